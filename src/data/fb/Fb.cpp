@@ -1,0 +1,735 @@
+#include "Fb.h"
+
+#include "../Decimal.h"
+
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <atomic>
+#include <cstring>
+
+using namespace Firebird;
+
+namespace fb {
+
+namespace {
+
+std::atomic<long> g_spojeni{0}, g_transakce{0}, g_prikazy{0}, g_kurzory{0};
+
+IMaster* master()
+{
+    static IMaster* m = fb_get_master_interface();
+    return m;
+}
+
+IUtil* util() { return master()->getUtilInterface(); }
+
+IProvider* provider()
+{
+    static IProvider* p = master()->getDispatcher();
+    return p;
+}
+
+// Status wrapper that throws FbException; each call site converts.
+struct Status {
+    IStatus* raw = master()->getStatus();
+    ThrowStatusWrapper w{raw};
+    ~Status() { w.dispose(); }
+    ThrowStatusWrapper* operator&() { return &w; }
+};
+
+// Status that never throws, for clean-up paths.
+struct TichyStatus {
+    IStatus* raw = master()->getStatus();
+    CheckStatusWrapper w{raw};
+    ~TichyStatus() { w.dispose(); }
+    CheckStatusWrapper* operator&() { return &w; }
+};
+
+ChybaDatabaze preved(IStatus* status)
+{
+    char buf[2048];
+    util()->formatStatus(buf, sizeof buf, status);
+    const ISC_STATUS* v = reinterpret_cast<const ISC_STATUS*>(status->getErrors());
+    const int sqlKod = int(isc_sqlcode(v));
+    char state[6] = {};
+    fb_sqlstate(state, v);
+    const long gds = (v[0] == isc_arg_gds) ? long(v[1]) : 0;
+    return ChybaDatabaze(QString::fromUtf8(buf), sqlKod, gds, QString::fromLatin1(state, 5));
+}
+
+// Runs f, turning the client's exception into ChybaDatabaze.
+template <typename F>
+auto volej(F&& f) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const FbException& e) {
+        throw preved(e.getStatus());
+    }
+}
+
+bool jeTextovyTyp(unsigned t) { return t == SQL_VARYING || t == SQL_TEXT; }
+
+constexpr unsigned kUtf8 = 4, kOctets = 1;
+
+} // namespace
+
+// ---------------------------------------------------------------- errors
+
+ChybaDatabaze::ChybaDatabaze(const QString& zprava, int sqlKod, long gdsKod, QString sqlState)
+    : std::runtime_error(zprava.toStdString()), m_zprava(zprava), m_sqlKod(sqlKod), m_gdsKod(gdsKod),
+      m_sqlState(std::move(sqlState))
+{
+}
+
+bool ChybaDatabaze::jeKonfliktZapisu() const
+{
+    return m_gdsKod == isc_deadlock || m_gdsKod == isc_update_conflict || m_gdsKod == isc_lock_conflict;
+}
+
+// ---------------------------------------------------------------- helpers
+
+QString textovyLiteral(const QString& hodnota)
+{
+    QString s = hodnota;
+    s.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + s + u'\'';
+}
+
+QString overIdentifikator(const QString& jmeno)
+{
+    const QString t = jmeno.trimmed();
+    bool ok = !t.isEmpty() && t.size() <= 63 && (t[0].isLetter());
+    for (QChar c : t)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_' && c != u'$') ok = false;
+    if (!ok) throw ChybaDatabaze(QStringLiteral("Neplatný název databázového objektu: %1").arg(jmeno));
+    return t.toUpper();
+}
+
+PojmenovaneParametry prevestParametry(const QString& sql)
+{
+    PojmenovaneParametry out;
+    out.sql.reserve(sql.size());
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {            // literal or quoted identifier
+            const qsizetype start = i++;
+            while (i < n) {
+                if (sql[i] == c) {
+                    if (i + 1 < n && sql[i + 1] == c) { i += 2; continue; }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            out.sql += sql.mid(start, i - start);
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            const qsizetype start = i;
+            while (i < n && sql[i] != u'\n') ++i;
+            out.sql += sql.mid(start, i - start);
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            const qsizetype stop = end < 0 ? n : end + 2;
+            out.sql += sql.mid(i, stop - i);
+            i = stop;
+        } else if (c == u':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_')) {
+            qsizetype j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'$')) ++j;
+            out.jmena << sql.mid(i + 1, j - i - 1).toUpper();
+            out.sql += u'?';
+            i = j;
+        } else {
+            if (c == u'?') out.jmena << QString();   // positional marker
+            out.sql += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+PocetRozhrani zivaRozhrani()
+{
+    return {g_spojeni.load(), g_transakce.load(), g_prikazy.load(), g_kurzory.load()};
+}
+
+// ---------------------------------------------------------------- connection
+
+Spojeni::Spojeni(const ParametryPripojeni& p) : m_databaze(p.databaze)
+{
+    volej([&] {
+        Status st;
+        IXpbBuilder* dpb = util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        try {
+            dpb->insertString(&st, isc_dpb_user_name, p.uzivatel.toUtf8().constData());
+            dpb->insertString(&st, isc_dpb_password, p.heslo.toUtf8().constData());
+            dpb->insertString(&st, isc_dpb_lc_ctype, p.znakovaSada.toUtf8().constData());
+            dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+            const QByteArray cesta = p.databaze.toUtf8();
+            m_att = provider()->attachDatabase(&st, cesta.constData(), dpb->getBufferLength(&st),
+                                               dpb->getBuffer(&st));
+        } catch (...) {
+            dpb->dispose();
+            throw;
+        }
+        dpb->dispose();
+    });
+    ++g_spojeni;
+}
+
+Spojeni::~Spojeni()
+{
+    if (!m_att) return;
+    TichyStatus st;
+    m_att->detach(&st);
+    if (st.w.getState() & IStatus::STATE_ERRORS) m_att->release();
+    --g_spojeni;
+}
+
+void Spojeni::odpojit()
+{
+    if (!m_att) return;
+    volej([&] {
+        Status st;
+        m_att->detach(&st);
+    });
+    m_att = nullptr;
+    --g_spojeni;
+}
+
+IAttachment* Spojeni::rozhrani() const
+{
+    if (!m_att) throw ChybaDatabaze(QStringLiteral("Databáze není připojena"));
+    return m_att;
+}
+
+// ---------------------------------------------------------------- transaction
+
+Transakce::Transakce(Spojeni& spojeni, Druh druh) : m_spojeni(spojeni), m_druh(druh) {}
+
+Transakce::~Transakce() { rollbackKdyzAktivni(); }
+
+void Transakce::start()
+{
+    if (m_tr) return;
+    volej([&] {
+        Status st;
+        IXpbBuilder* tpb = util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+        try {
+            tpb->insertTag(&st, m_druh == Druh::Zapis ? isc_tpb_write : isc_tpb_read);
+            tpb->insertTag(&st, isc_tpb_nowait);
+            tpb->insertTag(&st, isc_tpb_rec_version);
+            tpb->insertTag(&st, isc_tpb_read_committed);
+            m_tr = m_spojeni.rozhrani()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
+        } catch (...) {
+            tpb->dispose();
+            throw;
+        }
+        tpb->dispose();
+    });
+    ++g_transakce;
+}
+
+ITransaction* Transakce::rozhrani()
+{
+    start();
+    return m_tr;
+}
+
+void Transakce::commit()
+{
+    if (!m_tr) return;
+    volej([&] {
+        Status st;
+        m_tr->commit(&st);
+    });
+    m_tr = nullptr;
+    --g_transakce;
+}
+
+void Transakce::rollback()
+{
+    if (!m_tr) return;
+    volej([&] {
+        Status st;
+        m_tr->rollback(&st);
+    });
+    m_tr = nullptr;
+    --g_transakce;
+}
+
+void Transakce::rollbackKdyzAktivni() noexcept
+{
+    if (!m_tr) return;
+    TichyStatus st;
+    m_tr->rollback(&st);
+    if (st.w.getState() & IStatus::STATE_ERRORS) m_tr->release();
+    m_tr = nullptr;
+    --g_transakce;
+}
+
+// ---------------------------------------------------------------- statement
+
+struct Prikaz::Sloupec {
+    QString jmeno;
+    unsigned typ = 0;      // SQL_xxx without the null flag
+    int subTyp = 0;
+    int scale = 0;
+    unsigned delka = 0;    // bytes
+    unsigned charset = 0;
+    unsigned offset = 0, nullOffset = 0;
+};
+
+namespace {
+
+template <typename T>
+T cti(const unsigned char* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <typename T>
+void zapis(unsigned char* p, T v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+QDate naDatum(ISC_DATE d)
+{
+    unsigned y, m, day;
+    util()->decodeDate(d, &y, &m, &day);
+    return QDate(int(y), int(m), int(day));
+}
+
+QTime naCas(ISC_TIME t)
+{
+    unsigned h, m, s, frac;
+    util()->decodeTime(t, &h, &m, &s, &frac);
+    return QTime(int(h), int(m), int(s), int(frac / 10));
+}
+
+ISC_DATE zDatumu(const QDate& d) { return util()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day())); }
+
+ISC_TIME zCasu(const QTime& t)
+{
+    return util()->encodeTime(unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()), unsigned(t.msec() * 10));
+}
+
+QDate textNaDatum(const QString& s)
+{
+    QDate d = QDate::fromString(s, Qt::ISODate);
+    if (!d.isValid()) d = QDate::fromString(s, QStringLiteral("d.M.yyyy"));
+    return d;
+}
+
+
+} // namespace
+
+Prikaz::Prikaz(Transakce& tr, const QString& sql) : m_tr(tr)
+{
+    const PojmenovaneParametry pp = prevestParametry(sql);
+    m_jmenaParametru = pp.jmena;
+    const QByteArray text = pp.sql.toUtf8();
+    volej([&] {
+        Status st;
+        m_stmt = m_tr.spojeni().rozhrani()->prepare(&st, m_tr.rozhrani(), 0, text.constData(), 3,
+                                                   IStatement::PREPARE_PREFETCH_METADATA);
+    });
+    ++g_prikazy;
+    try {
+        pripravVstup();
+    } catch (...) {
+        TichyStatus st;
+        if (m_inMeta) m_inMeta->release();
+        m_inMeta = nullptr;
+        m_stmt->free(&st);
+        if (st.w.getState() & IStatus::STATE_ERRORS) m_stmt->release();
+        m_stmt = nullptr;
+        --g_prikazy;
+        throw;
+    }
+}
+
+Prikaz::~Prikaz()
+{
+    TichyStatus st;
+    if (m_rs) {
+        m_rs->close(&st);
+        if (st.w.getState() & IStatus::STATE_ERRORS) m_rs->release();
+        --g_kurzory;
+    }
+    if (m_inMeta) m_inMeta->release();
+    if (m_outMeta) m_outMeta->release();
+    if (m_stmt) {
+        TichyStatus st2;
+        m_stmt->free(&st2);
+        if (st2.w.getState() & IStatus::STATE_ERRORS) m_stmt->release();
+        --g_prikazy;
+    }
+}
+
+void Prikaz::pripravVstup()
+{
+    volej([&] {
+        Status st;
+        m_inMeta = m_stmt->getInputMetadata(&st);
+        m_outMeta = m_stmt->getOutputMetadata(&st);
+        const unsigned nIn = m_inMeta->getCount(&st);
+        if (int(nIn) != m_jmenaParametru.size())
+            throw ChybaDatabaze(QStringLiteral("Počet parametrů příkazu nesouhlasí (%1 / %2)")
+                                    .arg(nIn)
+                                    .arg(m_jmenaParametru.size()));
+        auto popis = [&](IMessageMetadata* md, unsigned i, bool vystup) {
+            auto s = std::make_unique<Sloupec>();
+            s->jmeno = vystup ? QString::fromUtf8(md->getAlias(&st, i)).trimmed().toUpper() : m_jmenaParametru[int(i)];
+            s->typ = md->getType(&st, i) & ~1u;
+            s->subTyp = md->getSubType(&st, i);
+            s->scale = md->getScale(&st, i);
+            s->delka = md->getLength(&st, i);
+            s->charset = md->getCharSet(&st, i);
+            s->offset = md->getOffset(&st, i);
+            s->nullOffset = md->getNullOffset(&st, i);
+            return s;
+        };
+        for (unsigned i = 0; i < nIn; ++i) m_parametry.push_back(popis(m_inMeta, i, false));
+        m_inBuf.assign(m_inMeta->getMessageLength(&st), 0);
+        const unsigned nOut = m_outMeta->getCount(&st);
+        for (unsigned i = 0; i < nOut; ++i) m_sloupce.push_back(popis(m_outMeta, i, true));
+        m_outBuf.assign(m_outMeta->getMessageLength(&st), 0);
+    });
+    m_hodnotyParametru = QVector<QVariant>(m_parametry.size());
+}
+
+bool Prikaz::maParametr(const QString& jmeno) const
+{
+    return m_jmenaParametru.contains(jmeno.toUpper());
+}
+
+void Prikaz::nastav(const QString& jmeno, const QVariant& hodnota)
+{
+    const QString j = jmeno.toUpper();
+    bool nalezen = false;
+    for (int i = 0; i < m_jmenaParametru.size(); ++i)
+        if (m_jmenaParametru[i] == j) {
+            m_hodnotyParametru[i] = hodnota;
+            nalezen = true;
+        }
+    if (!nalezen) throw ChybaDatabaze(QStringLiteral("Příkaz nemá parametr %1").arg(jmeno));
+}
+
+void Prikaz::nastav(int index, const QVariant& hodnota)
+{
+    if (index < 0 || index >= m_hodnotyParametru.size())
+        throw ChybaDatabaze(QStringLiteral("Příkaz nemá parametr č. %1").arg(index + 1));
+    m_hodnotyParametru[index] = hodnota;
+}
+
+void Prikaz::vycistitParametry()
+{
+    for (QVariant& v : m_hodnotyParametru) v = QVariant();
+}
+
+void Prikaz::zapsatVstup()
+{
+    for (size_t i = 0; i < m_parametry.size(); ++i) {
+        const Sloupec& p = *m_parametry[i];
+        const QVariant& v = m_hodnotyParametru[int(i)];
+        unsigned char* dst = m_inBuf.data() + p.offset;
+        const bool jeNull = !v.isValid() || v.isNull();
+        zapis<short>(m_inBuf.data() + p.nullOffset, jeNull ? -1 : 0);
+        if (jeNull) continue;
+        const QString jmeno = p.jmeno.isEmpty() ? QString::number(i + 1) : p.jmeno;
+        auto chybnaHodnota = [&]() {
+            return ChybaDatabaze(QStringLiteral("Hodnotu \"%1\" nelze uložit do parametru %2").arg(v.toString(), jmeno));
+        };
+        auto celeCislo = [&]() -> qint64 {
+            if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>().rescaled(0).unscaled();
+            if (v.userType() == QMetaType::Bool) return v.toBool() ? 1 : 0;
+            bool ok = false;
+            const qint64 x = v.toLongLong(&ok);
+            if (!ok) throw chybnaHodnota();
+            return x;
+        };
+        auto skalovane = [&]() -> qint64 {
+            if (p.scale == 0) return celeCislo();
+            Decimal d;
+            if (v.userType() == qMetaTypeId<Decimal>()) d = v.value<Decimal>();
+            else if (v.userType() == QMetaType::Bool) d = Decimal::fromInt(v.toBool() ? 1 : 0);
+            else {
+                auto parsed = Decimal::parse(v.toString(), -p.scale);
+                if (!parsed) throw chybnaHodnota();
+                d = *parsed;
+            }
+            return d.rescaled(-p.scale).unscaled();
+        };
+        try {
+            switch (p.typ) {
+            case SQL_SHORT: {
+                const qint64 x = skalovane();
+                if (x < -32768 || x > 32767) throw chybnaHodnota();
+                zapis<ISC_SHORT>(dst, ISC_SHORT(x));
+                break;
+            }
+            case SQL_LONG: {
+                const qint64 x = skalovane();
+                if (x < INT32_MIN || x > INT32_MAX) throw chybnaHodnota();
+                zapis<ISC_LONG>(dst, ISC_LONG(x));
+                break;
+            }
+            case SQL_INT64: zapis<ISC_INT64>(dst, skalovane()); break;
+            case SQL_DOUBLE:
+            case SQL_D_FLOAT: {
+                double d;
+                if (v.userType() == qMetaTypeId<Decimal>()) d = v.value<Decimal>().toDouble();
+                else {
+                    bool ok = false;
+                    d = v.toDouble(&ok);
+                    if (!ok) throw chybnaHodnota();
+                }
+                zapis<double>(dst, d);
+                break;
+            }
+            case SQL_FLOAT: {
+                bool ok = false;
+                const float f = float(v.toDouble(&ok));
+                if (!ok) throw chybnaHodnota();
+                zapis<float>(dst, f);
+                break;
+            }
+            case SQL_BOOLEAN: zapis<unsigned char>(dst, v.toBool() ? 1 : 0); break;
+            case SQL_TYPE_DATE: {
+                const QDate d = v.userType() == QMetaType::QString ? textNaDatum(v.toString()) : v.toDate();
+                if (!d.isValid()) throw chybnaHodnota();
+                zapis<ISC_DATE>(dst, zDatumu(d));
+                break;
+            }
+            case SQL_TYPE_TIME: {
+                const QTime t = v.toTime();
+                if (!t.isValid()) throw chybnaHodnota();
+                zapis<ISC_TIME>(dst, zCasu(t));
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                QDateTime dt = v.toDateTime();
+                if (!dt.isValid() && v.userType() == QMetaType::QString) dt = QDateTime(textNaDatum(v.toString()), QTime(0, 0));
+                if (!dt.isValid()) throw chybnaHodnota();
+                ISC_TIMESTAMP ts{zDatumu(dt.date()), zCasu(dt.time())};
+                zapis<ISC_TIMESTAMP>(dst, ts);
+                break;
+            }
+            case SQL_VARYING:
+            case SQL_TEXT: {
+                QByteArray bytes;
+                if (p.charset == kOctets && v.userType() == QMetaType::QByteArray) bytes = v.toByteArray();
+                else if (v.userType() == qMetaTypeId<Decimal>()) bytes = v.value<Decimal>().toString().toUtf8();
+                else if (v.userType() == QMetaType::Bool) bytes = v.toBool() ? "1" : "0";
+                else bytes = v.toString().toUtf8();
+                const unsigned maxZnaku = p.charset == kUtf8 ? p.delka / 4 : p.delka;
+                const qsizetype znaku = p.charset == kUtf8 ? QString::fromUtf8(bytes).toUcs4().size() : bytes.size();
+                if (unsigned(bytes.size()) > p.delka || qsizetype(maxZnaku) < znaku)
+                    throw ChybaDatabaze(QStringLiteral("Text pro %1 je delší než %2 znaků").arg(jmeno).arg(maxZnaku));
+                if (p.typ == SQL_VARYING) {
+                    zapis<unsigned short>(dst, static_cast<unsigned short>(bytes.size()));
+                    std::memcpy(dst + 2, bytes.constData(), size_t(bytes.size()));
+                } else {
+                    std::memset(dst, ' ', p.delka);
+                    std::memcpy(dst, bytes.constData(), size_t(bytes.size()));
+                }
+                break;
+            }
+            case SQL_BLOB: {
+                const QByteArray bytes = v.userType() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+                volej([&] {
+                    Status st;
+                    ISC_QUAD id;
+                    IBlob* blob = m_tr.spojeni().rozhrani()->createBlob(&st, m_tr.rozhrani(), &id, 0, nullptr);
+                    try {
+                        for (qsizetype pos = 0; pos < bytes.size(); pos += 32768) {
+                            const unsigned n = unsigned(std::min<qsizetype>(32768, bytes.size() - pos));
+                            blob->putSegment(&st, n, bytes.constData() + pos);
+                        }
+                        blob->close(&st);
+                    } catch (...) {
+                        TichyStatus t;
+                        blob->cancel(&t);
+                        if (t.w.getState() & IStatus::STATE_ERRORS) blob->release();
+                        throw;
+                    }
+                    zapis<ISC_QUAD>(dst, id);
+                });
+                break;
+            }
+            default:
+                throw ChybaDatabaze(QStringLiteral("Nepodporovaný typ parametru %1 (%2)").arg(jmeno).arg(p.typ));
+            }
+        } catch (const std::overflow_error&) {
+            throw chybnaHodnota();
+        }
+    }
+}
+
+void Prikaz::provest()
+{
+    zavrit();
+    zapsatVstup();
+    volej([&] {
+        Status st;
+        if (m_stmt->getType(&st) == isc_info_sql_stmt_select) {
+            m_rs = m_stmt->openCursor(&st, m_tr.rozhrani(), m_inMeta, m_inBuf.data(), m_outMeta, 0);
+            ++g_kurzory;
+            m_maRadek = m_rs->fetchNext(&st, m_outBuf.data()) == IStatus::RESULT_OK;
+            m_rs->close(&st);
+            m_rs = nullptr;
+            --g_kurzory;
+        } else {
+            m_stmt->execute(&st, m_tr.rozhrani(), m_inMeta, m_inBuf.data(), m_outMeta,
+                            m_sloupce.empty() ? nullptr : m_outBuf.data());
+            m_maRadek = !m_sloupce.empty();
+        }
+    });
+}
+
+void Prikaz::otevrit()
+{
+    zavrit();
+    zapsatVstup();
+    volej([&] {
+        Status st;
+        m_rs = m_stmt->openCursor(&st, m_tr.rozhrani(), m_inMeta, m_inBuf.data(), m_outMeta, 0);
+    });
+    ++g_kurzory;
+    m_maRadek = false;
+}
+
+bool Prikaz::dalsi()
+{
+    if (!m_rs) throw ChybaDatabaze(QStringLiteral("Kurzor není otevřen"));
+    volej([&] {
+        Status st;
+        m_maRadek = m_rs->fetchNext(&st, m_outBuf.data()) == IStatus::RESULT_OK;
+    });
+    return m_maRadek;
+}
+
+void Prikaz::zavrit()
+{
+    m_maRadek = false;
+    if (!m_rs) return;
+    volej([&] {
+        Status st;
+        m_rs->close(&st);
+    });
+    m_rs = nullptr;
+    --g_kurzory;
+}
+
+int Prikaz::pocetSloupcu() const { return int(m_sloupce.size()); }
+
+QString Prikaz::jmenoSloupce(int i) const { return m_sloupce.at(size_t(i))->jmeno; }
+
+int Prikaz::indexSloupce(const QString& jmeno) const
+{
+    const QString j = jmeno.trimmed().toUpper();
+    for (size_t i = 0; i < m_sloupce.size(); ++i)
+        if (m_sloupce[i]->jmeno == j) return int(i);
+    return -1;
+}
+
+int Prikaz::delkaTextuSloupce(int i) const
+{
+    const Sloupec& s = *m_sloupce.at(size_t(i));
+    if (!jeTextovyTyp(s.typ)) return 0;
+    return int(s.charset == kUtf8 ? s.delka / 4 : s.delka);
+}
+
+QVariant Prikaz::hodnota(int i) const
+{
+    if (!m_maRadek) throw ChybaDatabaze(QStringLiteral("Není načten žádný řádek"));
+    return nactiHodnotu(*m_sloupce.at(size_t(i)), m_outBuf.data());
+}
+
+QVariant Prikaz::hodnota(const QString& jmeno) const
+{
+    const int i = indexSloupce(jmeno);
+    if (i < 0) throw ChybaDatabaze(QStringLiteral("Výsledek neobsahuje sloupec %1").arg(jmeno));
+    return hodnota(i);
+}
+
+QVariant Prikaz::nactiHodnotu(const Sloupec& s, const unsigned char* zaznam) const
+{
+    if (cti<short>(zaznam + s.nullOffset)) return QVariant();
+    const unsigned char* p = zaznam + s.offset;
+    auto cislo = [&](qint64 raw) -> QVariant {
+        if (s.scale < 0) return QVariant::fromValue(Decimal(raw, -s.scale));
+        return s.typ == SQL_INT64 ? QVariant(qlonglong(raw)) : QVariant(int(raw));
+    };
+    switch (s.typ) {
+    case SQL_SHORT: return cislo(cti<ISC_SHORT>(p));
+    case SQL_LONG: return cislo(cti<ISC_LONG>(p));
+    case SQL_INT64: return cislo(cti<ISC_INT64>(p));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return cti<double>(p);
+    case SQL_FLOAT: return double(cti<float>(p));
+    case SQL_BOOLEAN: return bool(cti<unsigned char>(p));
+    case SQL_TYPE_DATE: return naDatum(cti<ISC_DATE>(p));
+    case SQL_TYPE_TIME: return naCas(cti<ISC_TIME>(p));
+    case SQL_TIMESTAMP: {
+        const auto ts = cti<ISC_TIMESTAMP>(p);
+        return QDateTime(naDatum(ts.timestamp_date), naCas(ts.timestamp_time));
+    }
+    case SQL_VARYING: {
+        const auto len = cti<unsigned short>(p);
+        if (s.charset == kOctets) return QByteArray(reinterpret_cast<const char*>(p + 2), len);
+        return QString::fromUtf8(reinterpret_cast<const char*>(p + 2), len);
+    }
+    case SQL_TEXT: {
+        if (s.charset == kOctets) return QByteArray(reinterpret_cast<const char*>(p), int(s.delka));
+        QString t = QString::fromUtf8(reinterpret_cast<const char*>(p), int(s.delka));
+        while (t.endsWith(u' ')) t.chop(1);
+        return t;
+    }
+    case SQL_BLOB: {
+        ISC_QUAD id = cti<ISC_QUAD>(p);
+        QByteArray data;
+        volej([&] {
+            Status st;
+            IBlob* blob = m_tr.spojeni().rozhrani()->openBlob(&st, m_tr.rozhrani(), &id, 0, nullptr);
+            try {
+                char buf[32768];
+                for (;;) {
+                    unsigned got = 0;
+                    const int r = blob->getSegment(&st, sizeof buf, buf, &got);
+                    if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) data.append(buf, int(got));
+                    else break;
+                }
+                blob->close(&st);
+            } catch (...) {
+                TichyStatus t;
+                blob->close(&t);
+                if (t.w.getState() & IStatus::STATE_ERRORS) blob->release();
+                throw;
+            }
+        });
+        if (s.subTyp == 1) return QString::fromUtf8(data);
+        return data;
+    }
+    default:
+        throw ChybaDatabaze(QStringLiteral("Nepodporovaný typ sloupce %1 (%2)").arg(s.jmeno).arg(s.typ));
+    }
+}
+
+qint64 dalsiHodnotaGeneratoru(Transakce& tr, const QString& generator)
+{
+    Prikaz q(tr, QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(overIdentifikator(generator)));
+    q.provest();
+    return q.hodnota(0).toLongLong();
+}
+
+} // namespace fb

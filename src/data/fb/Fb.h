@@ -1,0 +1,175 @@
+#pragma once
+// Thin RAII layer over the Firebird client's object API. Every database access
+// of the program goes through these classes; nothing else includes
+// firebird/Interface.h.
+//
+// Lifetimes: commit, rollback, detach, close and free release their interface
+// when they succeed; the wrappers then forget the pointer. When such a call
+// fails the pointer is kept and the destructor cleans up (rollback, or a plain
+// release), so no interface is released twice or leaked.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+class IStatus;
+}
+
+namespace fb {
+
+// The one exception type of the database layer: the database's SQL code, the
+// first GDS code of the status vector and the formatted message.
+class ChybaDatabaze : public std::runtime_error {
+public:
+    ChybaDatabaze(const QString& zprava, int sqlKod = 0, long gdsKod = 0, QString sqlState = {});
+    int sqlKod() const { return m_sqlKod; }
+    long gdsKod() const { return m_gdsKod; }
+    const QString& sqlState() const { return m_sqlState; }
+    const QString& zprava() const { return m_zprava; }
+    // Firebird's "update conflicts with concurrent update" / "deadlock".
+    bool jeKonfliktZapisu() const;
+
+private:
+    QString m_zprava;
+    int m_sqlKod;
+    long m_gdsKod;
+    QString m_sqlState;
+};
+
+struct ParametryPripojeni {
+    QString databaze;            // local file (embedded engine) or host:path (server)
+    QString uzivatel = "SYSDBA";
+    QString heslo;
+    QString znakovaSada = "UTF8";
+};
+
+class Spojeni {
+public:
+    explicit Spojeni(const ParametryPripojeni& p);
+    ~Spojeni();
+    Spojeni(const Spojeni&) = delete;
+    Spojeni& operator=(const Spojeni&) = delete;
+
+    bool jeOtevreno() const { return m_att != nullptr; }
+    void odpojit();
+    const QString& databaze() const { return m_databaze; }
+
+    Firebird::IAttachment* rozhrani() const;
+
+private:
+    Firebird::IAttachment* m_att = nullptr;
+    QString m_databaze;
+};
+
+// Transaction with the parameter items the program uses everywhere:
+// read or write, nowait, rec_version, read_committed.
+class Transakce {
+public:
+    enum class Druh { Cteni, Zapis };
+    Transakce(Spojeni& spojeni, Druh druh);
+    ~Transakce();   // rolls back when still active
+    Transakce(const Transakce&) = delete;
+    Transakce& operator=(const Transakce&) = delete;
+
+    void start();          // starts when not active
+    bool aktivni() const { return m_tr != nullptr; }
+    void commit();
+    void rollback();
+    void rollbackKdyzAktivni() noexcept;
+
+    Spojeni& spojeni() const { return m_spojeni; }
+    Druh druh() const { return m_druh; }
+    Firebird::ITransaction* rozhrani();   // starts when needed
+
+private:
+    Spojeni& m_spojeni;
+    Druh m_druh;
+    Firebird::ITransaction* m_tr = nullptr;
+};
+
+// Result of turning ":NAME" parameters into positional "?" markers.
+struct PojmenovaneParametry {
+    QString sql;                 // the statement with "?" in place of each :NAME
+    QStringList jmena;           // parameter name per position, upper case
+};
+PojmenovaneParametry prevestParametry(const QString& sql);
+
+// Quotes a value as an SQL text literal: single quotes, embedded quotes doubled.
+QString textovyLiteral(const QString& hodnota);
+// An identifier from the program's own catalogue or a generator name; throws
+// when it is anything but letters, digits, '_' and '$'.
+QString overIdentifikator(const QString& jmeno);
+
+// A prepared statement with named (":NAME") or positional parameters. After
+// otevrit() it is a forward-only cursor: dalsi() fetches the next row.
+class Prikaz {
+public:
+    Prikaz(Transakce& tr, const QString& sql);
+    ~Prikaz();
+    Prikaz(const Prikaz&) = delete;
+    Prikaz& operator=(const Prikaz&) = delete;
+
+    int pocetParametru() const { return int(m_jmenaParametru.size()); }
+    bool maParametr(const QString& jmeno) const;
+    void nastav(const QString& jmeno, const QVariant& hodnota);   // every parameter of that name
+    void nastav(int index, const QVariant& hodnota);
+    void vycistitParametry();   // all parameters null
+
+    void provest();             // executes a statement that returns no rows (or one row of a procedure)
+    void otevrit();             // opens the cursor of a select
+    bool dalsi();               // fetches the next row; false at the end
+    void zavrit();
+
+    int pocetSloupcu() const;
+    QString jmenoSloupce(int i) const;  // alias of the column, upper case as the database gives it
+    int indexSloupce(const QString& jmeno) const;   // -1 when missing
+    QVariant hodnota(int i) const;
+    QVariant hodnota(const QString& jmeno) const;    // throws when missing
+    // Output of an executed procedure (EXECUTE PROCEDURE ... RETURNING_VALUES)
+    // is read through hodnota() right after provest().
+
+    // Length in characters of a text column of the result, 0 for other types.
+    int delkaTextuSloupce(int i) const;
+
+private:
+    struct Sloupec;
+    void pripravVstup();
+    void zapsatVstup();
+    QVariant nactiHodnotu(const Sloupec& s, const unsigned char* zaznam) const;
+
+    Transakce& m_tr;
+    Firebird::IStatement* m_stmt = nullptr;
+    Firebird::IResultSet* m_rs = nullptr;
+    Firebird::IMessageMetadata* m_inMeta = nullptr;
+    Firebird::IMessageMetadata* m_outMeta = nullptr;
+    QStringList m_jmenaParametru;
+    QVector<QVariant> m_hodnotyParametru;
+    std::vector<unsigned char> m_inBuf, m_outBuf;
+    std::vector<std::unique_ptr<Sloupec>> m_sloupce;
+    std::vector<std::unique_ptr<Sloupec>> m_parametry;
+    bool m_maRadek = false;
+};
+
+// Next value of a generator (advanced by one), on its own connection call.
+qint64 dalsiHodnotaGeneratoru(Transakce& tr, const QString& generator);
+
+// Counts of live interfaces created by this layer: a test checks that every
+// wrapper releases exactly what it acquired.
+struct PocetRozhrani {
+    long spojeni, transakce, prikazy, kurzory;
+};
+PocetRozhrani zivaRozhrani();
+
+} // namespace fb

@@ -1,0 +1,54 @@
+#pragma once
+// Test databases: each test works on its own copy of the freshly built
+// KORBATO.FDB, opened through the embedded engine, or on a copy served by the
+// Firebird server on 127.0.0.1 for the tests of shared use.
+
+#include "data/fb/Fb.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class TestDb {
+public:
+    TestDb();                       // copies the built database into a temporary folder
+    const QString& cesta() const { return m_cesta; }
+    const QString& slozka() const { return m_slozka; }
+    fb::ParametryPripojeni parametry() const;
+    std::unique_ptr<fb::Spojeni> pripojit() const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_slozka, m_cesta;
+};
+
+// A copy of the database handed to the local Firebird server. The tests that
+// use it skip when no server listens on 127.0.0.1:3050, except under CI, where
+// the server is part of the run and its absence is a failure.
+class ServerDb {
+public:
+    ServerDb();
+    ~ServerDb();
+    bool dostupny() const { return m_dostupny; }
+    const QString& duvod() const { return m_duvod; }
+    fb::ParametryPripojeni parametry() const;
+
+private:
+    bool m_dostupny = false;
+    QString m_duvod, m_slozka, m_cesta;
+};
+
+// Password of SYSDBA on the test server: the program's setting, overridable
+// through KORBATO_DB_PASSWORD.
+QString hesloDatabaze();
+
+// Skips (or fails under CI) when the server is unavailable.
+#define VYZADUJE_SERVER(db)                                                            \
+    do {                                                                               \
+        if (!(db).dostupny()) {                                                        \
+            if (qEnvironmentVariableIsSet("CI"))                                      \
+                FAIL() << "Firebird server required under CI: " << (db).duvod().toStdString(); \
+            GTEST_SKIP() << "Firebird server not running: " << (db).duvod().toStdString(); \
+        }                                                                              \
+    } while (0)
