@@ -1,0 +1,170 @@
+/* Cash book, accompanying documents, preprint sets, dispatch journal. */
+
+CREATE TABLE POKLADNI_KNIHA (
+    ID                    INTEGER NOT NULL,
+    ID_FIN_DRPOH          INTEGER,
+    DATUM                 DATE,
+    TEXT_OPERACE          VARCHAR(60),
+    POZNAMKA              VARCHAR(160),
+    CASTKA                NUMERIC(18,4),
+    CISLO_FAKTURA         VARCHAR(20),
+    CISLO_DOKLAD          VARCHAR(20),
+    TAG                   INTEGER,
+    ID_VLASTNIK           INTEGER,
+    ID_CREATOR            INTEGER,
+    ID_ZMENIL             INTEGER,
+    CASOVE_RAZITKO_CREATE TIMESTAMP,
+    CASOVE_RAZITKO_ZMENA  TIMESTAMP,
+    HIDE_ROW              D_BOOL,
+    COLOR_ROW             INTEGER,
+    CISLO_RADEK           INTEGER,
+    WORKING_TAG           D_BOOL,
+    USERS_CHECKED         D_BOOL,
+    CONSTRAINT PK_POKLADNI_KNIHA PRIMARY KEY (ID)
+);
+CREATE INDEX IX_POKLADNI_KNIHA_FAKTURA ON POKLADNI_KNIHA (CISLO_FAKTURA);
+
+CREATE TABLE PRUVODNI_LIST (
+    ID                     INTEGER NOT NULL,
+    INTERNI_OZNACENI       VARCHAR(60),
+    P01_ODESILATEL         VARCHAR(240),
+    P02_PORADOVE_CISLO     VARCHAR(40),
+    P03_URAD_ZEME_URCENI   VARCHAR(160),
+    P04_PRIJEMCE_DIC       VARCHAR(20),
+    P04_PRIJEMCE_JMENO     VARCHAR(240),
+    P05_DOPRAVCE_NAZEV     VARCHAR(240),
+    P05_DOPRAVCE_VOZIDLO   VARCHAR(40),
+    P06_JEDNACI_CISLO      VARCHAR(40),
+    P06_DATUM_PROHLASENI   DATE,
+    P07_MISTO_DODANI       VARCHAR(240),
+    P08_POPIS_VYROBKU      VARCHAR(480),
+    P09_KODY_KN            VARCHAR(160),
+    P10_MNOZSTVI           VARCHAR(160),
+    P11_HRUBA_HMOTNOST     VARCHAR(40),
+    P12_CISTA_HMOTNOST     VARCHAR(40),
+    P13_FAKTUR_CENA        VARCHAR(60),
+    P14_OSVEDCENI          VARCHAR(240),
+    P15_POSLAT_3_VYTISK    D_BOOL,
+    P15_PODNIK_PODEPSANEHO VARCHAR(160),
+    P15_JMENO_PODEPSANEHO  VARCHAR(40),
+    P15_MISTO              VARCHAR(40),
+    P15_DATUM              DATE,
+    LOCKED                 D_BOOL,
+    TAG                    INTEGER,
+    ID_ZMENIL              INTEGER,
+    ID_VLASTNIK            INTEGER,
+    ID_CREATOR             INTEGER,
+    CASOVE_RAZITKO_CREATE  TIMESTAMP,
+    CASOVE_RAZITKO_ZMENA   TIMESTAMP,
+    CISLO_RADEK            INTEGER,
+    WORKING_TAG            D_BOOL,
+    USERS_CHECKED          D_BOOL,
+    CONSTRAINT PK_PRUVODNI_LIST PRIMARY KEY (ID)
+);
+
+/* Preprint sets: LOCKED 1 closed, 0 open (set directly by the list). */
+CREATE TABLE PRUVODKA_PREDTISK_HEAD (
+    ID                    INTEGER NOT NULL,
+    NAZEV_SADA            VARCHAR(60),
+    SEZNAM_KN             VARCHAR(240),
+    SEZNAM_SPZ            VARCHAR(240),
+    PREFIX_REF_CISLO      VARCHAR(20),
+    REFERENCNI_CISLO      VARCHAR(40),
+    POZNAMKA_PRUVODKA     VARCHAR(240),
+    LOCKED                D_BOOL,
+    ID_ZMENIL             INTEGER,
+    ID_CREATOR            INTEGER,
+    COLOR_ROW             INTEGER,
+    CISLO_PRUVODKA        VARCHAR(40),
+    DATUM_PLATNOST_OD     DATE,
+    ID_GUID               VARCHAR(36),
+    TAG                   INTEGER,
+    ID_VLASTNIK           INTEGER,
+    HIDE_ROW              D_BOOL,
+    CISLO_RADEK           INTEGER,
+    USER_NAME             VARCHAR(10),
+    CASOVE_RAZITKO_CREATE TIMESTAMP,
+    CASOVE_RAZITKO_ZMENA  TIMESTAMP,
+    CONSTRAINT PK_PRUVODKA_PREDTISK_HEAD PRIMARY KEY (ID)
+);
+CREATE GENERATOR GEN_ID_PRUVODKA_HEAD;
+
+/* Product rows of a set; VSTUP_PRUVODKA 1 = printed on the document. */
+CREATE TABLE PRUVODKA_PREDTISK_ROWS (
+    ID                    INTEGER NOT NULL,
+    ID_HEAD               INTEGER,
+    ID_TYP_BALENI         INTEGER,
+    RADEK_A               VARCHAR(240),
+    RADEK_B               VARCHAR(240),
+    RADEK_C               VARCHAR(240),
+    BARVA_RADEK_A         INTEGER,
+    BARVA_RADEK_B         INTEGER,
+    BARVA_RADEK_C         INTEGER,
+    VSTUP_PRUVODKA        D_BOOL,
+    NAZEV_VYROBEK         VARCHAR(120),
+    KOD_MJ                VARCHAR(5),
+    POCET_MJ              NUMERIC(18,3),
+    CENA_MJ               NUMERIC(18,4),
+    OBSAH_ALKOHOL         VARCHAR(40),
+    USER_TEXT_1           VARCHAR(240),
+    OZNACENI_SARZE        VARCHAR(20),
+    EAN13                 VARCHAR(15),
+    POZNAMKA_RADEK        VARCHAR(60),
+    USER_VYBER            D_BOOL,
+    PORADI                INTEGER,
+    TAG                   INTEGER,
+    ID_ZMENIL             INTEGER,
+    ID_VLASTNIK           INTEGER,
+    HIDE_ROW              D_BOOL,
+    COLOR_ROW             INTEGER,
+    CISLO_RADEK           INTEGER,
+    WORKING_TAG           D_BOOL,
+    USERS_CHECKED         D_BOOL,
+    ID_GUID               VARCHAR(36),
+    USER_NAME             VARCHAR(10),
+    ID_CREATOR            INTEGER,
+    CASOVE_RAZITKO_CREATE TIMESTAMP,
+    CASOVE_RAZITKO_ZMENA  TIMESTAMP,
+    CONSTRAINT PK_PRUVODKA_PREDTISK_ROWS PRIMARY KEY (ID)
+);
+ALTER TABLE PRUVODKA_PREDTISK_ROWS ADD CONSTRAINT FK_PRUVODKA_PREDTISK_ROWS_HEAD
+  FOREIGN KEY (ID_HEAD) REFERENCES PRUVODKA_PREDTISK_HEAD (ID) ON DELETE CASCADE;
+CREATE GENERATOR GEN_ID_PRUVODKA_ROWS;
+
+/* Packaging kinds of the preprint rows (ID_TYP_BALENI); kind 3, kegs, has a
+   report of its own. */
+CREATE TABLE C_TYP_BALENI (
+    ID                INTEGER NOT NULL,
+    NAZEV_BALENI      VARCHAR(40),
+    PORADI_TYP_BALENI SMALLINT,
+    CONSTRAINT PK_C_TYP_BALENI PRIMARY KEY (ID)
+);
+
+CREATE TABLE EXPEDICNI_DENIK (
+    ID                    INTEGER NOT NULL,
+    ID_ARTIKL             INTEGER,
+    RADEK_A               VARCHAR(240),
+    RADEK_B               VARCHAR(240),
+    RADEK_C               VARCHAR(240),
+    ID_STITEK             INTEGER,
+    DATUM_EXPEDICE_OD     DATE,
+    DATUM_EXPEDICE_DO     DATE,
+    POZNAMKA              VARCHAR(80),
+    EAN                   VARCHAR(15),
+    USER_VYBER            D_BOOL,
+    PORADI                INTEGER,
+    TAG                   INTEGER,
+    ID_ZMENIL             INTEGER,
+    ID_VLASTNIK           INTEGER,
+    ID_CREATOR            INTEGER,
+    CASOVE_RAZITKO_CREATE TIMESTAMP,
+    CASOVE_RAZITKO_ZMENA  TIMESTAMP,
+    HIDE_ROW              D_BOOL,
+    COLOR_ROW             INTEGER,
+    CISLO_RADEK           INTEGER,
+    WORKING_TAG           D_BOOL,
+    USERS_CHECKED         D_BOOL,
+    USER_NAME             VARCHAR(10),
+    CONSTRAINT PK_EXPEDICNI_DENIK PRIMARY KEY (ID)
+);
+CREATE GENERATOR GEN_EXPEDICNI_DENIK;
