@@ -1,0 +1,76 @@
+#pragma once
+// How logic code asks or tells the user something without knowing about
+// windows. The program installs an implementation with real message boxes;
+// tests install ZaznamDialogu, which records every call and answers from a
+// prepared queue.
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+enum class Ikona { Zadna, Informace, Otazka, Upozorneni, Chyba };
+enum class Tlacitka { Ok, AnoNe };
+enum class Odpoved { Ok, Ano, Ne };
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A message box. vychozi is the preselected button of a question.
+    virtual Odpoved zprava(const QString& text, const QString& titulek, Ikona ikona, Tlacitka tlacitka = Tlacitka::Ok,
+                           Odpoved vychozi = Odpoved::Ok) = 0;
+    // The scrollable text window (nothing is shown for an empty text).
+    virtual void textoveOkno(const QString& titulek, const QString& text, bool maximalizovat = false) = 0;
+    // A non-modal notice in the middle of the screen; skryt closes it.
+    virtual void oznameni(const QString& text, bool navrchu = false) = 0;
+    virtual void skrytOznameni() = 0;
+    // A desktop notification shown for a while.
+    virtual void upozorneniNaPlose(const QString& nadpis, const QString& zprava, int milisekund) = 0;
+
+    // Shorthands for the common boxes.
+    void informace(const QString& text, const QString& titulek) { zprava(text, titulek, Ikona::Informace); }
+    void upozorneni(const QString& text, const QString& titulek) { zprava(text, titulek, Ikona::Upozorneni); }
+    void chyba(const QString& text, const QString& titulek) { zprava(text, titulek, Ikona::Chyba); }
+    bool otazka(const QString& text, const QString& titulek, Odpoved vychozi = Odpoved::Ano)
+    {
+        return zprava(text, titulek, Ikona::Otazka, Tlacitka::AnoNe, vychozi) == Odpoved::Ano;
+    }
+};
+
+// The implementation in use; never null (a silent one answers until the
+// program installs its own).
+Dialogs& dialogy();
+// Installs d (not owned); nullptr restores the silent one.
+void nastavDialogy(Dialogs* d);
+
+// Records every call; answers questions from `odpovedi` in order (Ok / the
+// preselected button when the queue is empty).
+class ZaznamDialogu : public Dialogs {
+public:
+    struct Volani {
+        QString druh;      // "zprava", "text", "oznameni", "skrytOznameni", "upozorneniNaPlose"
+        QString text, titulek;
+        Ikona ikona = Ikona::Zadna;
+        Tlacitka tlacitka = Tlacitka::Ok;
+        Odpoved vychozi = Odpoved::Ok;
+    };
+
+    ZaznamDialogu() { nastavDialogy(this); }
+    ~ZaznamDialogu() override { nastavDialogy(nullptr); }
+
+    Odpoved zprava(const QString& text, const QString& titulek, Ikona ikona, Tlacitka tlacitka, Odpoved vychozi) override;
+    void textoveOkno(const QString& titulek, const QString& text, bool maximalizovat) override;
+    void oznameni(const QString& text, bool navrchu) override;
+    void skrytOznameni() override;
+    void upozorneniNaPlose(const QString& nadpis, const QString& zprava, int milisekund) override;
+
+    QVector<Volani> volani;
+    QVector<Odpoved> odpovedi;
+    // Called for each message box before it answers (a test may act there).
+    std::function<void(const Volani&)> priZprave;
+
+    // The texts of the message boxes, in order.
+    QStringList texty() const;
+};

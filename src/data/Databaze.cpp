@@ -1,0 +1,411 @@
+#include "Databaze.h"
+
+#include "Heslo.h"
+#include "Katalog.h"
+
+using fb::Prikaz;
+using fb::Transakce;
+
+namespace {
+
+void nastavParametry(Prikaz& q, const Parametry& parametry)
+{
+    for (const auto& [jmeno, hodnota] : parametry) q.nastav(jmeno, hodnota);
+}
+
+// Copies the current result row into the pending row of the memory table:
+// every writable field whose name is a result column.
+void kopirovatRadek(const Prikaz& q, MemTable& cil)
+{
+    for (int i = 0; i < cil.pocetPoli(); ++i) {
+        const MemTable::Pole& p = cil.pole(i);
+        if (p.jenCteni) continue;
+        const int sloupec = q.indexSloupce(p.nazev);
+        if (sloupec >= 0) cil.nastavit(i, q.hodnota(sloupec));
+    }
+}
+
+// Every column of the table's save procedure must be a field of the memory
+// record; checked before anything is executed.
+void overPole(const MemTable& zaznam, const DefiniceTabulky& t)
+{
+    for (const DefinicePole& p : t.pole)
+        if (!zaznam.maPole(QLatin1String(p.nazev)))
+            throw ChybaPole(QStringLiteral("Záznam neobsahuje pole %1, které vyžaduje uložení do tabulky %2")
+                                .arg(QLatin1String(p.nazev), QLatin1String(t.nazev)));
+}
+
+QString prikazUlozeni(const DefiniceTabulky& t)
+{
+    QStringList parametry;
+    for (const DefinicePole& p : t.pole) parametry << u':' + QLatin1String(p.nazev);
+    return QStringLiteral("EXECUTE PROCEDURE %1 %2").arg(QLatin1String(t.ulozit), parametry.join(u", "));
+}
+
+void predatPole(Prikaz& q, const MemTable& zaznam, const DefiniceTabulky& t, bool hashovatHeslo)
+{
+    for (const DefinicePole& p : t.pole) {
+        const QString nazev = QLatin1String(p.nazev);
+        QVariant v = zaznam.hodnota(nazev);
+        if (hashovatHeslo && nazev == u"PASSWORD_USER") v = HashHesla(zaznam.text(nazev));
+        q.nastav(nazev, v);
+    }
+}
+
+QString text(const Prikaz& q, const char* sloupec)
+{
+    const QVariant v = q.hodnota(QLatin1String(sloupec));
+    return v.isNull() ? QString() : v.toString();
+}
+
+int cislo(const Prikaz& q, const char* sloupec)
+{
+    const QVariant v = q.hodnota(QLatin1String(sloupec));
+    return v.isNull() ? 0 : v.toInt();
+}
+
+struct DefiniceVyberu {
+    DruhVyberu druh;
+    const char* sql;
+    const char* prvni;       // column of the item text
+    const char* druhy;       // second column joined by " - ", or nullptr
+    const char* pripona;     // appended to the item text
+    bool prazdna;            // starts with the empty entry "Nedefinováno"
+    bool bezHodnot;          // items only
+};
+
+const DefiniceVyberu kVybery[] = {
+    {DruhVyberu::BankovniUcty, "SELECT ID,ZKRATKA_BU FROM  C_BANKOVNI_UCTY   ORDER BY ZKRATKA_BU COLLATE PXW_CSY",
+     "ZKRATKA_BU", nullptr, "", true, false},
+    {DruhVyberu::PravidlaDokladu,
+     "SELECT * FROM VIEW_C_PRAVIDLA_DOKLADU WHERE ID_MODUL=:MODUL   ORDER BY NAZEV_PRAVIDLA COLLATE  PXW_CSY",
+     "NAZEV_PRAVIDLA", nullptr, "", true, false},
+    {DruhVyberu::FinancniPohyby, "SELECT ID,KOD_POHYB,NAZEV_POHYB  FROM C_FIN_POHYBY  ORDER BY PORADI ", "KOD_POHYB",
+     "NAZEV_POHYB", "", false, false},
+    {DruhVyberu::CislaFaktur, "SELECT  CISLO_FAKTURA FROM FAKTURA_HEAD  ORDER BY CISLO_FAKTURA ", "CISLO_FAKTURA",
+     nullptr, "", false, true},
+    {DruhVyberu::DphOznaceni, "SELECT ID,TEXT_DPH  FROM CS_DPH_OZNACENI  ORDER BY PORADI ", "TEXT_DPH", nullptr, "",
+     true, false},
+    {DruhVyberu::Moduly, "SELECT ID,NAZEV_MODUL  FROM CS_MODULY ORDER BY PORADI ", "NAZEV_MODUL", nullptr, "", true,
+     false},
+    {DruhVyberu::Trasy, "SELECT ID,NAZEV_TRASA FROM C_TRASY ORDER BY PORADI_TRASA", "NAZEV_TRASA", nullptr, "", true,
+     false},
+    {DruhVyberu::ExpedicniSkupiny,
+     "SELECT ID,NAZEV_EXPEDICNI_SKUPINA,EXP_NAZEV_ZKRATKA FROM C_EXPEDICNI_SKUPINA ORDER BY PORADI",
+     "EXP_NAZEV_ZKRATKA", "NAZEV_EXPEDICNI_SKUPINA", "", true, false},
+    {DruhVyberu::Obaly, "SELECT ID,OBAL_NAZEV,OBAL_ZKRATKA  FROM  C_OBALY ORDER BY OBAL_NAZEV ", "OBAL_NAZEV",
+     "OBAL_ZKRATKA", "", true, false},
+    {DruhVyberu::Uzavery, "SELECT *  FROM  C_UZAVERY ORDER BY UZAVER_NAZEV ", "UZAVER_NAZEV", "UZAVER_ZKRATKA", "",
+     true, false},
+    {DruhVyberu::Vystavci, "SELECT *  FROM  C_VYSTAVCE ORDER BY NAZEV_JMENO ", "NAZEV_JMENO", "OBEC", "", false,
+     false},
+    {DruhVyberu::ExpedicniArtikly, "SELECT ID,NAZEV_ARTIKL  FROM  C_EXPEDICNI_ARTIKL ORDER BY NAZEV_ARTIKL ",
+     "NAZEV_ARTIKL", nullptr, " ", true, false},
+    {DruhVyberu::Role, "SELECT *  FROM  C_ROLE ORDER BY NADRIZENOST_ROLE ", "NAZEV_ROLE", nullptr, " ", true, false},
+    {DruhVyberu::UzivatelskeSestavy, "SELECT * FROM USER_REPORTS  ORDER BY NAZEV_REPORT", "NAZEV_REPORT", nullptr, "",
+     false, false},
+};
+
+} // namespace
+
+std::unique_ptr<Transakce> Databaze::NovaCteciTransakce() const
+{
+    return std::make_unique<Transakce>(m_spojeni, Transakce::Druh::Cteni);
+}
+
+std::unique_ptr<Transakce> Databaze::NovaZapisovaTransakce() const
+{
+    return std::make_unique<Transakce>(m_spojeni, Transakce::Druh::Zapis);
+}
+
+void Databaze::NacistZaznam(MemTable& zaznam, const QString& sql, const Parametry& parametry) const
+{
+    Transakce tr(m_spojeni, Transakce::Druh::Cteni);
+    Prikaz q(tr, sql);
+    nastavParametry(q, parametry);
+    q.otevrit();
+    const bool radek = q.dalsi();
+    zaznam.otevrit();
+    zaznam.vyprazdnit();
+    zaznam.pridat();
+    if (radek) kopirovatRadek(q, zaznam);
+    zaznam.ulozit();
+    q.zavrit();
+    tr.commit();
+}
+
+void Databaze::NacistRadky(Transakce& tr, MemTable& radky, const QString& sql, const Parametry& parametry) const
+{
+    try {
+        Prikaz q(tr, sql);
+        nastavParametry(q, parametry);
+        q.otevrit();
+        radky.otevrit();
+        radky.vyprazdnit();
+        const bool cisluj = radky.maPole(QStringLiteral("CISLO_RADEK"));
+        int cislo = 0;
+        while (q.dalsi()) {
+            radky.pridat();
+            kopirovatRadek(q, radky);
+            if (cisluj) radky.nastavit(QStringLiteral("CISLO_RADEK"), ++cislo);
+            radky.ulozit();
+        }
+        q.zavrit();
+        radky.prvni();
+    } catch (...) {
+        tr.rollbackKdyzAktivni();
+        throw;
+    }
+}
+
+void Databaze::UlozitZaznam(MemTable& zaznam, const QString& tabulka, bool hashovatHeslo) const
+{
+    const DefiniceTabulky& t = Katalog::tabulka(tabulka);
+    overPole(zaznam, t);
+    zaznam.ulozit();   // a pending edit is part of what is saved
+    Transakce tr(m_spojeni, Transakce::Druh::Zapis);
+    Prikaz q(tr, prikazUlozeni(t));
+    q.vycistitParametry();
+    predatPole(q, zaznam, t, hashovatHeslo);
+    q.provest();
+    tr.commit();
+}
+
+void Databaze::UlozitHlavicku(Transakce& tr, const MemTable& zaznam, const QString& tabulka) const
+{
+    const DefiniceTabulky& t = Katalog::tabulka(tabulka);
+    overPole(zaznam, t);
+    Prikaz q(tr, prikazUlozeni(t));
+    q.vycistitParametry();
+    predatPole(q, zaznam, t, false);
+    q.provest();
+}
+
+void Databaze::UlozitRadky(Transakce& tr, MemTable& radky, const QString& tabulka) const
+{
+    const DefiniceTabulky& t = Katalog::tabulka(tabulka);
+    overPole(radky, t);
+    if (!radky.jeOtevreno() || radky.jePrazdna()) return;
+    radky.ulozit();
+    Prikaz q(tr, prikazUlozeni(t));
+    q.vycistitParametry();
+    const int puvodni = radky.aktualniRadek();
+    for (int i = 0; i < radky.pocetRadku(); ++i) {
+        radky.prejit(i);
+        predatPole(q, radky, t, false);
+        if (radky.jePrazdne(QStringLiteral("ID"))) {
+            // A new row's key comes from the row generator; it is not written
+            // back into the memory rows.
+            const QString gen = t.generator ? QLatin1String(t.generator) : QString();
+            q.nastav(QStringLiteral("ID"), gen.isEmpty() ? QVariant(DalsiIdTabulky(tabulka))
+                                                         : QVariant(fb::dalsiHodnotaGeneratoru(tr, gen)));
+        }
+        q.provest();
+        q.nastav(QStringLiteral("ID"), QVariant());
+    }
+    radky.prejit(puvodni);
+}
+
+void Databaze::UlozitDoklad(MemTable& hlavicka, const QString& tabulkaHlavicky, MemTable* radky,
+                            const QString& tabulkaRadku, const std::function<void(Transakce&)>& poRadcich) const
+{
+    // Both definitions are checked before the transaction starts.
+    overPole(hlavicka, Katalog::tabulka(tabulkaHlavicky));
+    if (radky) overPole(*radky, Katalog::tabulka(tabulkaRadku));
+    hlavicka.ulozit();
+    const QVariant idHlavicky = hlavicka.hodnota(QStringLiteral("ID"));
+    Transakce tr(m_spojeni, Transakce::Druh::Zapis);
+    tr.start();
+    UlozitHlavicku(tr, hlavicka, tabulkaHlavicky);
+    {
+        Prikaz smazat(tr, QStringLiteral("DELETE FROM %1  WHERE (ID_HEAD = :ID_HEAD) ").arg(fb::overIdentifikator(tabulkaRadku)));
+        smazat.nastav(QStringLiteral("ID_HEAD"), idHlavicky);
+        smazat.provest();
+    }
+    if (radky && radky->jeOtevreno() && !radky->jePrazdna()) {
+        // ID_HEAD is set on a copy so that a refused save leaves the user's
+        // rows exactly as they were.
+        MemTable kopie = *radky;
+        kopie.ulozit();
+        for (int i = 0; i < kopie.pocetRadku(); ++i) {
+            kopie.prejit(i);
+            kopie.upravit();
+            kopie.nastavit(QStringLiteral("ID_HEAD"), idHlavicky);
+            kopie.ulozit();
+        }
+        UlozitRadky(tr, kopie, tabulkaRadku);
+    }
+    if (poRadcich) poRadcich(tr);
+    tr.commit();
+}
+
+void Databaze::ProvestPrikaz(const QString& sql, const Parametry& parametry) const
+{
+    Transakce tr(m_spojeni, Transakce::Druh::Zapis);
+    Prikaz q(tr, sql);
+    nastavParametry(q, parametry);
+    q.provest();
+    q.zavrit();
+    tr.commit();
+}
+
+qint64 Databaze::DalsiIdTabulky(const QString& tabulka) const
+{
+    Transakce tr(m_spojeni, Transakce::Druh::Cteni);
+    Prikaz q(tr, QStringLiteral("SELECT MAX(ID)  FROM %1 ").arg(fb::overIdentifikator(tabulka)));
+    q.provest();
+    const QVariant v = q.hodnota(0);
+    tr.commit();
+    return (v.isNull() ? 0 : v.toLongLong()) + 1;
+}
+
+QString Databaze::DalsiHodnotaGeneratoru(const QString& generator) const
+{
+    Transakce tr(m_spojeni, Transakce::Druh::Zapis);
+    const qint64 v = fb::dalsiHodnotaGeneratoru(tr, generator);
+    tr.commit();
+    return QString::number(v);
+}
+
+qint64 Databaze::NovyKlic(const QString& tabulka) const
+{
+    const DefiniceTabulky& t = Katalog::tabulka(tabulka);
+    if (t.generator) return DalsiHodnotaGeneratoru(QLatin1String(t.generator)).toLongLong();
+    return DalsiIdTabulky(tabulka);
+}
+
+SeznamVyberu Databaze::NaplnitVyber(DruhVyberu druh, bool prazdnaPolozka, int modul) const
+{
+    const DefiniceVyberu* d = nullptr;
+    for (const auto& v : kVybery)
+        if (v.druh == druh) d = &v;
+    SeznamVyberu out;
+    if (d->prazdna || (druh == DruhVyberu::Vystavci && prazdnaPolozka)) {
+        out.hodnoty << QString();
+        out.polozky << QStringLiteral("Nedefinováno");
+    }
+    Transakce tr(m_spojeni, Transakce::Druh::Cteni);
+    Prikaz q(tr, QLatin1String(d->sql));
+    if (q.maParametr(QStringLiteral("MODUL"))) q.nastav(QStringLiteral("MODUL"), modul);
+    q.otevrit();
+    while (q.dalsi()) {
+        QString polozka = text(q, d->prvni);
+        if (d->druhy) polozka = QStringLiteral("%1 - %2").arg(polozka, text(q, d->druhy));
+        out.polozky << polozka + QLatin1String(d->pripona);
+        if (!d->bezHodnot) out.hodnoty << text(q, "ID");
+    }
+    q.zavrit();
+    tr.commit();
+    return out;
+}
+
+bool Databaze::NacistPravidloDokladu(const QString& id, TInfoDokladPravidla& out) const
+{
+    Transakce tr(m_spojeni, Transakce::Druh::Cteni);
+    Prikaz q(tr, QStringLiteral("SELECT * FROM C_PRAVIDLA_DOKLADU WHERE ID = :ID"));
+    q.nastav(QStringLiteral("ID"), id);
+    q.otevrit();
+    out = TInfoDokladPravidla{};
+    if (!q.dalsi()) return false;
+    out.Id = text(q, "ID");
+    out.NazevPravidla = text(q, "NAZEV_PRAVIDLA");
+    out.PrenosovyRetezec = text(q, "PRENOSOVY_RETEZEC");
+    out.IdBankovniUcet = text(q, "ID_BANKOVNI_UCET");
+    out.CestaLogo = text(q, "CESTA_LOGO");
+    out.ZpusobUhrady = text(q, "ZPUSOB_UHRADY");
+    out.iDReport = cislo(q, "ID_REPORT");
+    out.KonstSymbol = text(q, "KONST_SYMBOL");
+    out.IdCiselnaRada = cislo(q, "ID_CISELNA_RADA");
+    out.PocetDnuSplatnost = cislo(q, "SPLATNOST_DNY");
+    out.UvodniText = text(q, "UVODNI_TEXT");
+    out.PrefixDoklad = text(q, "DOKLAD_PREFIX");
+    out.SufixDoklad = text(q, "DOKLAD_SUFIX");
+    out.CisloPoradDoklad = cislo(q, "DOKLAD_PORAD_CISLO");
+    out.PocetCiferDoklad = cislo(q, "POCET_CIFER");
+    return true;
+}
+
+bool Databaze::NacistVystavce(int id, rVystavceInfo& out) const
+{
+    Transakce tr(m_spojeni, Transakce::Druh::Cteni);
+    Prikaz q(tr, QStringLiteral("SELECT *  FROM C_VYSTAVCE  WHERE ID=:ID "));
+    q.nastav(QStringLiteral("ID"), id);
+    q.otevrit();
+    out = rVystavceInfo{};
+    if (!q.dalsi()) return false;
+    out.VystavceID = cislo(q, "ID");
+    out.VystavceICO = text(q, "IC");
+    out.VystavceDIC = text(q, "DIC");
+    out.VystavceObchodniJmeno = text(q, "NAZEV_JMENO");
+    out.VystavceObec = text(q, "OBEC");
+    out.VystavceUlice = text(q, "ULICE");
+    out.VystavcePSC = text(q, "PSC");
+    return true;
+}
+
+bool Databaze::NacistAdresu(const QString& id, TInfoAdresar& out) const
+{
+    Transakce tr(m_spojeni, Transakce::Druh::Cteni);
+    Prikaz q(tr, QStringLiteral("SELECT *  FROM C_ADRESAR  WHERE ID=:ID "));
+    q.nastav(QStringLiteral("ID"), id);
+    q.otevrit();
+    out = TInfoAdresar{};
+    if (!q.dalsi()) return false;
+    out.ID = cislo(q, "ID");
+    out.ObchodniJmeno = text(q, "OBCHODNI_JMENO");
+    out.Obec = text(q, "OBEC");
+    out.Ulice = text(q, "ULICE");
+    out.PSC = text(q, "PSC");
+    return true;
+}
+
+int Databaze::NacistZbozi(Transakce& tr, const QString& sql, TInfoCZbozi& out, const Parametry& parametry) const
+{
+    Prikaz q(tr, sql);
+    nastavParametry(q, parametry);
+    q.otevrit();
+    int pocet = 0;
+    while (q.dalsi()) {
+        if (++pocet > 1) continue;
+        out = TInfoCZbozi{};
+        out.IdZbozi = cislo(q, "ID");
+        out.Radek_A = text(q, "RADEK_A");
+        out.Radek_B = text(q, "RADEK_B");
+        out.Radek_C = text(q, "RADEK_C");
+        out.KodMj = text(q, "KOD_MJ");
+        out.PopisZbozi = text(q, "POPIS_ZBOZI");
+        out.IdExpSkupina = cislo(q, "ID_EXP_SKUPINA");
+        out.DphIndex = cislo(q, "DPH_INDEX");
+        const QVariant cena = q.hodnota(QStringLiteral("CENA_MJ"));
+        out.CenaMj = cena.isNull() ? Decimal(0, 4) : cena.value<Decimal>().rescaled(4);
+        const QVariant obvykle = q.hodnota(QStringLiteral("OBVYKLY_POCET_MJ"));
+        out.ObvyklyPohybMnozstvi = obvykle.isNull() ? Decimal(0, 3) : obvykle.value<Decimal>().rescaled(3);
+        out.KodKarta = text(q, "KOD_KARTA");
+    }
+    q.zavrit();
+    return pocet;
+}
+
+void PravidloVlastnictvi(MemTable& zaznam, int idUzivatel)
+{
+    // Tables without one of the columns simply skip that step.
+    auto nastav = [&](const char* pole) {
+        if (zaznam.maPole(QLatin1String(pole))) zaznam.nastavit(QLatin1String(pole), idUzivatel);
+    };
+    auto prazdne = [&](const char* pole) {
+        return zaznam.maPole(QLatin1String(pole)) && zaznam.jePrazdne(QLatin1String(pole));
+    };
+    zaznam.upravit();
+    if (prazdne("ID_VLASTNIK")) nastav("ID_VLASTNIK");
+    if (zaznam.maPole(QStringLiteral("ID_CREATOR")) && !prazdne("ID_CREATOR"))
+        nastav("ID_ZMENIL");
+    else
+        nastav("ID_CREATOR");
+}
+
+void PriraditKlic(const Databaze& db, MemTable& zaznam, const QString& tabulka)
+{
+    if (!zaznam.jePrazdne(QStringLiteral("ID"))) return;
+    zaznam.upravit();
+    zaznam.nastavit(QStringLiteral("ID"), db.NovyKlic(tabulka));
+}

@@ -1,0 +1,124 @@
+#pragma once
+// Loading records into memory records and saving them through the tables'
+// save procedures. Every operation runs on a short transaction of its own
+// (read or write, nowait, rec_version, read_committed) unless it is handed the
+// caller's, and rolls back and passes the error on when the database refuses.
+
+#include "Decimal.h"
+#include "MemTable.h"
+#include "fb/Fb.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+// Values for the named parameters of a statement.
+using Parametry = QList<QPair<QString, QVariant>>;
+
+// Values and item texts of a pick list (the value is the record's ID as text).
+struct SeznamVyberu {
+    QStringList hodnoty;
+    QStringList polozky;
+};
+
+enum class DruhVyberu {
+    BankovniUcty,
+    PravidlaDokladu,   // of one module
+    FinancniPohyby,
+    CislaFaktur,       // items only
+    DphOznaceni,
+    Moduly,
+    Trasy,
+    ExpedicniSkupiny,
+    Obaly,
+    Uzavery,
+    Vystavci,          // the empty entry only when asked
+    ExpedicniArtikly,
+    Role,
+    UzivatelskeSestavy,
+};
+
+struct TInfoDokladPravidla {
+    QString Id, NazevPravidla, PrenosovyRetezec, IdBankovniUcet, CestaLogo, ZpusobUhrady;
+    int iDReport = 0;
+    QString KonstSymbol;
+    int IdCiselnaRada = 0;
+    int PocetDnuSplatnost = 0;
+    QString UvodniText, PrefixDoklad, SufixDoklad;
+    int CisloPoradDoklad = 0;
+    int PocetCiferDoklad = 0;
+};
+
+struct rVystavceInfo {
+    int VystavceID = 0;
+    QString VystavceICO, VystavceDIC, VystavceObchodniJmeno, VystavceObec, VystavceUlice, VystavcePSC;
+};
+
+struct TInfoAdresar {
+    int ID = 0;
+    QString ObchodniJmeno, Obec, Ulice, PSC;
+};
+
+struct TInfoCZbozi {
+    int IdZbozi = 0;
+    QString Radek_A, Radek_B, Radek_C, KodMj, PopisZbozi;
+    int IdExpSkupina = 0;
+    int DphIndex = 0;
+    Decimal CenaMj{0, 4};
+    Decimal ObvyklyPohybMnozstvi{0, 3};
+    QString KodKarta;
+};
+
+class Databaze {
+public:
+    explicit Databaze(fb::Spojeni& spojeni) : m_spojeni(spojeni) {}
+    fb::Spojeni& spojeni() const { return m_spojeni; }
+
+    std::unique_ptr<fb::Transakce> NovaCteciTransakce() const;
+    std::unique_ptr<fb::Transakce> NovaZapisovaTransakce() const;
+
+    // One row into the memory record; no row gives one row with every field empty.
+    void NacistZaznam(MemTable& zaznam, const QString& sql, const Parametry& parametry = {}) const;
+    // The result into the memory rows, CISLO_RADEK numbered 1, 2, 3, ...
+    void NacistRadky(fb::Transakce& tr, MemTable& radky, const QString& sql, const Parametry& parametry = {}) const;
+
+    // The current row through the table's save procedure, committed. For the
+    // users table hashovatHeslo passes PASSWORD_USER as the password hash.
+    void UlozitZaznam(MemTable& zaznam, const QString& tabulka, bool hashovatHeslo = false) const;
+    void UlozitHlavicku(fb::Transakce& tr, const MemTable& zaznam, const QString& tabulka) const;
+    void UlozitRadky(fb::Transakce& tr, MemTable& radky, const QString& tabulka) const;
+    // Head and rows in one write transaction: the head, then its stored rows
+    // removed, then every memory row written with ID_HEAD set (a row without
+    // ID takes the row generator's next value), then poRadcich (for example a
+    // recomputation of totals), then commit.
+    void UlozitDoklad(MemTable& hlavicka, const QString& tabulkaHlavicky, MemTable* radky,
+                      const QString& tabulkaRadku,
+                      const std::function<void(fb::Transakce&)>& poRadcich = {}) const;
+
+    void ProvestPrikaz(const QString& sql, const Parametry& parametry = {}) const;
+    qint64 DalsiIdTabulky(const QString& tabulka) const;
+    QString DalsiHodnotaGeneratoru(const QString& generator) const;
+    // The key rule: the catalogue's generator, or the table's highest ID + 1.
+    qint64 NovyKlic(const QString& tabulka) const;
+
+    SeznamVyberu NaplnitVyber(DruhVyberu druh, bool prazdnaPolozka = false, int modul = 0) const;
+
+    bool NacistPravidloDokladu(const QString& id, TInfoDokladPravidla& out) const;
+    bool NacistVystavce(int id, rVystavceInfo& out) const;
+    bool NacistAdresu(const QString& id, TInfoAdresar& out) const;
+    int NacistZbozi(fb::Transakce& tr, const QString& sql, TInfoCZbozi& out, const Parametry& parametry = {}) const;
+
+private:
+    fb::Spojeni& m_spojeni;
+};
+
+// Ownership before every save: owner and creator for a new record, the
+// modifier for one that existed before.
+void PravidloVlastnictvi(MemTable& zaznam, int idUzivatel);
+// When the memory record's ID is empty it takes a new key by the key rule.
+void PriraditKlic(const Databaze& db, MemTable& zaznam, const QString& tabulka);

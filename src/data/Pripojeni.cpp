@@ -1,0 +1,63 @@
+#include "Pripojeni.h"
+
+#include "Databaze.h"
+#include "app/IniSoubor.h"
+
+TDatabaseNetInfo NacistDatabaseNetInfo(const IniSoubor& ini)
+{
+    TDatabaseNetInfo info;
+    info.DatabasePath = ini.text(QStringLiteral("DATABASE"), QStringLiteral("PATH"), QStringLiteral("N/A"));
+    info.PouzivatNetIndex = ini.cislo(QStringLiteral("DATABASE"), QStringLiteral("NET"), 0);
+    info.PouzivatGbak = ini.logicka(QStringLiteral("BACKUP"), QStringLiteral("GBAK_USE"), false);
+    return info;
+}
+
+QString NazevSouboruDatabaze(const TDatabaseNetInfo& info, const QString& slozkaDat)
+{
+    switch (info.PouzivatNetIndex) {
+    case 1: {
+        QString slozka = info.DatabasePath;
+        if (!slozka.endsWith(u'/') && !slozka.endsWith(u'\\')) slozka += u'/';
+        return slozka + QStringLiteral("KORBATO.FDB");
+    }
+    case 2: return info.DatabasePath;
+    default: {
+        QString slozka = slozkaDat;
+        if (!slozka.isEmpty() && !slozka.endsWith(u'/')) slozka += u'/';
+        return slozka + QStringLiteral("KORBATO.FDB");
+    }
+    }
+}
+
+fb::ParametryPripojeni ParametryPripojeni(const IniSoubor& ini, const QString& databaze)
+{
+    fb::ParametryPripojeni p;
+    p.databaze = databaze;
+    p.uzivatel = ini.text(QStringLiteral("DATABASE"), QStringLiteral("USER"), QStringLiteral("SYSDBA"));
+    p.heslo = ini.text(QStringLiteral("DATABASE"), QStringLiteral("PASSWORD"), QStringLiteral("plumbvine"));
+    const QString env = qEnvironmentVariable("KORBATO_DB_PASSWORD");
+    if (!env.isEmpty()) p.heslo = env;
+    return p;
+}
+
+rInfoDatabazeSysInfo NacistSystemInfo(const Databaze& db)
+{
+    fb::Transakce tr(db.spojeni(), fb::Transakce::Druh::Cteni);
+    fb::Prikaz q(tr, QStringLiteral("SELECT * FROM SYSTEM_INFO "));
+    q.otevrit();
+    rInfoDatabazeSysInfo info;
+    if (q.dalsi()) {
+        const QVariant v = q.hodnota(QStringLiteral("VERZE_STRUKTURA"));
+        info.VerzeDatabaze = short(v.isNull() ? 0 : v.toInt());
+        const QVariant e = q.hodnota(QStringLiteral("LAST_VERSION_EXE"));
+        info.LastVerzeExe = e.isNull() ? QString() : e.toString();
+    }
+    q.zavrit();
+    tr.commit();
+    return info;
+}
+
+void ZapsatVerziExe(const Databaze& db, const QString& verze)
+{
+    db.ProvestPrikaz(QStringLiteral("UPDATE SYSTEM_INFO SET LAST_VERSION_EXE=:VERZE"), {{QStringLiteral("VERZE"), verze}});
+}
