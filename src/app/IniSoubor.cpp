@@ -110,7 +110,9 @@ bool IniSoubor::zapsat(const QString& sekce, const QString& klic, const QString&
             nalezen = true;
         }
     if (!nalezen) cil->radky.push_back({klic, ciste});
-    return ulozit();
+    if (ulozit()) return true;
+    nacist();   // what is not on disk is not a setting
+    return false;
 }
 
 bool IniSoubor::zapsatCislo(const QString& sekce, const QString& klic, int hodnota)

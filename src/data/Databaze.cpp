@@ -301,6 +301,10 @@ SeznamVyberu Databaze::NaplnitVyber(DruhVyberu druh, bool prazdnaPolozka, int mo
 
 bool Databaze::NacistPravidloDokladu(const QString& id, TInfoDokladPravidla& out) const
 {
+    out = TInfoDokladPravidla{};
+    bool jeKlic = false;
+    id.trimmed().toInt(&jeKlic);
+    if (!jeKlic) return false;   // no rule chosen, or not a key at all
     Transakce tr(m_spojeni, Transakce::Druh::Cteni);
     Prikaz q(tr, QStringLiteral("SELECT * FROM C_PRAVIDLA_DOKLADU WHERE ID = :ID"));
     q.nastav(QStringLiteral("ID"), id);
@@ -345,6 +349,10 @@ bool Databaze::NacistVystavce(int id, rVystavceInfo& out) const
 
 bool Databaze::NacistAdresu(const QString& id, TInfoAdresar& out) const
 {
+    out = TInfoAdresar{};
+    bool jeKlic = false;
+    id.trimmed().toInt(&jeKlic);
+    if (!jeKlic) return false;
     Transakce tr(m_spojeni, Transakce::Druh::Cteni);
     Prikaz q(tr, QStringLiteral("SELECT *  FROM C_ADRESAR  WHERE ID=:ID "));
     q.nastav(QStringLiteral("ID"), id);

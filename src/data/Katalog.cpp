@@ -228,18 +228,21 @@ const DefinicePole kPruvodniList[] = {
 };
 
 const DefinicePole kPruvodkaPredtiskHead[] = {
-    {"ID", TODO}, {"NAZEV_SADA", TODO}, {"SEZNAM_KN", TODO}, {"SEZNAM_SPZ", TODO},
-    {"PREFIX_REF_CISLO", TODO}, {"REFERENCNI_CISLO", TODO}, {"POZNAMKA_PRUVODKA", TODO}, {"LOCKED", TODO},
-    {"ID_ZMENIL", TODO}, {"ID_CREATOR", TODO}, {"COLOR_ROW", TODO}, {"CISLO_PRUVODKA", TODO},
-    {"DATUM_PLATNOST_OD", TODO}, {"ID_GUID", TODO},
+    {"ID", Int}, {"NAZEV_SADA", Text, 60}, {"SEZNAM_KN", Text, 240}, {"SEZNAM_SPZ", Text, 240},
+    {"PREFIX_REF_CISLO", Text, 20}, {"REFERENCNI_CISLO", Text, 40}, {"POZNAMKA_PRUVODKA", Text, 240},
+    {"LOCKED", Bool}, {"ID_ZMENIL", Int}, {"ID_CREATOR", Int}, {"COLOR_ROW", Int},
+    {"CISLO_PRUVODKA", Text, 40}, {"DATUM_PLATNOST_OD", Date}, {"ID_GUID", Text, 36},
 };
 
 const DefinicePole kPruvodkaPredtiskRows[] = {
-    {"ID", TODO}, {"ID_HEAD", TODO}, {"ID_TYP_BALENI", TODO}, {"RADEK_A", TODO}, {"RADEK_B", TODO},
-    {"RADEK_C", TODO}, {"BARVA_RADEK_A", TODO}, {"BARVA_RADEK_B", TODO}, {"BARVA_RADEK_C", TODO},
-    {"NAZEV_VYROBEK", TODO}, {"POCET_MJ", TODO}, {"OBSAH_ALKOHOL", TODO}, {"OZNACENI_SARZE", TODO},
-    {"EAN13", TODO}, {"POZNAMKA_RADEK", TODO}, {"PORADI", TODO}, {"ID_ZMENIL", TODO}, {"HIDE_ROW", TODO},
-    {"CISLO_RADEK", TODO}, {"USERS_CHECKED", TODO}, {"ID_GUID", TODO}, {"USER_NAME", TODO},
+    {"ID", Int}, {"ID_HEAD", Int}, {"ID_TYP_BALENI", Int}, {"RADEK_A", Text, 240}, {"RADEK_B", Text, 240},
+    {"RADEK_C", Text, 240}, {"BARVA_RADEK_A", Int}, {"BARVA_RADEK_B", Int}, {"BARVA_RADEK_C", Int},
+    {"VSTUP_PRUVODKA", Bool}, {"NAZEV_VYROBEK", Text, 120}, {"KOD_MJ", Text, 5}, {"POCET_MJ", Dec, 3},
+    {"CENA_MJ", Dec, 4}, {"OBSAH_ALKOHOL", Text, 40}, {"USER_TEXT_1", Text, 240},
+    {"OZNACENI_SARZE", Text, 20}, {"EAN13", Text, 15}, {"POZNAMKA_RADEK", Text, 60}, {"USER_VYBER", Bool},
+    {"PORADI", Int}, {"TAG", Int}, {"ID_ZMENIL", Int}, {"ID_VLASTNIK", Int}, {"HIDE_ROW", Bool},
+    {"COLOR_ROW", Int}, {"CISLO_RADEK", Int}, {"WORKING_TAG", Bool}, {"USERS_CHECKED", Bool},
+    {"ID_GUID", Text, 36}, {"USER_NAME", Text, 10},
 };
 
 const DefinicePole kExpedicniDenik[] = {
@@ -313,14 +316,14 @@ const DefinicePole kCSeznamSestavUser[] = {
 };
 
 const DefinicePole kPohodaKarta[] = {
-    {"ID_KARTA", TODO}, {"NAZEV_POLOZKA", TODO}, {"OBJEM", TODO}, {"KOD_MJ", TODO}, {"CAROVY_KOD", TODO},
-    {"SKLAD_NAZEV", TODO},
+    {"ID_KARTA", Int}, {"NAZEV_POLOZKA", Text, 60}, {"OBJEM", Dec, 4}, {"KOD_MJ", Text, 5},
+    {"CAROVY_KOD", Text, 20}, {"SKLAD_NAZEV", Text, 40},
 };
 
 const DefinicePole kPohodaPohyby[] = {
-    {"ID", TODO}, {"DOKLAD_DATUM", TODO}, {"NAZEV_POLOZKA", TODO}, {"MNOZSTVI", TODO}, {"DRPOH", TODO},
-    {"ID_DOKLAD", TODO}, {"ID_POLOZKA", TODO}, {"KOD_MJ", TODO}, {"DOD_ODB_NAZEV", TODO},
-    {"DOD_ODB_ICO", TODO}, {"SKLAD_NAZEV", TODO}, {"DOKLAD_TEXT", TODO}, {"JETO_PRIJEMKA", TODO},
+    {"ID", Int}, {"DOKLAD_DATUM", Date}, {"NAZEV_POLOZKA", Text, 60}, {"MNOZSTVI", Dec, 3}, {"DRPOH", Int},
+    {"ID_DOKLAD", Int}, {"ID_POLOZKA", Int}, {"KOD_MJ", Text, 5}, {"DOD_ODB_NAZEV", Text, 60},
+    {"DOD_ODB_ICO", Text, 10}, {"SKLAD_NAZEV", Text, 40}, {"DOKLAD_TEXT", Text, 60}, {"JETO_PRIJEMKA", Bool},
 };
 
 const DefinicePole kSeznamFields[] = {

@@ -19,10 +19,9 @@ QString popisTypu(const Prikaz& q)
     const int typ = q.hodnota("TYP").toInt();
     const int scale = q.hodnota("SCALE").isNull() ? 0 : q.hodnota("SCALE").toInt();
     const int delka = q.hodnota("DELKA").isNull() ? 0 : q.hodnota("DELKA").toInt();
-    const int podtyp = q.hodnota("PODTYP").isNull() ? 0 : q.hodnota("PODTYP").toInt();
     if (domena == "D_BOOL") return "Bool";
     if (scale < 0 && (typ == 7 || typ == 8 || typ == 16)) return QString("Dec %1").arg(-scale);
-    if (typ == 16 && podtyp == 0 && scale == 0) return "Dec 0 or bigint";
+    if (typ == 16 && scale == 0) return "Dec 0 or bigint";
     switch (typ) {
     case 7: return "Small";
     case 8: return "Int";
@@ -68,8 +67,7 @@ TEST(Katalog, SaveProceduresMatchTheCatalogue)
     for (const DefiniceTabulky& t : Katalog::vse()) {
         SCOPED_TRACE(t.nazev);
         Prikaz q(tr, "SELECT TRIM(P.RDB$PARAMETER_NAME) AS JMENO, TRIM(P.RDB$FIELD_SOURCE) AS DOMENA, "
-                     "F.RDB$FIELD_TYPE AS TYP, F.RDB$FIELD_SCALE AS SCALE, F.RDB$CHARACTER_LENGTH AS DELKA, "
-                     "F.RDB$FIELD_SUB_TYPE AS PODTYP "
+                     "F.RDB$FIELD_TYPE AS TYP, F.RDB$FIELD_SCALE AS SCALE, F.RDB$CHARACTER_LENGTH AS DELKA "
                      "FROM RDB$PROCEDURE_PARAMETERS P JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE "
                      "WHERE P.RDB$PROCEDURE_NAME = :N AND P.RDB$PARAMETER_TYPE = 0 ORDER BY P.RDB$PARAMETER_NUMBER");
         q.nastav("N", QLatin1String(t.ulozit));

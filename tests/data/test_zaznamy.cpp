@@ -222,7 +222,8 @@ TEST_F(Zaznamy, NamesSortInCzechOrder)
     q.otevrit();
     QStringList poradi;
     while (q.dalsi()) poradi << q.hodnota(0).toString();
-    EXPECT_EQ(poradi, (QStringList{"Cukr", "Čáslav", "Dub", "Ďáblice", "Hora", "Chrudim", "Ivo", "Sady", "Šebestián", "Zlín", "Žatec"}));
+    // Č, Š, Ž and Ch are letters of their own; Ď sorts with D by its next letters.
+    EXPECT_EQ(poradi, (QStringList{"Cukr", "Čáslav", "Ďáblice", "Dub", "Hora", "Chrudim", "Ivo", "Sady", "Šebestián", "Zlín", "Žatec"}));
 }
 
 TEST_F(Zaznamy, PickListsAndReaders)
