@@ -61,7 +61,7 @@ done
 if [ "$STRUCTURE_ONLY" = 0 ]; then
   # Password hash: the text in Windows-1250, SHA-256, first 16 bytes as 32
   # upper-case hexadecimal digits (hex only, so it is safe inside the quotes).
-  PW="${KORBATO_ADMIN_PASSWORD-korbato}"
+  PW="${KORBATO_ADMIN_PASSWORD:-korbato}"
   HASH="$(printf '%s' "$PW" | iconv -f UTF-8 -t WINDOWS-1250 | sha256sum | cut -c1-32 | tr a-f A-F)"
   [[ "$HASH" =~ ^[0-9A-F]{32}$ ]] || { echo "build-db: cannot hash the admin password" >&2; exit 1; }
   printf "UPDATE C_USERS SET PASSWORD_USER = '%s' WHERE ID = 1;\nCOMMIT;\n" "$HASH" > "$WORK/password.sql"

@@ -110,6 +110,7 @@ BEGIN
   DELETE FROM C_USERS WHERE ID = :ID;
 END^
 
+/* The creation time of a new record, unless the caller brings one. */
 CREATE OR ALTER TRIGGER C_ROLE_BI FOR C_ROLE ACTIVE BEFORE INSERT
 AS
 BEGIN

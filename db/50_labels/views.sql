@@ -1,10 +1,11 @@
-/* Wine labels with the name of the template in use (file or database template)
-   and the user texts under the names the label grid uses. */
+/* Wine labels with the name of the template in use (file or database template);
+   the user texts and the selection mark also under the names the label grid uses. */
 CREATE VIEW VIEW_STITKY_UZIV AS
   SELECT S.*,
     S.UZIV_TEXT_1 AS USER_TEXT_1,
     S.UZIV_TEXT_2 AS USER_TEXT_2,
     S.UZIV_TEXT_3 AS USER_TEXT_3,
+    S.UZIV_VYBER AS USER_VYBER,
     CAST(SUBSTRING(S.UZIV_MEMO_3000 FROM 1 FOR 240) AS VARCHAR(240)) AS USER_POPIS,
     R.NAZEV_REPORT,
     CAST(IIF(S.INDEX_REPORT_ZDROJ = 1, S.NAZEV_SESTAVA, R.NAZEV_REPORT) AS VARCHAR(50))

@@ -90,6 +90,7 @@ BEGIN
   DELETE FROM C_SEZNAM_SESTAV_USER WHERE ID = :ID;
 END^
 
+/* The creation time of a new record, unless the caller brings one. */
 CREATE OR ALTER TRIGGER USER_REPORTS_BI FOR USER_REPORTS ACTIVE BEFORE INSERT
 AS
 BEGIN
@@ -153,7 +154,8 @@ END^
      plus opening-stock receipts (DRPOH 1) inside the period;
    - MNOZSTVI_PRIJEM: other receipts, MNOZSTVI_VYDEJ: issues and invoiced items
      inside the period; MNOZSTVI_KONEC = start + receipts - issues.
-   Every card is listed, and so is an item that has movements but no card.
+   Every card is listed, and so is an item that has movements but no card;
+   movements without a date are not counted.
    OBJEM_BALENI is the card's volume, NULL when it has none (the LITRY_ columns
    are NULL then too). */
 CREATE OR ALTER PROCEDURE POHODA_NAPOCET_OBDODI_MAIN (DATUM_OD TIMESTAMP, DATUM_DO TIMESTAMP)
