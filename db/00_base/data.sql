@@ -122,7 +122,7 @@ INSERT INTO CS_TYP_FIN_OPERACE (ID, NAZEV_TYP) VALUES (2, 'Výdej');
 
 /* One column settings row (shared by all users: ID_USER 0, hidden) for every
    column of every list view, so that the "Sloupce" dialog has rows to store.
-   Read from the catalogue, so it always matches the views of this structure. */
+   Read from the system tables, so it always matches the views of this structure. */
 SET TERM ^ ;
 EXECUTE BLOCK AS
   DECLARE VIEW_NAME VARCHAR(31);
