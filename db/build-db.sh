@@ -53,8 +53,14 @@ echo "build-db: creating $OUT"
 STAGES=(tables views procedures)
 [ "$STRUCTURE_ONLY" = 1 ] || STAGES+=(data)
 for stage in "${STAGES[@]}"; do
-  for f in "$DB_DIR"/[0-9][0-9]_*/"$stage".sql; do
-    [ -e "$f" ] && run_sql "$f"
+  for dir in "$DB_DIR"/[0-9][0-9]_*; do
+    # The system codebooks script is the program's own refill script (one
+    # statement a line, each ending with "^"); it fills a new database first.
+    if [ "$stage" = data ] && [ -e "$dir/system_codebooks.sql" ]; then
+      { echo "SET TERM ^ ;"; cat "$dir/system_codebooks.sql"; echo "SET TERM ; ^"; echo "COMMIT;"; } > "$WORK/system_codebooks.sql"
+      run_sql "$WORK/system_codebooks.sql" "${dir#"$DB_DIR"/}/system_codebooks.sql"
+    fi
+    [ -e "$dir/$stage.sql" ] && run_sql "$dir/$stage.sql"
   done
 done
 
