@@ -45,6 +45,10 @@ void ZaznamDialogu::upozorneniNaPlose(const QString& nadpis, const QString& zpra
     volani.push_back({QStringLiteral("upozorneniNaPlose"), zprava, nadpis});
 }
 
+void ZaznamDialogu::zobrazitCekani() { volani.push_back({QStringLiteral("cekani"), {}, {}}); }
+
+void ZaznamDialogu::skrytCekani() { volani.push_back({QStringLiteral("skrytCekani"), {}, {}}); }
+
 QStringList ZaznamDialogu::texty() const
 {
     QStringList out;

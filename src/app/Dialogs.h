@@ -28,6 +28,10 @@ public:
     virtual void skrytOznameni() = 0;
     // A desktop notification shown for a while.
     virtual void upozorneniNaPlose(const QString& nadpis, const QString& zprava, int milisekund) = 0;
+    // The waiting dialog of a data restore: shown without waiting, later
+    // hidden and freed.
+    virtual void zobrazitCekani() {}
+    virtual void skrytCekani() {}
 
     // Shorthands for the common boxes.
     void informace(const QString& text, const QString& titulek) { zprava(text, titulek, Ikona::Informace); }
@@ -50,7 +54,8 @@ void nastavDialogy(Dialogs* d);
 class ZaznamDialogu : public Dialogs {
 public:
     struct Volani {
-        QString druh;      // "zprava", "text", "oznameni", "skrytOznameni", "upozorneniNaPlose"
+        QString druh;      // "zprava", "text", "oznameni", "skrytOznameni", "upozorneniNaPlose",
+                           // "cekani", "skrytCekani"
         QString text, titulek;
         Ikona ikona = Ikona::Zadna;
         Tlacitka tlacitka = Tlacitka::Ok;
@@ -65,6 +70,8 @@ public:
     void oznameni(const QString& text, bool navrchu) override;
     void skrytOznameni() override;
     void upozorneniNaPlose(const QString& nadpis, const QString& zprava, int milisekund) override;
+    void zobrazitCekani() override;
+    void skrytCekani() override;
 
     QVector<Volani> volani;
     QVector<Odpoved> odpovedi;

@@ -1,0 +1,13 @@
+// gtest entry for the tests of the message windows: the program's own
+// application object on the offscreen platform.
+#include "app/ui/KorbatoAplikace.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    KorbatoAplikace app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
