@@ -24,6 +24,9 @@ const QString kTitulek = QStringLiteral("Korbato 2019");
 // What the password edit shows for a remembered login; never checked as a password.
 const QString kZastupneHeslo = QStringLiteral("********");
 
+const QString kNapovedaPamatovat =
+    QStringLiteral("Tímto nastavením můžete zvýšit riziko neoprávněného přístupu do aplikace");
+
 constexpr int kPovolenePokusy = 3;
 
 } // namespace
@@ -84,6 +87,7 @@ TFoLoginUser::TFoLoginUser(const Databaze& db, const Slozky& slozky, QWidget* pa
     mrizka->addWidget(m_edHeslo, 1, 1);
     mrizka->addWidget(m_cbPamatovat, 2, 1);
     mrizka->setColumnStretch(1, 1);
+    mrizka->setHorizontalSpacing(12);
 
     auto* tlacitka = new QHBoxLayout;
     tlacitka->addStretch(1);
@@ -106,7 +110,8 @@ TFoLoginUser::TFoLoginUser(const Databaze& db, const Slozky& slozky, QWidget* pa
     setTabOrder(m_edHeslo, m_btPrihlasit);
     setTabOrder(m_btPrihlasit, m_btStorno);
     setTabOrder(m_btStorno, m_cbPamatovat);
-    setMinimumWidth(420);
+    // Wide enough for the check box's hint on the status bar.
+    setMinimumWidth(qMax(420, m_panel->fontMetrics().horizontalAdvance(kNapovedaPamatovat) + 40));
 
     m_edJmeno->installEventFilter(this);
     m_edHeslo->installEventFilter(this);
@@ -245,7 +250,7 @@ bool TFoLoginUser::eventFilter(QObject* o, QEvent* e)
 {
     if (o == m_cbPamatovat) {
         if (e->type() == QEvent::Enter)
-            m_panel->setText(QStringLiteral("Tímto nastavením můžete zvýšit riziko neoprávněného přístupu do aplikace"));
+            m_panel->setText(kNapovedaPamatovat);
         else if (e->type() == QEvent::Leave)
             m_panel->clear();
         return false;
