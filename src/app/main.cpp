@@ -1,6 +1,26 @@
-#include <QApplication>
+// Program entry: the application object with its error handler, the data
+// module (which does not connect yet) and the main window; the start-up runs
+// from the main window once it is shown.
+
+#include "app/DM1.h"
+#include "app/Slozky.h"
+#include "app/Verze.h"
+#include "app/ui/FoMain.h"
+#include "app/ui/KorbatoAplikace.h"
+
+#include <QLocale>
+
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    KorbatoAplikace app(argc, argv);
+    app.setApplicationName(QString::fromUtf8(kTitulAplikace));
+    app.setApplicationVersion(VerzeProgramu().Build);
+    // Numbers are read and written with "." whatever the system's locale says;
+    // dates are always formatted as dd.MM.yyyy by the program itself.
+    QLocale::setDefault(QLocale::c());
+
+    TDM1 dm(Slozky::zProgramu());
+    TFoMain okno(dm);
+    okno.show();
+    return app.exec();
 }

@@ -6,6 +6,9 @@
 #include "data/fb/Fb.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <ostream>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -38,6 +41,15 @@ private:
     bool m_dostupny = false;
     QString m_duvod, m_slozka, m_cesta;
 };
+
+// Readable failure output for Qt strings.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << "{";
+    for (const QString& s : l) *os << " \"" << s.toStdString() << "\"";
+    *os << " }";
+}
 
 // Password of SYSDBA on the test server: the program's setting, overridable
 // through KORBATO_DB_PASSWORD.

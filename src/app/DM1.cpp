@@ -1,0 +1,81 @@
+#include "DM1.h"
+
+#include "Dialogs.h"
+#include "Verze.h"
+#include "VyjimkaLog.h"
+
+#include <QThread>
+
+TDM1::TDM1(const Slozky& slozky) : m_slozky(slozky), m_paramIni(slozky.paramIni())
+{
+    netInfo = NacistDatabaseNetInfo(m_paramIni);
+}
+
+TDM1::~TDM1()
+{
+    try {
+        odpojit(true);
+    } catch (...) {
+        // nothing may escape a destructor; the version is written next time
+    }
+}
+
+QString TDM1::nazevDatabaze() const { return NazevSouboruDatabaze(netInfo, m_slozky.data()); }
+
+bool TDM1::PripojeniKDatabazi()
+{
+    const QString nazev = nazevDatabaze();
+    try {
+        if (jePripojeno())
+            dialogy().upozorneni(QStringLiteral("Databáze %1 musí být v design režimu vypnuta").arg(nazev),
+                                 QString::fromUtf8(kTitulAplikace));
+        m_db.reset();
+        m_spojeni.reset();
+        m_paramIni = IniSoubor(m_slozky.paramIni());
+        m_spojeni = std::make_unique<fb::Spojeni>(ParametryPripojeni(m_paramIni, nazev));
+        m_db = std::make_unique<Databaze>(*m_spojeni);
+        return true;
+    } catch (const std::exception& e) {
+        try {
+            ZapsatUdalostDoLogu(QStringLiteral("Chyba při připojeník  %1").arg(nazev) + QStringLiteral(": ") +
+                                    QString::fromUtf8(e.what()),
+                                QStringLiteral("DM1"));
+        } catch (const TichePreruseni&) {
+        }
+        return false;
+    }
+}
+
+void TDM1::odpojit(bool zapsatVerzi)
+{
+    if (!jePripojeno()) return;
+    if (zapsatVerzi) ZapsatVerziExe(*m_db, VerzeProgramu().Build);
+    m_db.reset();
+    m_spojeni->odpojit();
+    m_spojeni.reset();
+    QThread::msleep(100);
+}
+
+Databaze& TDM1::db()
+{
+    if (!m_db) throw fb::ChybaDatabaze(QStringLiteral("Databáze není připojena"));
+    return *m_db;
+}
+
+const Databaze& TDM1::db() const
+{
+    if (!m_db) throw fb::ChybaDatabaze(QStringLiteral("Databáze není připojena"));
+    return *m_db;
+}
+
+QString TDM1::velikostDatabazeMB() const
+{
+    fb::Transakce tr(*m_spojeni, fb::Transakce::Druh::Cteni);
+    fb::Prikaz q(tr, QStringLiteral("SELECT a.MON$DATABASE_NAME,  (a.MON$PAGE_SIZE * a.MON$PAGES) AS FILESIZE FROM  MON$DATABASE a"));
+    q.provest();
+    const QVariant v = q.hodnota(QStringLiteral("FILESIZE"));
+    const double bajty = v.isNull() ? 0.0 : v.toDouble();
+    tr.commit();
+    if (bajty <= 0) return QStringLiteral("N/A");
+    return QString::number(bajty / 1048576.0, 'f', 2);
+}

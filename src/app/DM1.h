@@ -1,0 +1,59 @@
+#pragma once
+// The data module: the one connection of the process to the database, the
+// current user, the rights of the user's role and the parameters. It does not
+// connect when created; the start-up does. Destroying it while connected
+// records the program version in SYSTEM_INFO and disconnects.
+
+#include "IniSoubor.h"
+#include "Parametry.h"
+#include "Prihlaseni.h"
+#include "Slozky.h"
+#include "data/Databaze.h"
+#include "data/Prava.h"
+#include "data/Pripojeni.h"
+
+#include <memory>
+
+class TDM1 {
+public:
+    explicit TDM1(const Slozky& slozky);
+    ~TDM1();
+    TDM1(const TDM1&) = delete;
+    TDM1& operator=(const TDM1&) = delete;
+
+    const Slozky& slozky() const { return m_slozky; }
+    IniSoubor& paramIni() { return m_paramIni; }
+
+    // Reads the location from param.ini, builds the file name and attaches.
+    // An error goes to the event log ("Chyba při připojeník  %s") and gives false.
+    bool PripojeniKDatabazi();
+    bool jePripojeno() const { return m_spojeni && m_spojeni->jeOtevreno(); }
+    QString nazevDatabaze() const;
+    // Detaches (writing the program version first when asked).
+    void odpojit(bool zapsatVerzi);
+
+    Databaze& db();
+    const Databaze& db() const;
+
+    rInfoDatabazeSysInfo SystemInfo() const { return NacistSystemInfo(*m_db); }
+    // The database size in megabytes with two decimals, "N/A" when unknown.
+    QString velikostDatabazeMB() const;
+
+    TDatabaseNetInfo netInfo;
+    T_UserInfo uzivatel;
+    PravaRole prava;
+    TGlobalParamInfo parametry;
+    TUserParamInfo parametryUzivatele;
+
+    // Rights shorthand for the current user.
+    bool MuzeProvest(const QString& modul, const QString& akce) const
+    {
+        return prava.MuzeProvest(uzivatel.RoleUzivatel, modul, akce);
+    }
+
+private:
+    Slozky m_slozky;
+    IniSoubor m_paramIni;
+    std::unique_ptr<fb::Spojeni> m_spojeni;
+    std::unique_ptr<Databaze> m_db;
+};

@@ -1,0 +1,150 @@
+#include "Start.h"
+
+#include "DM1.h"
+#include "Dialogs.h"
+#include "IniSoubor.h"
+#include "Verze.h"
+#include "VyjimkaLog.h"
+#include "maintenance/SystemoveCiselniky.h"
+#include "maintenance/VerzeStruktury.h"
+
+#include <QFile>
+
+namespace {
+
+QString titul() { return QString::fromUtf8(kTitulAplikace); }
+
+QString zpravaChyby(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const fb::ChybaDatabaze*>(&e)) return db->zprava();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+TNastaveniStitku NacistNastaveniStitku(const QString& slozkaProgramu)
+{
+    const IniSoubor ini(slozkaProgramu + QStringLiteral("nastaveni.ini"));
+    TNastaveniStitku n;
+    n.IndexTiskarna = ini.cislo(QStringLiteral("STITKY"), QStringLiteral("INDEX_TISKARNA"), 0);
+    n.LastIdVystavce = ini.cislo(QStringLiteral("STITKY"), QStringLiteral("LAST_ID_VYSTAVCE"), 0);
+    return n;
+}
+
+bool ZapsatNastaveniStitku(const QString& slozkaProgramu, const TNastaveniStitku& n)
+{
+    IniSoubor ini(slozkaProgramu + QStringLiteral("nastaveni.ini"));
+    return ini.zapsatCislo(QStringLiteral("STITKY"), QStringLiteral("INDEX_TISKARNA"), n.IndexTiskarna) &&
+           ini.zapsatCislo(QStringLiteral("STITKY"), QStringLiteral("LAST_ID_VYSTAVCE"), n.LastIdVystavce);
+}
+
+void ResetMistnichNastaveni(const QString& slozkaProgramu)
+{
+    // lastsql.ini is tried twice: a list window may just be writing it.
+    for (const char* soubor : {"lastsql.ini", "lastsql.ini", "mistni2.ini", "formsize.ini"}) {
+        const QString cesta = slozkaProgramu + QLatin1String(soubor);
+        if (QFile::exists(cesta) && !QFile::remove(cesta) && QFile::exists(cesta) && QLatin1String(soubor) != QLatin1String("lastsql.ini"))
+            throw std::runtime_error(QStringLiteral("Soubor %1 nelze odstranit").arg(cesta).toStdString());
+    }
+    const QString lastsql = slozkaProgramu + QStringLiteral("lastsql.ini");
+    if (QFile::exists(lastsql)) throw std::runtime_error(QStringLiteral("Soubor %1 nelze odstranit").arg(lastsql).toStdString());
+}
+
+void SpustitPlneniCiselniku(TDM1& dm, RozhraniStartu& okno)
+{
+    okno.zacatekPlneni();
+    try {
+        NaplnitSystemoveCiselniky(dm.db(), [&](int pozice, int maximum) { okno.prubehPlneni(pozice, maximum); });
+    } catch (...) {
+        okno.konecPlneni();
+        throw;
+    }
+    okno.konecPlneni();
+    okno.nastavPanel(4, QStringLiteral(" Systémové číselníky naplněny"));
+}
+
+VysledekStartu SpustitStart(TDM1& dm, RozhraniStartu& okno, TNastaveniStitku& stitky)
+{
+    // 1-2. Connection.
+    if (!dm.PripojeniKDatabazi()) {
+        dialogy().chyba(QStringLiteral("Připojení k databazi se nezdařilo, aplikace bude ukončena"), titul());
+        return VysledekStartu::UkoncitIhned;
+    }
+
+    // 3. Login.
+    T_UserInfo uzivatel;
+    const short kod = okno.prihlasit(uzivatel);
+    dm.uzivatel = uzivatel;
+    if (kod != 1) {
+        if (kod == 2)
+            dialogy().upozorneni(QStringLiteral("Vyčerpán počet povolených pokusů k přihlášení - aplikace bude ukončena"),
+                                 QStringLiteral("Upozornění"));
+        else if (kod != 3)
+            dialogy().chyba(QStringLiteral("Neznámý návratový kod přihlášení %1, aplikace bude ukončena").arg(kod),
+                            QStringLiteral("Chyba"));
+        return VysledekStartu::ZavritSekvenci;
+    }
+
+    // 4. Rights of the role, the user on the status bar, the user's parameters.
+    try {
+        dm.prava.NacistPravaRole(dm.db(), dm.uzivatel.RoleUzivatel);
+    } catch (const std::exception& e) {
+        dialogy().upozorneni(zpravaChyby(e), QStringLiteral("Upozornění"));
+        return VysledekStartu::ZavritSekvenci;
+    }
+    okno.nastavPanel(7, QStringLiteral("Přihlášen %1 (%2)").arg(dm.uzivatel.NazevUzivatel, dm.uzivatel.NazevRoleUzivatel));
+    dm.parametryUzivatele = NacistUzivatelskeParametry(dm.db(), dm.uzivatel.ID_Uzivatel);
+
+    // 5. Structure.
+    if (!KontrolaVerzeStruktury(dm, false, true, [&](short s, short p) { return okno.otevritPrevod(s, p); }))
+        return VysledekStartu::UkoncitIhned;
+
+    // 6. Status bar.
+    const rInfoDatabazeSysInfo info = dm.SystemInfo();
+    okno.nastavPanel(3, titul() + u' ' + VerzeProgramu().Build);
+    okno.nastavPanel(4, QStringLiteral(" Verze databáze: %1").arg(info.VerzeDatabaze));
+    okno.nastavPanel(5, dm.netInfo.PouzivatGbak ? QStringLiteral("GBAK") : QStringLiteral("INT"));
+
+    // 7. The firm's parameters.
+    NacistGlobalniParametry(dm.db(), QStringLiteral("1"), dm.parametry);
+
+    // 8. A new program version refills the system codebooks and forgets the
+    //    saved window layouts.
+    if (JeNovaVerzeProgramu(VerzeProgramu().Build, info.LastVerzeExe)) {
+        SpustitPlneniCiselniku(dm, okno);
+        try {
+            ResetMistnichNastaveni(dm.slozky().program());
+            okno.nastavPanel(8, QString::fromUtf8(kTextResetNastaveni));
+        } catch (const std::exception& e) {
+            dialogy().upozorneni(zpravaChyby(e), QStringLiteral("Upozornění"));
+        }
+    }
+
+    // 9. An empty VAT codebook is refilled too.
+    {
+        fb::Transakce tr(dm.db().spojeni(), fb::Transakce::Druh::Cteni);
+        fb::Prikaz q(tr, QStringLiteral("SELECT COUNT(*) FROM CS_DPH_OZNACENI"));
+        q.provest();
+        const bool prazdny = q.hodnota(0).toInt() == 0;
+        tr.commit();
+        if (prazdny) {
+            SpustitPlneniCiselniku(dm, okno);
+            dialogy().informace(QStringLiteral("Provedeno automatické vyplnění systémových číselníků"), QString());
+        }
+    }
+
+    // 10. The start event; when the log cannot be written the rest of the
+    //     start-up is skipped and the window stays usable.
+    try {
+        ZapsatUdalostDoLogu(QStringLiteral("TEST ON"), okno.jmenoOkna(), okno.titulekOkna());
+    } catch (const TichePreruseni&) {
+        return VysledekStartu::Pracovat;
+    }
+
+    // 11. Web version check in the background.
+    okno.spustitKontroluVerze(dm.nazevDatabaze(), dm.velikostDatabazeMB());
+
+    // 12. Label settings.
+    stitky = NacistNastaveniStitku(dm.slozky().program());
+    return VysledekStartu::Pracovat;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The start-up chain, run once after the main window is first shown:
+// connect, log in, load the role's rights, check the database structure,
+// load the parameters, refill the system codebooks when needed, write the
+// start event and start the web version check. The main window supplies what
+// needs windows through RozhraniStartu; the order and every decision live here.
+
+#include <QString>
+
+#include <functional>
+
+class TDM1;
+struct T_UserInfo;
+
+class RozhraniStartu {
+public:
+    virtual ~RozhraniStartu() = default;
+    // Shows the login dialog; the code (1 logged in, 2 attempts exhausted,
+    // 3 cancelled) and the user it leaves.
+    virtual short prihlasit(T_UserInfo& uzivatel) = 0;
+    virtual void nastavPanel(int panel, const QString& text) = 0;
+    // The structure transfer dialog; false when this build has none.
+    virtual bool otevritPrevod(short soucasna, short pozadovana) = 0;
+    // Windows around the refill of the system codebooks.
+    virtual void zacatekPlneni() {}
+    virtual void prubehPlneni(int /*pozice*/, int /*maximum*/) {}
+    virtual void konecPlneni() {}
+    // The background version check, with the database name and size in MB.
+    virtual void spustitKontroluVerze(const QString& /*databaze*/, const QString& /*velikostMB*/) {}
+    // Name and caption of the main window for the start event.
+    virtual QString jmenoOkna() const { return QStringLiteral("FoMain"); }
+    virtual QString titulekOkna() const { return QStringLiteral("Korbato 2019"); }
+};
+
+enum class VysledekStartu {
+    Pracovat,           // the main window is ready for work
+    ZavritSekvenci,     // end through the orderly close sequence
+    UkoncitIhned,       // end at once, without the close sequence
+};
+
+// Label settings of nastaveni.ini (section STITKY).
+struct TNastaveniStitku {
+    int IndexTiskarna = 0;
+    int LastIdVystavce = 0;
+};
+TNastaveniStitku NacistNastaveniStitku(const QString& slozkaProgramu);
+bool ZapsatNastaveniStitku(const QString& slozkaProgramu, const TNastaveniStitku& n);
+
+// Deletes lastsql.ini, mistni2.ini and formsize.ini beside the program.
+// Throws with a readable message when a file cannot be deleted.
+void ResetMistnichNastaveni(const QString& slozkaProgramu);
+inline const char* kTextResetNastaveni = " Místní nastaveny nastaveny na původní hodnoty";
+
+// The refill with its windows, and the panel 4 text afterwards.
+void SpustitPlneniCiselniku(TDM1& dm, RozhraniStartu& okno);
+
+VysledekStartu SpustitStart(TDM1& dm, RozhraniStartu& okno, TNastaveniStitku& stitky);

@@ -1,0 +1,502 @@
+#include "FoMain.h"
+
+#include "FoLoginUser.h"
+#include "Hlaseni.h"
+#include "app/ChybovyHandler.h"
+#include "app/DM1.h"
+#include "app/Dialogs.h"
+#include "app/RezimVyvojare.h"
+#include "app/Verze.h"
+#include "app/VyjimkaLog.h"
+#include "data/Prava.h"
+#include "maintenance/VerzeStruktury.h"
+#include "maintenance/ui/FoInsertSysCiselniky.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolBox>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QString titul() { return QString::fromUtf8(kTitulAplikace); }
+
+// The module commands: action, caption, module code and the window it opens.
+// A command whose window this build does not have yet stays disabled.
+struct PrikazModulu {
+    const char* akce;
+    const char* text;
+    const char* modul;
+    TvurceOknaModulu tvurce;
+};
+
+const PrikazModulu kModuly[] = {
+    {"ActCisAdresarView", "Adresář", MC_CIS_ADRESAR, nullptr},
+    {"ActCisVystavce", "Výstavci", MC_CIS_OBECNE, nullptr},
+    {"ActCisZboziView", "Zboží pro průvodní doklady a fakturaci", MC_CIS_ZBOZI, nullptr},
+    {"ActCisMerneJednotkyView", "Měrné jednotky", MC_CIS_OBECNE, nullptr},
+    {"ActCisExpedicniSkupiny", "Expediční skupiny", MC_CIS_OBECNE, nullptr},
+    {"ActCisZakazkaView", "Zakázky", MC_CIS_OBECNE, nullptr},
+    {"ActObaly", "Druhy obalů a distribučních balení", MC_CIS_OBECNE, nullptr},
+    {"ActCisBankovniUcty", "Bankovní účty", MC_CIS_OBECNE, nullptr},
+    {"ActCisDokladovaPravidla", "Dokladová pravidla", MC_CIS_OBECNE, nullptr},
+    {"ActCisFinDruhPohView", "Finanční druhy pohybů", MC_CIS_OBECNE, nullptr},
+    {"ActCisUzivatele", "Uživatelé", MC_NASTAVENI_PRAV, nullptr},
+    {"ActCisUserReport", "Uživatelské tiskové šablony", MC_CIS_OBECNE, nullptr},
+    {"ActCisSklady", "Sklady", MC_CIS_OBECNE, nullptr},
+    {"ActFakturaVydanaView", "Vydané faktury", MC_FAKT_VYDANE, nullptr},
+    {"ActPokladniKnihaView", "Pokladní kniha", MC_POKLADNI_KNIHA, nullptr},
+    {"ActPruvodniList", "Průvodni list", MC_PRUVODNI_LIST, nullptr},
+    {"ActPruvodkaPredtisk", "Předtisky průvodních dokladů", MC_PD_PREDTISK, nullptr},
+    {"ActExpedicniDenik", "Expediční deník", MC_CIS_OBECNE, nullptr},
+    {"ActStitkyUziv", "Oborové štítky (víno)", MC_CIS_OBECNE, nullptr},
+    {"ActStitkySimple", "Základní  štítky (obecné)", MC_CIS_OBECNE, nullptr},
+    {"ActSeznamvinic", "Seznam vinic", MC_CIS_OBECNE, nullptr},
+    {"ActSqlUserReport", "Sql Report", MC_CIS_OBECNE, nullptr},
+    {"ActPohodaDataImport", "Pohoda Import", MC_CIS_OBECNE, nullptr},
+    {"ActPrintDialogPohodaPrehled", "Přehledy skladových pohybů (systém Pohoda)", MC_CIS_OBECNE, nullptr},
+    {"ActCisRole2015View", "Přístupová práva - role", MC_NASTAVENI_PRAV, nullptr},
+    {"ActParamGlobal", "Parametry", MC_CIS_OBECNE, nullptr},
+};
+
+// Commands of their own. Those whose function comes with a later part of the
+// program are disabled in this build.
+struct PrikazOstatni {
+    const char* akce;
+    const char* text;
+    bool povolen;
+};
+
+const PrikazOstatni kOstatni[] = {
+    {"ActKonecAplikace", "Ukončit aplikaci", true},
+    {"ActCisTrasy", "Trasy závozů", true},
+    {"ActZalohovaniDat", "Zálohování dat", false},
+    {"ActObnovaDat", "Obnova dat", false},
+    {"ActSendMailSupport", "Odeslání dat na tech. podporu", false},
+    {"ActResetMistniNastaveni", "Nastavit výchozí rozměry formulářů", true},
+    {"ActForcedSysCiselniky", "Vyplnění systémových číselníků", true},
+    {"ActForcedNewStructure", "Převod dat do nové struktury", true},
+    {"ActAktualizaceZWebu", "Aktualizace aplikace  z webu ", false},
+    {"ActSendSpecialPozadavek", "Odeslat zvláštní požadavek", true},
+    {"ActHelp", "Nápověda", false},
+    {"ActPruvodkaView", "Průvodní doklady", true},
+    {"ActPruvodka2015", "Průvodka 2015", false},
+    {"ActEvidencniKnihaOZ", "Evidenční kniha OZ", false},
+};
+
+const int kSirkyPanelu[] = {170, 80, 250, 250, 120, 0, 30, 200, 160, 0, 0};
+
+} // namespace
+
+TFoMain::TFoMain(TDM1& dm, QWidget* parent) : QMainWindow(parent), m_dm(dm)
+{
+    // 1. Window state.
+    setObjectName(QStringLiteral("FoMain"));
+    AplikaceJeVProcesuUkonceni = false;
+    FirstRunning = false;
+    WebSpojeniOK = -1;
+    UzivatelNeniPrihlasen = true;
+
+    // 4. The database location was read by the data module from param.ini.
+    // 5. Caption.
+    setWindowTitle(titul());
+    vytvoritAkce();
+    vytvoritMenu();
+    vytvoritNavigaci();
+    vytvoritStred();
+    vytvoritStavovyRadek();
+
+    m_timerFirstRun = new QTimer(this);
+    m_timerFirstRun->setObjectName(QStringLiteral("TimerFirstRun"));
+    m_timerFirstRun->setInterval(500);
+    m_timerFirstRun->setSingleShot(true);
+    connect(m_timerFirstRun, &QTimer::timeout, this, &TFoMain::timerFirstRun);
+    m_timerClose = new QTimer(this);
+    m_timerClose->setObjectName(QStringLiteral("TimerCloseAplikace"));
+    m_timerClose->setInterval(500);
+    m_timerClose->setSingleShot(true);
+    connect(m_timerClose, &QTimer::timeout, this, [this] { close(); });
+
+    // 7. The whole work area of the desktop.
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        setGeometry(s->availableGeometry());
+        // 9. Screens narrower than 1280 px cannot show every window whole.
+        if (s->geometry().width() < 1280)
+            dialogy().zprava(QStringLiteral("Rozlišení obrazovky je nižší jak 1280 px. Některé formuláře nemusí být "
+                                            "zobrazeny správně.\r\nZměnte rozlišení na min. 1280 x 768 px"),
+                             QStringLiteral("Chyba"), Ikona::Upozorneni);
+    }
+}
+
+TFoMain::~TFoMain() = default;
+
+QAction* TFoMain::akce(const QString& jmeno) const { return findChild<QAction*>(jmeno); }
+
+QString TFoMain::textPanelu(int panel) const { return m_panely.value(panel) ? m_panely[panel]->text() : QString(); }
+
+void TFoMain::vytvoritAkce()
+{
+    for (const PrikazModulu& p : kModuly) {
+        auto* a = new QAction(QString::fromUtf8(p.text), this);
+        a->setObjectName(QLatin1String(p.akce));
+        a->setEnabled(p.tvurce != nullptr);
+        const QString modul = QLatin1String(p.modul);
+        const TvurceOknaModulu tvurce = p.tvurce;
+        connect(a, &QAction::triggered, this, [this, modul, tvurce] { otevritModul(modul, tvurce); });
+    }
+    for (const PrikazOstatni& p : kOstatni) {
+        auto* a = new QAction(QString::fromUtf8(p.text), this);
+        a->setObjectName(QLatin1String(p.akce));
+        a->setEnabled(p.povolen);
+    }
+    akce("ActResetMistniNastaveni")->setToolTip(QStringLiteral("Nastavení rozměrů formulářů na původní hodnoty "));
+    akce("ActSendSpecialPozadavek")->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    akce("ActSendSpecialPozadavek")->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(akce("ActSendSpecialPozadavek"));
+
+    connect(akce("ActKonecAplikace"), &QAction::triggered, this, &QWidget::close);
+    connect(akce("ActCisTrasy"), &QAction::triggered, this,
+            [] { dialogy().informace(QStringLiteral("Prozatím není uživatelsky přístupno"), titul()); });
+    connect(akce("ActResetMistniNastaveni"), &QAction::triggered, this, &TFoMain::resetMistnichNastaveni);
+    connect(akce("ActForcedSysCiselniky"), &QAction::triggered, this, &TFoMain::plneniCiselniku);
+    connect(akce("ActForcedNewStructure"), &QAction::triggered, this, &TFoMain::vynucenyPrevod);
+    connect(akce("ActSendSpecialPozadavek"), &QAction::triggered, this, &TFoMain::zvlastniPozadavek);
+}
+
+void TFoMain::vytvoritMenu()
+{
+    QMenuBar* mb = menuBar();
+    mb->setObjectName(QStringLiteral("MenuToolBar"));
+    auto polozky = [&](QMenu* m, std::initializer_list<const char*> jmena) {
+        for (const char* j : jmena) {
+            if (QLatin1String(j) == QLatin1String("|")) m->addSeparator();
+            else m->addAction(akce(QLatin1String(j)));
+        }
+    };
+    auto podmenu = [&](const QString& titulek, const char* jmeno) {
+        QMenu* m = mb->addMenu(titulek);
+        m->setObjectName(QLatin1String(jmeno));
+        return m;
+    };
+    polozky(podmenu(QStringLiteral("Soubor"), "MenuSoubor"), {"ActKonecAplikace"});
+    polozky(podmenu(QStringLiteral("   Přehledy  "), "MenuPrehledy"), {"ActPrintDialogPohodaPrehled"});
+    mb->addAction(akce("ActFakturaVydanaView"));
+    mb->addAction(akce("ActStitkySimple"));
+    mb->addAction(akce("ActStitkyUziv"));
+    mb->addAction(akce("ActPokladniKnihaView"));
+    mb->addAction(akce("ActExpedicniDenik"));
+    mb->addAction(akce("ActPruvodka2015"));
+    polozky(podmenu(QStringLiteral("Číselníky"), "MenuCiselniky"),
+            {"ActCisAdresarView", "ActCisVystavce", "ActCisZboziView", "ActCisMerneJednotkyView", "|", "ActCisTrasy",
+             "ActCisExpedicniSkupiny", "ActCisZakazkaView", "ActObaly", "|", "ActCisBankovniUcty",
+             "ActCisDokladovaPravidla", "ActCisFinDruhPohView", "|", "ActCisUzivatele", "ActCisUserReport"});
+    m_menuNastroje = podmenu(QStringLiteral("   Nástroje   "), "MenuNastroje");
+    polozky(m_menuNastroje, {"ActPohodaDataImport"});
+    mb->addAction(akce("ActSqlUserReport"));
+    mb->addAction(akce("ActPruvodkaView"));
+    mb->addAction(akce("ActEvidencniKnihaOZ"));
+    QMenu* servis = podmenu(QStringLiteral("    Servis    "), "MenuServis");
+    polozky(servis, {"ActZalohovaniDat", "ActCisRole2015View", "ActParamGlobal", "ActSendMailSupport",
+                     "ActResetMistniNastaveni"});
+    QMenu* admin = servis->addMenu(QStringLiteral("Administratorské funkce"));
+    admin->setObjectName(QStringLiteral("MenuAdministrator"));
+    polozky(admin, {"ActForcedSysCiselniky", "ActForcedNewStructure", "ActObnovaDat"});
+    polozky(servis, {"ActAktualizaceZWebu"});
+    polozky(podmenu(QStringLiteral("Nápověda"), "MenuNapoveda"), {"ActHelp"});
+    // "Sklady" has no place of its own in the menu; it stands with the codebooks.
+    findChild<QMenu*>(QStringLiteral("MenuCiselniky"))->addAction(akce("ActCisSklady"));
+}
+
+void TFoMain::vytvoritNavigaci()
+{
+    auto* bar = new QToolBox;
+    bar->setObjectName(QStringLiteral("dxNavBar1"));
+    auto skupina = [&](const QString& nazev, std::initializer_list<const char*> jmena) {
+        auto* w = new QWidget;
+        auto* l = new QVBoxLayout(w);
+        for (const char* j : jmena) {
+            auto* b = new QToolButton;
+            b->setDefaultAction(akce(QLatin1String(j)));
+            b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            b->setMinimumHeight(48);
+            l->addWidget(b);
+        }
+        l->addStretch();
+        bar->addItem(w, nazev);
+    };
+    skupina(QStringLiteral("Moduly"), {"ActStitkySimple", "ActStitkyUziv"});
+    skupina(QStringLiteral("Číselníky"), {"ActCisUserReport", "ActCisVystavce"});
+    bar->setFixedWidth(200);
+    m_navigace = bar;
+}
+
+void TFoMain::vytvoritStred()
+{
+    auto* stranky = new QStackedWidget;
+    stranky->setObjectName(QStringLiteral("PageControlMain"));
+    auto* stranka = new QWidget;
+    stranka->setObjectName(QStringLiteral("TabSheetGridMain"));
+    auto* l = new QHBoxLayout(stranka);
+    l->setContentsMargins(0, 0, 0, 0);
+    // The information panel: two local pages from the OTHER folder.
+    m_html1 = new QTextBrowser;
+    m_html1->setObjectName(QStringLiteral("HTMLViewer1"));
+    m_html2 = new QTextBrowser;
+    m_html2->setObjectName(QStringLiteral("HTMLViewer2"));
+    m_html2->setFixedWidth(259);
+    for (QTextBrowser* b : {m_html1, m_html2}) {
+        b->setOpenExternalLinks(true);
+        b->setSearchPaths({m_dm.slozky().ostatni()});
+    }
+    m_html1->setSource(QUrl::fromLocalFile(QDir(m_dm.slozky().ostatni()).absoluteFilePath(QStringLiteral("index.htm"))));
+    m_html2->setSource(QUrl::fromLocalFile(QDir(m_dm.slozky().ostatni()).absoluteFilePath(QStringLiteral("index2.htm"))));
+    l->addWidget(m_html1, 1);
+    l->addWidget(m_html2);
+    stranky->addWidget(stranka);
+
+    auto* stred = new QWidget;
+    auto* h = new QHBoxLayout(stred);
+    h->setContentsMargins(2, 2, 2, 2);
+    h->addWidget(m_navigace);
+    h->addWidget(stranky, 1);
+    setCentralWidget(stred);
+}
+
+void TFoMain::vytvoritStavovyRadek()
+{
+    QStatusBar* sb = statusBar();
+    sb->setObjectName(QStringLiteral("StatusBarMain"));
+    for (int i = 0; i < 11; ++i) {
+        auto* p = new QLabel;
+        p->setObjectName(QStringLiteral("Panel%1").arg(i));
+        p->setFrameShape(QFrame::StyledPanel);
+        sb->addWidget(p, kSirkyPanelu[i] > 0 ? 0 : 1);
+        m_panely << p;
+        nastavPanel(i, QString());
+    }
+    nastavPanel(0, QStringLiteral("Verze nezjištěna"));
+}
+
+void TFoMain::nastavPanel(int panel, const QString& text)
+{
+    QLabel* p = m_panely.value(panel);
+    if (!p) return;
+    p->setText(text);
+    p->setToolTip(text);
+    // A panel is as wide as its design width, or wider when its text needs
+    // it, so that no text is cut; an empty panel takes no room.
+    p->setVisible(!text.isEmpty() || kSirkyPanelu[panel] == 0);
+    if (kSirkyPanelu[panel] > 0)
+        p->setFixedWidth(std::max(kSirkyPanelu[panel], p->fontMetrics().horizontalAdvance(text) + 12));
+}
+
+void TFoMain::pouzitProfilMenu()
+{
+    for (QAction* a : findChildren<QAction*>()) a->setVisible(true);
+    akce("ActPokladniKnihaView")->setVisible(false);
+    akce("ActExpedicniDenik")->setVisible(false);
+    m_menuNastroje->menuAction()->setVisible(false);
+}
+
+void TFoMain::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    pouzitProfilMenu();
+    // Without a window manager a window may never become active: the first
+    // showing arms the start-up as well.
+    if (!FirstRunning) {
+        FirstRunning = true;
+        m_timerFirstRun->start();
+    }
+}
+
+void TFoMain::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !FirstRunning) {
+        FirstRunning = true;
+        m_timerFirstRun->start();
+    }
+}
+
+void TFoMain::timerFirstRun()
+{
+    m_timerFirstRun->stop();
+    SpojeniSDatabaziJeOK = false;
+    try {
+        m_vysledek = SpustitStart(m_dm, *this, m_stitky);
+    } catch (...) {
+        ZpracovatChybu(std::current_exception(), objectName(), windowTitle());
+        m_vysledek = m_dm.jePripojeno() ? VysledekStartu::ZavritSekvenci : VysledekStartu::UkoncitIhned;
+    }
+    SpojeniSDatabaziJeOK = m_dm.jePripojeno();
+    UzivatelNeniPrihlasen = false;
+    switch (m_vysledek) {
+    case VysledekStartu::Pracovat:
+        PokracovatVActivate = true;
+        break;
+    case VysledekStartu::ZavritSekvenci:
+        UkoncitAplikaci();
+        break;
+    case VysledekStartu::UkoncitIhned:
+        AplikaceJeVProcesuUkonceni = true;
+        QTimer::singleShot(0, this, [this] { close(); });
+        break;
+    }
+    emit startDokoncen();
+}
+
+short TFoMain::prihlasit(T_UserInfo& uzivatel)
+{
+    if (m_prihlaseni) return m_prihlaseni(uzivatel);
+    return PrihlasUzivatele(m_dm.db(), m_dm.slozky(), uzivatel, this);
+}
+
+bool TFoMain::otevritPrevod(short, short)
+{
+    // The structure transfer dialog is not part of this build.
+    return false;
+}
+
+void TFoMain::zacatekPlneni()
+{
+    dialogy().oznameni(QStringLiteral("Probíhá příprava na doplnění systémových číselníků"), true);
+    QApplication::processEvents();
+    m_plneni = new TFoInsertSysCiselniky(this);
+    m_plneni->setAttribute(Qt::WA_DeleteOnClose);
+    m_plneni->show();
+    dialogy().skrytOznameni();
+    QApplication::processEvents();
+}
+
+void TFoMain::prubehPlneni(int pozice, int maximum)
+{
+    if (m_plneni) m_plneni->prubeh(pozice, maximum);
+}
+
+void TFoMain::konecPlneni()
+{
+    if (m_plneni) m_plneni->close();
+}
+
+void TFoMain::otevritModul(const QString& modul, TvurceOknaModulu tvurce)
+{
+    if (!m_dm.MuzeProvest(modul, QLatin1String(AC_VIEW_REC))) {
+        dialogy().informace(QStringLiteral("Nemáte právo k prohlížení požadovaného objektu (%1)").arg(modul), titul());
+        return;
+    }
+    if (!tvurce) return;
+    QWidget* okno = tvurce(this, modul);
+    if (!okno) return;
+    okno->setWindowModality(Qt::ApplicationModal);
+    if (auto* d = qobject_cast<QDialog*>(okno)) d->exec();
+    delete okno;
+}
+
+void TFoMain::plneniCiselniku()
+{
+    SpustitPlneniCiselniku(m_dm, *this);
+}
+
+void TFoMain::resetMistnichNastaveni()
+{
+    try {
+        ResetMistnichNastaveni(m_dm.slozky().program());
+        nastavPanel(8, QString::fromUtf8(kTextResetNastaveni));
+    } catch (const std::exception& e) {
+        dialogy().upozorneni(QString::fromUtf8(e.what()), QStringLiteral("Upozornění"));
+    }
+}
+
+void TFoMain::vynucenyPrevod()
+{
+    // A forced transfer always ends the program when it returns.
+    KontrolaVerzeStruktury(m_dm, true, false, [this](short s, short p) { return otevritPrevod(s, p); });
+    AplikaceJeVProcesuUkonceni = true;
+    close();
+}
+
+void TFoMain::zvlastniPozadavek()
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, QStringLiteral("Vstupní  pole"), QString(), QLineEdit::Password,
+                                               QString(), &ok);
+    if (!ok) return;
+    RezimVyvojare& r = rezimVyvojare();
+    switch (RozpoznatServisniKod(m_dm.paramIni(), text)) {
+    case ServisniKod::DesignerZap: r.designer = true; break;
+    case ServisniKod::DesignerVyp: r.designer = false; break;
+    case ServisniKod::DesignerAFieldGen:
+        r.designer = true;
+        r.fieldGen = true;
+        break;
+    case ServisniKod::FieldGen: r.fieldGen = true; break;
+    case ServisniKod::ProfilMenu: pouzitProfilMenu(); break;
+    case ServisniKod::Zadny: break;
+    }
+}
+
+void TFoMain::zavriOstatniOkna()
+{
+    const QWidgetList okna = QApplication::topLevelWidgets();
+    for (int i = int(okna.size()) - 1; i >= 0; --i) {
+        QWidget* w = okna[i];
+        if (w == this || !w->isVisible()) continue;
+        w->close();
+    }
+}
+
+void TFoMain::UkoncitAplikaci()
+{
+    if (m_timerClose->isActive()) return;
+    AplikaceJeVProcesuUkonceni = true;
+    bool oznameniZobrazeno = false;
+    try {
+        ZapsatUdalostDoLogu(QStringLiteral("TEST - before uzavritVsechnyForms"), objectName(), windowTitle());
+        zavriOstatniOkna();
+        ZapsatUdalostDoLogu(QStringLiteral("TEST - after uzavritVsechnyForms"), objectName(), windowTitle());
+        dialogy().oznameni(QStringLiteral("Aplikace %1 se ukončuje").arg(titul()), true);
+        oznameniZobrazeno = true;
+        QApplication::processEvents();
+        menuBar()->setEnabled(false);
+        ZapsatNastaveniStitku(m_dm.slozky().program(), m_stitky);
+        m_timerClose->start();
+    } catch (...) {
+        menuBar()->setEnabled(true);
+        if (oznameniZobrazeno) dialogy().skrytOznameni();
+        dialogy().informace(QStringLiteral("Nastala vyjimka"), titul());
+        try {
+            ZapsatUdalostDoLogu(QStringLiteral("Chyba při uzavavírání aplikace: %1").arg(TextChyby(std::current_exception())),
+                                objectName(), windowTitle());
+        } catch (const TichePreruseni&) {
+            return;   // the next close request closes at once
+        }
+        close();
+    }
+}
+
+void TFoMain::closeEvent(QCloseEvent* e)
+{
+    if (AplikaceJeVProcesuUkonceni && !m_timerClose->isActive()) {
+        dialogy().skrytOznameni();
+        e->accept();
+        return;
+    }
+    e->ignore();
+    if (!AplikaceJeVProcesuUkonceni) UkoncitAplikaci();
+}

@@ -1,0 +1,263 @@
+// The start-up chain on a real database: login, rights, structure check,
+// refill of the system codebooks, the start event and the version written
+// when the program ends.
+
+#include "TestDb.h"
+#include "app/DM1.h"
+#include "app/Dialogs.h"
+#include "app/Prihlaseni.h"
+#include "app/Start.h"
+#include "app/Verze.h"
+#include "app/VyjimkaLog.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+namespace {
+
+class OknoProTest : public RozhraniStartu {
+public:
+    explicit OknoProTest(short kod = 1) : kodPrihlaseni(kod) {}
+    short prihlasit(T_UserInfo& u) override
+    {
+        if (kodPrihlaseni == 1)
+            EXPECT_EQ(OverUzivatele(*db, "admin", "korbato", NastaveniPrihlaseni{}, u), OvereniPlatne);
+        return kodPrihlaseni;
+    }
+    void nastavPanel(int panel, const QString& text) override { panely[panel] = text; }
+    bool otevritPrevod(short s, short p) override
+    {
+        prevody << QString("%1->%2").arg(s).arg(p);
+        return false;
+    }
+    void zacatekPlneni() override { ++plneni; }
+
+    short kodPrihlaseni;
+    const Databaze* db = nullptr;
+    QMap<int, QString> panely;
+    QStringList prevody;
+    int plneni = 0;
+};
+
+class Start : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        slozkaProgramu = program.path() + "/BIN/";
+        QDir().mkpath(slozkaProgramu);
+        QFile ini(slozkaProgramu + "param.ini");
+        ini.open(QIODevice::WriteOnly);
+        ini.write(QString("[DATABASE]\nNET=2\nPATH=%1\n").arg(db.cesta()).toUtf8());
+        ini.close();
+        log = std::make_unique<VyjimkaLog>(program.path() + "/XML/");
+        nastavVyjimkaLog(log.get());
+    }
+    void TearDown() override { nastavVyjimkaLog(nullptr); }
+
+    // Runs the start-up; the data module is destroyed afterwards as at program end.
+    VysledekStartu spustit(OknoProTest& okno, const std::function<void(TDM1&)>& pred = {})
+    {
+        TDM1 dm{Slozky(slozkaProgramu)};
+        if (pred) {
+            EXPECT_TRUE(dm.PripojeniKDatabazi());
+            pred(dm);
+            dm.odpojit(false);
+        }
+        okno.db = nullptr;
+        struct Obal : RozhraniStartu {
+            OknoProTest& o;
+            TDM1& dm;
+            Obal(OknoProTest& o, TDM1& dm) : o(o), dm(dm) {}
+            short prihlasit(T_UserInfo& u) override
+            {
+                o.db = &dm.db();
+                return o.prihlasit(u);
+            }
+            void nastavPanel(int p, const QString& t) override { o.nastavPanel(p, t); }
+            bool otevritPrevod(short s, short p) override { return o.otevritPrevod(s, p); }
+            void zacatekPlneni() override { o.zacatekPlneni(); }
+        } obal(okno, dm);
+        TNastaveniStitku stitky;
+        const VysledekStartu v = SpustitStart(dm, obal, stitky);
+        if (v == VysledekStartu::UkoncitIhned && dm.jePripojeno()) dm.odpojit(false);   // ends without the close sequence
+        return v;
+    }
+
+    QString logText()
+    {
+        QFile f(log->soubor());
+        f.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(f.readAll());
+    }
+
+    void sql(const QString& prikaz)
+    {
+        auto s = db.pripojit();
+        Databaze d(*s);
+        d.ProvestPrikaz(prikaz);
+    }
+
+    TestDb db;
+    QTemporaryDir program;
+    QString slozkaProgramu;
+    std::unique_ptr<VyjimkaLog> log;
+};
+
+TEST_F(Start, FirstStartSeedsAndTheNextDoesNot)
+{
+    for (const char* f : {"lastsql.ini", "mistni2.ini", "formsize.ini"}) {
+        QFile x(slozkaProgramu + f);
+        x.open(QIODevice::WriteOnly);
+    }
+    ZaznamDialogu dialogy;
+    OknoProTest okno;
+    EXPECT_EQ(spustit(okno), VysledekStartu::Pracovat);
+    EXPECT_EQ(okno.panely[7], "Přihlášen Správce systému (Správce)");
+    EXPECT_EQ(okno.panely[3], "Korbato 2019 " + VerzeProgramu().Build);
+    EXPECT_EQ(okno.panely[5], "INT");
+    EXPECT_EQ(okno.panely[4], " Systémové číselníky naplněny");
+    EXPECT_EQ(okno.panely[8], " Místní nastaveny nastaveny na původní hodnoty");
+    EXPECT_EQ(okno.plneni, 1);
+    for (const char* f : {"lastsql.ini", "mistni2.ini", "formsize.ini"}) EXPECT_FALSE(QFile::exists(slozkaProgramu + f)) << f;
+    EXPECT_TRUE(logText().contains("TEST ON"));
+    EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join("|").toStdString();
+
+    // The program recorded its version when it ended: no second refill.
+    QFile x(slozkaProgramu + "formsize.ini");
+    x.open(QIODevice::WriteOnly);
+    x.close();
+    OknoProTest druhe;
+    EXPECT_EQ(spustit(druhe), VysledekStartu::Pracovat);
+    EXPECT_EQ(druhe.plneni, 0);
+    EXPECT_EQ(druhe.panely[4], " Verze databáze: 19");
+    EXPECT_TRUE(QFile::exists(slozkaProgramu + "formsize.ini"));
+}
+
+TEST_F(Start, StructureVersionDecides)
+{
+    struct Pripad {
+        int verze;
+        bool pravo;
+        QList<Odpoved> odpovedi;
+        QStringList zpravy;
+        QStringList prevody;
+        bool podpora;
+    };
+    const QString otazka = "Aktuální verze databáze je č. 18 , požadovaná  je č. 19 \r\n\r\n    Zahájit převod dat do nové struktury databáze?";
+    const Pripad pripady[] = {
+        {18, true, {Odpoved::Ne}, {otazka, "Převod nebyl povolen, nelze pokračovat v práci s aplikací"}, {}, true},
+        {18, true, {Odpoved::Ano}, {otazka, "Převod dat do nové struktury není v této verzi aplikace k dispozici."}, {"18->19"}, false},
+        {18, false, {}, {"Nemáte oprávnění ke změně struktury dat "}, {}, false},
+        {20, true, {}, {"Aktuální verze databáze (20) je vyšší než požadovaná pro tuto verzi aplikace (19),nelze pokračovat v práci"}, {}, true},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.verze);
+        ZaznamDialogu dialogy;
+        dialogy.odpovedi = p.odpovedi;
+        OknoProTest okno;
+        const auto v = spustit(okno, [&](TDM1& dm) {
+            dm.db().ProvestPrikaz("UPDATE SYSTEM_INFO SET VERZE_STRUKTURA = :V", {{"V", p.verze}});
+            dm.db().ProvestPrikaz("UPDATE C_ROLE SET PRAVO_ZMENA_STRUKTURA = :P WHERE ID = 1", {{"P", p.pravo ? 1 : 0}});
+        });
+        EXPECT_EQ(v, VysledekStartu::UkoncitIhned);
+        EXPECT_EQ(dialogy.texty(), p.zpravy);
+        EXPECT_EQ(okno.prevody, p.prevody);
+        bool podpora = false;
+        for (const auto& c : dialogy.volani)
+            if (c.druh == "text" && c.titulek == "Technická podpora") podpora = true;
+        EXPECT_EQ(podpora, p.podpora);
+        if (!p.zpravy.isEmpty() && p.zpravy.first() == otazka) {
+            EXPECT_EQ(dialogy.volani.first().titulek, "Verze databáze");
+            EXPECT_EQ(dialogy.volani.first().vychozi, Odpoved::Ne);
+        }
+    }
+}
+
+TEST_F(Start, AnEmptyVatCodebookIsRefilled)
+{
+    ZaznamDialogu dialogy;
+    OknoProTest okno;
+    spustit(okno, [](TDM1& dm) {
+        ZapsatVerziExe(dm.db(), VerzeProgramu().Build.toLower());   // same version, other letter case
+        dm.db().ProvestPrikaz("DELETE FROM CS_DPH_OZNACENI");
+        dm.db().ProvestPrikaz("INSERT INTO CS_MODULY (ID, NAZEV_MODUL) VALUES (99, 'Vlastní modul')");
+    });
+    EXPECT_EQ(okno.plneni, 1);
+    EXPECT_EQ(dialogy.texty(), QStringList{"Provedeno automatické vyplnění systémových číselníků"});
+    auto s = db.pripojit();
+    Databaze d(*s);
+    EXPECT_EQ(d.NaplnitVyber(DruhVyberu::DphOznaceni).polozky.size(), 5);
+    // Rows a user added to a system codebook do not survive a refill.
+    EXPECT_EQ(d.NaplnitVyber(DruhVyberu::Moduly).polozky,
+              (QStringList{"Nedefinováno", "Faktury vydané", "Průvodní doklady", "Dodací listy"}));
+}
+
+TEST_F(Start, LoginOutcomes)
+{
+    struct Pripad {
+        short kod;
+        QStringList zpravy;
+    };
+    const Pripad pripady[] = {
+        {2, {"Vyčerpán počet povolených pokusů k přihlášení - aplikace bude ukončena"}},
+        {3, {}},
+        {7, {"Neznámý návratový kod přihlášení 7, aplikace bude ukončena"}},
+    };
+    for (const auto& p : pripady) {
+        ZaznamDialogu dialogy;
+        OknoProTest okno(p.kod);
+        EXPECT_EQ(spustit(okno), VysledekStartu::ZavritSekvenci) << p.kod;
+        EXPECT_EQ(dialogy.texty(), p.zpravy);
+        EXPECT_TRUE(okno.panely[7].isEmpty());
+    }
+}
+
+TEST_F(Start, NoConnectionEndsAtOnceAndIsLogged)
+{
+    QFile ini(slozkaProgramu + "param.ini");
+    ini.open(QIODevice::WriteOnly);
+    ini.write("[DATABASE]\nNET=1\nPATH=/nonexistent/folder\n");
+    ini.close();
+    ZaznamDialogu dialogy;
+    OknoProTest okno;
+    EXPECT_EQ(spustit(okno), VysledekStartu::UkoncitIhned);
+    EXPECT_EQ(dialogy.texty(), QStringList{"Připojení k databazi se nezdařilo, aplikace bude ukončena"});
+    EXPECT_TRUE(logText().contains("Chyba při připojeník  /nonexistent/folder/KORBATO.FDB"));
+}
+
+TEST(Slozky, RootsByProgramFolder)
+{
+    struct Pripad {
+        const char* program;
+        const char* data;
+        const char* sestavy;
+    };
+    const Pripad pripady[] = {
+        {"/opt/app/BIN/", "/opt/app/DATA/", "/opt/app/Reports/"},
+        {"/opt/app/bin", "/opt/app/DATA/", "/opt/app/Reports/"},
+        {"/opt/app/", "/opt/app/DATA/", "Reports/"},
+    };
+    for (const auto& p : pripady) {
+        const Slozky s(p.program);
+        EXPECT_EQ(s.data(), p.data);
+        EXPECT_EQ(s.sestavy(), p.sestavy);
+    }
+    EXPECT_EQ(Slozky("/opt/app/BIN/").xml(), "/opt/app/XML/");
+    EXPECT_EQ(Slozky("/opt/app/").xml(), "XML/");
+    EXPECT_EQ(Slozky("/opt/app/BIN/").paramIni(), "/opt/app/BIN/param.ini");
+}
+
+TEST(Parametry, VatRateByIndex)
+{
+    TGlobalParamInfo p;
+    p.DphSazbaZakladni = 21;
+    p.DphSazbaSnizena1 = 15;
+    p.DphSazbaSnizena2 = 10;
+    const std::pair<short, int> pripady[] = {{1, 21}, {2, 15}, {4, 10}, {3, 0}, {0, 0}, {7, 0}, {-1, 0}};
+    for (const auto& [index, sazba] : pripady) EXPECT_EQ(SazbaDphPodleIndexu(p, index), sazba) << index;
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+// The main window offscreen on a real database: the start-up from the first
+// showing, the status bar, the menu profile, the rights check of module
+// commands and the orderly close that records the program version.
+
+#include "TestDb.h"
+#include "app/DM1.h"
+#include "app/Dialogs.h"
+#include "app/Prihlaseni.h"
+#include "app/Verze.h"
+#include "app/VyjimkaLog.h"
+#include "app/ui/FoMain.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+// The offscreen screen is smaller than 1280 px, so the window warns about it
+// first; the tests look at what follows.
+QStringList bezVarovaniRozliseni(QStringList texty)
+{
+    texty.removeIf([](const QString& t) { return t.startsWith("Rozlišení obrazovky je nižší jak 1280 px."); });
+    return texty;
+}
+
+class MainOkno : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        slozka = program.path() + "/BIN/";
+        QDir().mkpath(slozka);
+        QFile ini(slozka + "param.ini");
+        ini.open(QIODevice::WriteOnly);
+        ini.write(QString("[DATABASE]\nNET=2\nPATH=%1\n").arg(db.cesta()).toUtf8());
+        ini.close();
+        log = std::make_unique<VyjimkaLog>(program.path() + "/XML/");
+        nastavVyjimkaLog(log.get());
+    }
+    void TearDown() override { nastavVyjimkaLog(nullptr); }
+
+    static void pockat(TFoMain& okno)
+    {
+        QEventLoop smycka;
+        QObject::connect(&okno, &TFoMain::startDokoncen, &smycka, &QEventLoop::quit);
+        QTimer::singleShot(20000, &smycka, &QEventLoop::quit);
+        smycka.exec();
+    }
+
+    static void prihlasitAdmina(TFoMain& okno, TDM1& dm)
+    {
+        okno.nastavPrihlaseni([&dm](T_UserInfo& u) {
+            return OverUzivatele(dm.db(), "admin", "korbato", NastaveniPrihlaseni{}, u) == OvereniPlatne ? short(1) : short(2);
+        });
+    }
+
+    QString lastVersion()
+    {
+        auto s = db.pripojit();
+        fb::Transakce tr(*s, fb::Transakce::Druh::Cteni);
+        fb::Prikaz q(tr, "SELECT LAST_VERSION_EXE FROM SYSTEM_INFO");
+        q.provest();
+        return q.hodnota(0).toString();
+    }
+
+    TestDb db;
+    QTemporaryDir program;
+    QString slozka;
+    std::unique_ptr<VyjimkaLog> log;
+};
+
+TEST_F(MainOkno, StartsWorksAndRecordsTheVersionWhenClosed)
+{
+    ZaznamDialogu dialogy;
+    {
+        TDM1 dm{Slozky(slozka)};
+        TFoMain okno(dm);
+        prihlasitAdmina(okno, dm);
+        okno.show();
+        pockat(okno);
+        ASSERT_EQ(okno.vysledekStartu(), VysledekStartu::Pracovat);
+        EXPECT_TRUE(okno.PokracovatVActivate);
+        EXPECT_EQ(okno.textPanelu(7), "Přihlášen Správce systému (Správce)");
+        EXPECT_EQ(okno.textPanelu(0), "Verze nezjištěna");
+        EXPECT_EQ(okno.textPanelu(5), "INT");
+
+        // The menu profile hides the cash book, the dispatch journal and the tools.
+        EXPECT_FALSE(okno.akce("ActPokladniKnihaView")->isVisible());
+        EXPECT_FALSE(okno.akce("ActExpedicniDenik")->isVisible());
+        EXPECT_FALSE(okno.findChild<QMenu*>("MenuNastroje")->menuAction()->isVisible());
+        EXPECT_TRUE(okno.akce("ActFakturaVydanaView")->isVisible());
+        EXPECT_EQ(okno.akce("ActSendSpecialPozadavek")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
+
+        okno.akce("ActCisTrasy")->trigger();
+        EXPECT_EQ(bezVarovaniRozliseni(dialogy.texty()).value(0), "Prozatím není uživatelsky přístupno");
+
+        // Closing runs the sequence: the notice, then the window closes 500 ms later.
+        EXPECT_FALSE(okno.close());
+        bool oznameni = false;
+        for (const auto& v : dialogy.volani)
+            if (v.druh == "oznameni" && v.text == "Aplikace Korbato 2019 se ukončuje") oznameni = true;
+        EXPECT_TRUE(oznameni);
+        QEventLoop smycka;
+        QTimer::singleShot(1500, &smycka, &QEventLoop::quit);
+        smycka.exec();
+        EXPECT_FALSE(okno.isVisible());
+    }
+    // Destroying the data module recorded the running version.
+    EXPECT_EQ(lastVersion(), VerzeProgramu().Build);
+    QFile f(log->soubor());
+    f.open(QIODevice::ReadOnly);
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains("TEST ON"));
+    EXPECT_TRUE(text.contains("TEST - before uzavritVsechnyForms"));
+    EXPECT_TRUE(text.contains("TEST - after uzavritVsechnyForms"));
+}
+
+TEST_F(MainOkno, CancelledLoginEndsThroughTheCloseSequence)
+{
+    ZaznamDialogu dialogy;
+    TDM1 dm{Slozky(slozka)};
+    TFoMain okno(dm);
+    okno.nastavPrihlaseni([](T_UserInfo&) { return short(3); });
+    okno.show();
+    pockat(okno);
+    EXPECT_EQ(okno.vysledekStartu(), VysledekStartu::ZavritSekvenci);
+    EXPECT_TRUE(okno.AplikaceJeVProcesuUkonceni);
+    QEventLoop smycka;
+    QTimer::singleShot(1500, &smycka, &QEventLoop::quit);
+    smycka.exec();
+    EXPECT_FALSE(okno.isVisible());
+}
+
+TEST_F(MainOkno, NoDatabaseNoLogin)
+{
+    QFile ini(slozka + "param.ini");
+    ini.open(QIODevice::WriteOnly);
+    ini.write("[DATABASE]\nNET=2\nPATH=/nonexistent/KORBATO.FDB\n");
+    ini.close();
+    ZaznamDialogu dialogy;
+    TDM1 dm{Slozky(slozka)};
+    TFoMain okno(dm);
+    bool prihlaseniUkazano = false;
+    okno.nastavPrihlaseni([&](T_UserInfo&) {
+        prihlaseniUkazano = true;
+        return short(1);
+    });
+    okno.show();
+    pockat(okno);
+    EXPECT_FALSE(prihlaseniUkazano);
+    EXPECT_EQ(bezVarovaniRozliseni(dialogy.texty()), QStringList{"Připojení k databazi se nezdařilo, aplikace bude ukončena"});
+    QApplication::processEvents();
+    EXPECT_FALSE(okno.isVisible());
+}
+
+} // namespace
