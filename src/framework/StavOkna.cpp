@@ -1,0 +1,70 @@
+#include "StavOkna.h"
+
+#include "app/IniSoubor.h"
+
+#include <QDir>
+
+namespace {
+
+IniSoubor soubor(const QString& slozka, const char* jmeno)
+{
+    return IniSoubor(QDir(slozka).filePath(QLatin1String(jmeno)));
+}
+
+} // namespace
+
+TInfoIniForm NacistGeometrii(const QString& slozkaProgramu, const QString& okno)
+{
+    const IniSoubor ini = soubor(slozkaProgramu, "formsize.ini");
+    TInfoIniForm info;
+    info.Name = okno;
+    info.Nalezeno = ini.logicka(okno, QStringLiteral("Nalezeno"), false);
+    info.top = ini.cislo(okno, QStringLiteral("Top"));
+    info.left = ini.cislo(okno, QStringLiteral("Left"));
+    info.width = ini.cislo(okno, QStringLiteral("Width"));
+    info.height = ini.cislo(okno, QStringLiteral("Height"));
+    info.maxwin = ini.logicka(okno, QStringLiteral("InitMax"), false);
+    return info;
+}
+
+void ZapsatGeometrii(const QString& slozkaProgramu, const TInfoIniForm& info)
+{
+    IniSoubor ini = soubor(slozkaProgramu, "formsize.ini");
+    ini.zapsatLogickou(info.Name, QStringLiteral("Nalezeno"), true);
+    ini.zapsatCislo(info.Name, QStringLiteral("Top"), info.top);
+    ini.zapsatCislo(info.Name, QStringLiteral("Left"), info.left);
+    ini.zapsatCislo(info.Name, QStringLiteral("Width"), info.width);
+    ini.zapsatCislo(info.Name, QStringLiteral("Height"), info.height);
+    ini.zapsatLogickou(info.Name, QStringLiteral("InitMax"), info.maxwin);
+}
+
+void ZapsatPosledniSelect(const QString& slozkaProgramu, const QString& okno, const rSQL_Dataset& s)
+{
+    IniSoubor ini = soubor(slozkaProgramu, "lastsql.ini");
+    ini.zapsat(okno, QStringLiteral("SqlVyraz"), s.AkeySQL.trimmed());
+    ini.zapsat(okno, QStringLiteral("FastSQLWhere"), s.FastSQLWhere);
+    ini.zapsat(okno, QStringLiteral("AddingSQLWhere"), s.AddingSQLWhere);
+    ini.zapsat(okno, QStringLiteral("AddingSQLWhere2"), s.AddingSQLWhere2);
+    ini.zapsat(okno, QStringLiteral("OrderByCurrent"), s.OrderByCurrent);
+    ini.zapsat(okno, QStringLiteral("OrderBySmerRazeni"), s.OrderBySmerRazeni);
+}
+
+QString NacistUlozenyFiltr(const QString& slozkaProgramu, const QString& okno)
+{
+    const QString filtr = soubor(slozkaProgramu, "lastsql.ini").text(okno, QStringLiteral("FastSQLWhere"));
+    return filtr.trimmed().isEmpty() ? QString() : filtr;
+}
+
+void ZapsatPozici(const QString& slozkaProgramu, const QString& okno, const QString& identifikator, int sloupec)
+{
+    IniSoubor ini = soubor(slozkaProgramu, "mistni2.ini");
+    ini.zapsat(okno, QStringLiteral("Identifikator"), identifikator);
+    ini.zapsatCislo(okno, QStringLiteral("Sloupec"), sloupec);
+}
+
+std::pair<QString, int> NacistPozici(const QString& slozkaProgramu, const QString& okno)
+{
+    const IniSoubor ini = soubor(slozkaProgramu, "mistni2.ini");
+    return {ini.text(okno, QStringLiteral("Identifikator"), QStringLiteral("-1")),
+            ini.cislo(okno, QStringLiteral("Sloupec"), 0)};
+}

@@ -1,0 +1,100 @@
+// Window state files beside the program: written, read back, and the exact
+// keys other tools and older installations see.
+
+#include "TestDb.h"
+#include "app/Dialogs.h"
+#include "app/IniSoubor.h"
+#include "framework/StavOkna.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QString obsah(const QString& cesta)
+{
+    QFile f(cesta);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+TEST(StavOkna, GeometryRoundTripPerWindow)
+{
+    QTemporaryDir dir;
+    const QString slozka = dir.path() + u'/';
+
+    const TInfoIniForm nic = NacistGeometrii(slozka, "TFoCisSklady");
+    EXPECT_FALSE(nic.Nalezeno);
+    EXPECT_EQ(nic.Name, QStringLiteral("TFoCisSklady"));
+
+    ZapsatGeometrii(slozka, {"TFoCisSklady", 10, -20, 800, 600, true, false});
+    ZapsatGeometrii(slozka, {"TFoCisZbozi", 1, 2, 3, 4, false, false});
+    const TInfoIniForm a = NacistGeometrii(slozka, "TFoCisSklady");
+    EXPECT_TRUE(a.Nalezeno);
+    EXPECT_EQ(a.top, 10);
+    EXPECT_EQ(a.left, -20);
+    EXPECT_EQ(a.width, 800);
+    EXPECT_EQ(a.height, 600);
+    EXPECT_TRUE(a.maxwin);
+    const TInfoIniForm b = NacistGeometrii(dir.path(), "TFoCisZbozi");   // with or without the separator
+    EXPECT_TRUE(b.Nalezeno);
+    EXPECT_EQ(b.height, 4);
+    EXPECT_FALSE(b.maxwin);
+
+    const QString text = obsah(slozka + "formsize.ini");
+    for (const char* radek : {"[TFoCisSklady]", "Nalezeno=1", "Top=10", "Left=-20", "Width=800", "Height=600",
+                              "InitMax=1", "[TFoCisZbozi]", "InitMax=0"})
+        EXPECT_TRUE(text.contains(QLatin1String(radek))) << radek;
+}
+
+TEST(StavOkna, LastSelectAndItsQuickFilter)
+{
+    QTemporaryDir dir;
+    const QString slozka = dir.path() + u'/';
+    EXPECT_EQ(NacistUlozenyFiltr(slozka, "TFoCisSklady"), QString());
+
+    ZaznamDialogu dialogy;
+    rSQL_Dataset s;
+    s.SQLSelectZaklad = "SELECT * FROM VIEW_C_SKLADY";
+    s.OrderByDefault = "ORDER BY ID";
+    s.FastSQLWhere = " (NOT (NAZEV_SKLAD = 'O''Brien'))";
+    s.AddingSQLWhere = "ID > 0";
+    s.AddingSQLWhere2 = "ID < 100";
+    s.SmerDolu = true;
+    SlozitSelect(s);
+    ZapsatPosledniSelect(slozka, "TFoCisSklady", s);
+
+    const IniSoubor ini(slozka + "lastsql.ini");
+    EXPECT_EQ(ini.text("TFoCisSklady", "SqlVyraz"),
+              "SELECT * FROM VIEW_C_SKLADY WHERE  (NOT (NAZEV_SKLAD = 'O''Brien')) AND ID > 0 AND ID < 100 ORDER BY ID DESC");
+    EXPECT_EQ(ini.text("TFoCisSklady", "FastSQLWhere"), s.FastSQLWhere);
+    EXPECT_EQ(ini.text("TFoCisSklady", "AddingSQLWhere"), "ID > 0");
+    EXPECT_EQ(ini.text("TFoCisSklady", "AddingSQLWhere2"), "ID < 100");
+    EXPECT_EQ(ini.text("TFoCisSklady", "OrderByCurrent"), "ORDER BY ID");
+    EXPECT_EQ(ini.text("TFoCisSklady", "OrderBySmerRazeni"), "DESC");
+    EXPECT_EQ(NacistUlozenyFiltr(slozka, "TFoCisSklady"), s.FastSQLWhere);
+    EXPECT_EQ(NacistUlozenyFiltr(slozka, "TFoCisZbozi"), QString());
+
+    // A list closed without a filter reopens without one.
+    s.FastSQLWhere = "   ";
+    ZapsatPosledniSelect(slozka, "TFoCisSklady", s);
+    EXPECT_EQ(NacistUlozenyFiltr(slozka, "TFoCisSklady"), QString());
+}
+
+TEST(StavOkna, PositionWithItsDefaults)
+{
+    QTemporaryDir dir;
+    const QString slozka = dir.path() + u'/';
+    EXPECT_EQ(NacistPozici(slozka, "TFoCisSklady"), std::make_pair(QStringLiteral("-1"), 0));
+    ZapsatPozici(slozka, "TFoCisSklady", "42", 3);
+    ZapsatPozici(slozka, "TFoCisZbozi", "-1", 0);
+    EXPECT_EQ(NacistPozici(slozka, "TFoCisSklady"), std::make_pair(QStringLiteral("42"), 3));
+    EXPECT_EQ(NacistPozici(slozka, "tfocissklady"), std::make_pair(QStringLiteral("42"), 3));
+    EXPECT_EQ(NacistPozici(slozka, "TFoCisZbozi"), std::make_pair(QStringLiteral("-1"), 0));
+    const QString text = obsah(slozka + "mistni2.ini");
+    EXPECT_TRUE(text.contains("Identifikator=42"));
+    EXPECT_TRUE(text.contains("Sloupec=3"));
+}
+
+} // namespace
