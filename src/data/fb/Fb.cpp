@@ -252,6 +252,15 @@ void Transakce::commit()
     --g_transakce;
 }
 
+void Transakce::commitRetaining()
+{
+    if (!m_tr) return;
+    volej([&] {
+        Status st;
+        m_tr->commitRetaining(&st);
+    });
+}
+
 void Transakce::rollback()
 {
     if (!m_tr) return;
@@ -647,6 +656,32 @@ int Prikaz::delkaTextuSloupce(int i) const
     const Sloupec& s = *m_sloupce.at(size_t(i));
     if (!jeTextovyTyp(s.typ)) return 0;
     return int(s.charset == kUtf8 ? s.delka / 4 : s.delka);
+}
+
+TypSloupce Prikaz::typSloupce(int i) const
+{
+    const Sloupec& s = *m_sloupce.at(size_t(i));
+    switch (s.typ) {
+    case SQL_SHORT:
+    case SQL_LONG: return s.scale < 0 ? TypSloupce::Desetinne : TypSloupce::Cele;
+    case SQL_INT64: return s.scale < 0 ? TypSloupce::Desetinne : TypSloupce::VelkeCele;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+    case SQL_FLOAT: return TypSloupce::Realne;
+    case SQL_BOOLEAN: return TypSloupce::Logicky;
+    case SQL_TYPE_DATE: return TypSloupce::Datum;
+    case SQL_TYPE_TIME: return TypSloupce::Cas;
+    case SQL_TIMESTAMP: return TypSloupce::CasoveRazitko;
+    case SQL_VARYING:
+    case SQL_TEXT: return s.charset == kOctets ? TypSloupce::Binarni : TypSloupce::Text;
+    case SQL_BLOB: return s.subTyp == 1 ? TypSloupce::TextovyBlob : TypSloupce::Blob;
+    default: return TypSloupce::Jiny;
+    }
+}
+
+int Prikaz::desetinnaMistaSloupce(int i) const
+{
+    return typSloupce(i) == TypSloupce::Desetinne ? -m_sloupce.at(size_t(i))->scale : 0;
 }
 
 QVariant Prikaz::hodnota(int i) const

@@ -86,6 +86,10 @@ public:
     void start();          // starts when not active
     bool aktivni() const { return m_tr != nullptr; }
     void commit();
+    // Commits the work done so far and keeps the transaction going: its open
+    // cursors stay open and the wrapper keeps its interface. Nothing when not
+    // active.
+    void commitRetaining();
     void rollback();
     void rollbackKdyzAktivni() noexcept;
 
@@ -111,6 +115,15 @@ QString textovyLiteral(const QString& hodnota);
 // An identifier from the program's own catalogue or a generator name; throws
 // when it is anything but letters, digits, '_' and '$'.
 QString overIdentifikator(const QString& jmeno);
+
+// Type of a result column as the database describes it. Cele: SMALLINT or
+// INTEGER (values arrive as int); VelkeCele: BIGINT (qlonglong); Desetinne:
+// NUMERIC/DECIMAL with decimal places (Decimal); Realne: FLOAT or DOUBLE
+// PRECISION (double); Binarni: CHAR/VARCHAR in OCTETS (QByteArray); TextovyBlob:
+// BLOB SUB_TYPE 1 (QString); Blob: any other blob (QByteArray); Jiny: a column
+// that is always null (a bare NULL in the select list).
+enum class TypSloupce { Cele, VelkeCele, Desetinne, Realne, Logicky, Text, Binarni,
+                        Datum, Cas, CasoveRazitko, TextovyBlob, Blob, Jiny };
 
 // A prepared statement with named (":NAME") or positional parameters. After
 // otevrit() it is a forward-only cursor: dalsi() fetches the next row.
@@ -142,6 +155,9 @@ public:
 
     // Length in characters of a text column of the result, 0 for other types.
     int delkaTextuSloupce(int i) const;
+    TypSloupce typSloupce(int i) const;
+    // Decimal places of a NUMERIC/DECIMAL column of the result, 0 for other types.
+    int desetinnaMistaSloupce(int i) const;
 
 private:
     struct Sloupec;
