@@ -273,6 +273,12 @@ std::unique_ptr<ModelMrizky::Data> ModelMrizky::novaData() const
         s.info.desetinnaMista = m_prikaz->desetinnaMistaSloupce(i);
         s.info.delkaTextu = m_prikaz->delkaTextuSloupce(i);
         s.info.metaTyp = metaTypu(s.typ);
+        s.null.reserve(size_t(m_davka));
+        switch (s.uloziste) {
+        case Uloziste::Cisla: s.cisla.reserve(size_t(m_davka)); break;
+        case Uloziste::Texty: s.texty.reserve(size_t(m_davka)); break;
+        case Uloziste::Jine: s.jine.reserve(size_t(m_davka)); break;
+        }
     }
     return d;
 }
