@@ -6,13 +6,28 @@
 
 #include <QThread>
 
+namespace {
+TDM1* g_dm = nullptr;
+}
+
+TDM1& DM1()
+{
+    if (!g_dm) throw std::logic_error("data module not created");
+    return *g_dm;
+}
+
+bool jeDM1() { return g_dm != nullptr; }
+
 TDM1::TDM1(const Slozky& slozky) : m_slozky(slozky), m_paramIni(slozky.paramIni())
 {
     netInfo = NacistDatabaseNetInfo(m_paramIni);
+    m_predchozi = g_dm;
+    g_dm = this;
 }
 
 TDM1::~TDM1()
 {
+    g_dm = m_predchozi;
     try {
         odpojit(true);
     } catch (...) {

@@ -53,7 +53,13 @@ public:
 
 private:
     Slozky m_slozky;
+    TDM1* m_predchozi = nullptr;
     IniSoubor m_paramIni;
     std::unique_ptr<fb::Spojeni> m_spojeni;
     std::unique_ptr<Databaze> m_db;
 };
+
+// The data module of the running program (the last one created and not yet
+// destroyed): the windows reach the connection, the user and the rights here.
+TDM1& DM1();
+bool jeDM1();

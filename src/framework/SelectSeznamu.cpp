@@ -207,7 +207,9 @@ QString PodminkaZBunky(const QString& pole, DruhHodnoty druh, const QVariant& ho
     case DruhHodnoty::DatumCas: {
         const QDateTime dt = hodnota.toDateTime();
         if (!dt.isValid()) break;
-        return rovno + fb::textovyLiteral(dt.toString(kDatumCas));
+        // Time stamps the database fills carry milliseconds: without them the
+        // condition would match no row.
+        return rovno + fb::textovyLiteral(dt.toString(dt.time().msec() ? kDatumCas + QStringLiteral(".zzz") : kDatumCas));
     }
     case DruhHodnoty::Jiny: break;
     }

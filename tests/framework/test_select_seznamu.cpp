@@ -280,6 +280,15 @@ TEST_F(PodminkyNaDatabazi, TimeConditionIsAcceptedByTheDatabase)
               QVector<int>{1});
 }
 
+TEST_F(PodminkyNaDatabazi, StampsWithMillisecondsKeepThem)
+{
+    // CURRENT_TIMESTAMP of the creation triggers carries milliseconds.
+    const QString podminka = PodminkaZBunky("TS", DruhHodnoty::DatumCas, QDateTime(QDate(2019, 3, 5), QTime(13, 4, 5, 123)));
+    EXPECT_EQ(podminka, QStringLiteral("TS = '05.03.2019 13:04:05.123'"));
+    EXPECT_EQ(idy("SELECT 1 AS ID FROM (SELECT CAST('05.03.2019 13:04:05.123' AS TIMESTAMP) AS TS FROM RDB$DATABASE) WHERE " + podminka),
+              QVector<int>{1});
+}
+
 TEST_F(PodminkyNaDatabazi, EveryCellOfTheViewFiltersItsOwnRows)
 {
     kazdaBunkaVybiraSvujRadek(QStringLiteral("VIEW_C_SKLADY"));

@@ -8,6 +8,7 @@
 #include "app/RezimVyvojare.h"
 #include "app/Verze.h"
 #include "app/VyjimkaLog.h"
+#include "codebooks/ui/CisSklady.h"
 #include "data/Prava.h"
 #include "maintenance/VerzeStruktury.h"
 #include "maintenance/ui/FoInsertSysCiselniky.h"
@@ -57,7 +58,7 @@ const PrikazModulu kModuly[] = {
     {"ActCisFinDruhPohView", "Finanční druhy pohybů", MC_CIS_OBECNE, nullptr},
     {"ActCisUzivatele", "Uživatelé", MC_NASTAVENI_PRAV, nullptr},
     {"ActCisUserReport", "Uživatelské tiskové šablony", MC_CIS_OBECNE, nullptr},
-    {"ActCisSklady", "Sklady", MC_CIS_OBECNE, nullptr},
+    {"ActCisSklady", "Sklady", MC_CIS_OBECNE, VytvoritSkladyView},
     {"ActFakturaVydanaView", "Vydané faktury", MC_FAKT_VYDANE, nullptr},
     {"ActPokladniKnihaView", "Pokladní kniha", MC_POKLADNI_KNIHA, nullptr},
     {"ActPruvodniList", "Průvodni list", MC_PRUVODNI_LIST, nullptr},

@@ -1,0 +1,315 @@
+// The list window and its editor offscreen on a real database, driven by
+// object name: the warehouses list stands for every codebook list.
+
+#include "TestDb.h"
+#include "app/DM1.h"
+#include "app/Dialogs.h"
+#include "app/Prihlaseni.h"
+#include "codebooks/ui/CisSklady.h"
+#include "framework/ModelMrizky.h"
+#include "framework/ui/ExportDialog.h"
+#include "framework/ui/NastaveniPoli.h"
+#include "framework/ui/OvladaceTarn.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+class SeznamOkno : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        slozka = program.path() + "/BIN/";
+        QDir().mkpath(slozka);
+        QFile ini(slozka + "param.ini");
+        ini.open(QIODevice::WriteOnly);
+        ini.write(QString("[DATABASE]\nNET=2\nPATH=%1\n").arg(db.cesta()).toUtf8());
+        ini.close();
+        dm = std::make_unique<TDM1>(Slozky(slozka));
+        ASSERT_TRUE(dm->PripojeniKDatabazi());
+        ASSERT_EQ(OverUzivatele(dm->db(), "admin", "korbato", NastaveniPrihlaseni{}, dm->uzivatel), OvereniPlatne);
+        dm->prava.NacistPravaRole(dm->db(), dm->uzivatel.RoleUzivatel);
+    }
+
+    void sklady(std::initializer_list<std::pair<int, QVariant>> radky)
+    {
+        for (const auto& [id, nazev] : radky)
+            dm->db().ProvestPrikaz("INSERT INTO C_SKLADY (ID, NAZEV_SKLAD) VALUES (:ID, :N)", {{"ID", id}, {"N", nazev}});
+    }
+
+    std::unique_ptr<TFoCisSkladyView> otevrit()
+    {
+        auto okno = std::make_unique<TFoCisSkladyView>();
+        okno->FormModulCodeNameView = MC_CIS_OBECNE;
+        return okno;
+    }
+
+    QStringList nazvy(TFoCisSkladyView& o)
+    {
+        QStringList n;
+        o.BaseDataSet->nacistVse();
+        for (int r = 0; r < o.BaseDataSet->rowCount(); ++r) n << o.BaseDataSet->hodnota(r, "NAZEV_SKLAD").toString();
+        return n;
+    }
+
+    // Runs `akce` while `prace` acts on the modal window that opens.
+    template <typename A, typename P>
+    static void sModalnim(A akce, P prace)
+    {
+        QTimer::singleShot(0, [prace] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            prace(w);
+        });
+        akce();
+    }
+
+    TestDb db;
+    QTemporaryDir program;
+    QString slozka;
+    std::unique_ptr<TDM1> dm;
+};
+
+TEST_F(SeznamOkno, AnEmptyListDisablesTheRecordCommandsWithoutAMessage)
+{
+    ZaznamDialogu dialogy;
+    auto o = otevrit();
+    EXPECT_EQ(o->BaseDataSet->rowCount(), 0);
+    for (const char* a : {"ActOpenEditForm", "ActRefreshZaznam", "ActCopyZaznamInNew", "ActDeleteZaznam"})
+        EXPECT_FALSE(o->akce(a)->isEnabled()) << a;
+    EXPECT_TRUE(o->akce("ActNewZaznam")->isEnabled());
+    EXPECT_FALSE(o->ViewDataGridMain->isEnabled());
+    EXPECT_EQ(o->ViewDataGridMain->prazdnyText, "Údaje nejsou k dispozici");
+    EXPECT_EQ(o->textPanelu(7), "Filtrace údajů: NE");
+    EXPECT_TRUE(dialogy.texty().isEmpty());
+    // The factory layout of the view.
+    ASSERT_EQ(o->sloupce().size(), 2);
+    EXPECT_EQ(o->sloupce()[1].titulek, "Název skladu");
+}
+
+TEST_F(SeznamOkno, FiltersFromCellsAndTheSearchBox)
+{
+    sklady({{1, "Sklep U Nováků"}, {2, "Sklep O'Brien"}, {3, QVariant()}, {4, "Lahvárna"}});
+    ZaznamDialogu dialogy;
+    auto o = otevrit();
+    auto bunka = [&](int id, int sloupec) {
+        o->ViewDataGridMain->setCurrentIndex(o->BaseDataSet->index(o->BaseDataSet->najdiId(id), sloupec));
+    };
+    // Null cell.
+    bunka(3, 1);
+    o->ZapnoutFiltr();
+    EXPECT_EQ(o->BaseSqlSet.FastSQLWhere, "NAZEV_SKLAD IS NULL ");
+    EXPECT_EQ(o->BaseDataSet->rowCount(), 1);
+    EXPECT_EQ(o->textPanelu(7), "Filtrace údajů: ANO");
+    o->ZrusitVyber();
+    EXPECT_EQ(o->BaseDataSet->rowCount(), 4);
+    // Apostrophe, and its negation.
+    bunka(2, 1);
+    o->NovyVyberSNegaci();
+    EXPECT_EQ(o->BaseSqlSet.FastSQLWhere, " (NOT (NAZEV_SKLAD = 'Sklep O''Brien'))");
+    EXPECT_EQ(nazvy(*o), (QStringList{"Sklep U Nováků", "Lahvárna"}));
+    o->ZrusitVyber();
+    // Two added conditions are joined by AND.
+    bunka(1, 1);
+    o->PridatVyber();
+    bunka(1, 0);
+    o->PridatVyber();
+    EXPECT_EQ(o->BaseSqlSet.FastSQLWhere, "NAZEV_SKLAD = 'Sklep U Nováků' AND ID = 1");
+    EXPECT_EQ(o->textPanelu(8), "NAZEV_SKLAD = 'Sklep U Nováků' AND ID = 1");
+    EXPECT_EQ(o->BaseDataSet->rowCount(), 1);
+    o->ZrusitVyber();
+    EXPECT_EQ(o->BaseDataSet->rowCount(), 4);
+    EXPECT_TRUE(dialogy.texty().isEmpty());
+
+    // Enter in the search box: CONTAINING on the focused text column.
+    bunka(1, 1);
+    o->HledatEnter("sklep");
+    EXPECT_EQ(o->BaseSqlSet.FastSQLWhere, "NAZEV_SKLAD CONTAINING 'sklep'");
+    EXPECT_EQ(o->BaseDataSet->rowCount(), 2);
+    EXPECT_EQ(o->textPanelu(2), "sklep");
+    // A filter that matches nothing: one message, all rows, filter off.
+    o->HledatEnter("vinotéka");
+    EXPECT_EQ(dialogy.texty(), QStringList{"Výběr nevrátil žádný záznam, filtrace dat (mimo základní) bude vypnuta"});
+    EXPECT_EQ(o->BaseDataSet->rowCount(), 4);
+    EXPECT_EQ(o->textPanelu(7), "Filtrace údajů: NE");
+    EXPECT_FALSE(o->findChild<QLabel*>("BehaviorFiltr")->isVisibleTo(o.get()));
+    // Typing locates without filtering.
+    bunka(1, 1);
+    o->HledatPriPsani("lah");
+    EXPECT_EQ(o->aktualniHodnota("ID").toInt(), 4);
+    EXPECT_EQ(o->BaseDataSet->rowCount(), 4);
+}
+
+TEST_F(SeznamOkno, ReopensFilteredAndOnTheRecordItWasClosedOn)
+{
+    sklady({{1, "Alfa"}, {2, "Beta"}, {3, "Gama"}});
+    {
+        auto o = otevrit();
+        o->ViewDataGridMain->setCurrentIndex(o->BaseDataSet->index(o->BaseDataSet->najdiId(2), 1));
+        o->ZapnoutFiltr();
+    }
+    {
+        auto o = otevrit();
+        EXPECT_EQ(o->BaseSqlSet.FastSQLWhere, "NAZEV_SKLAD = 'Beta'");
+        EXPECT_EQ(o->textPanelu(7), "Filtrace údajů: ANO");
+        EXPECT_TRUE(o->findChild<QLabel*>("BehaviorFiltr")->isVisibleTo(o.get()));
+        EXPECT_EQ(o->aktualniHodnota("ID").toInt(), 2);
+        EXPECT_EQ(o->ViewDataGridMain->currentIndex().column(), 1);
+        o->ZrusitVyber();
+        o->ViewDataGridMain->setCurrentIndex(o->BaseDataSet->index(o->BaseDataSet->najdiId(3), 0));
+    }
+    // The record it was closed on is deleted meanwhile: the list opens on the first.
+    dm->db().ProvestPrikaz("EXECUTE PROCEDURE C_SKLADY_DEL 3");
+    auto o = otevrit();
+    EXPECT_EQ(o->aktualniHodnota("ID").toInt(), 1);
+}
+
+TEST_F(SeznamOkno, PickModeChoosesByDoubleClick)
+{
+    sklady({{1, "Alfa"}, {2, "Beta"}});
+    auto o = otevrit();
+    o->NastavPodleActionEnabled(TCisActionEnabled::AePrevzit);
+    EXPECT_TRUE(o->akce("ActPrevzitZaznam")->isEnabled());
+    const QModelIndex i = o->BaseDataSet->index(1, 1);
+    o->ViewDataGridMain->setCurrentIndex(i);
+    emit o->ViewDataGridMain->doubleClicked(i);
+    EXPECT_EQ(o->result(), QDialog::Accepted);
+    EXPECT_EQ(o->aktualniHodnota("ID").toInt(), 2);
+}
+
+TEST_F(SeznamOkno, NewCopyEditAndDeleteThroughTheEditor)
+{
+    sklady({{1, "Alfa"}});
+    ZaznamDialogu dialogy;
+    auto o = otevrit();
+    // New: typed into the editor and saved.
+    sModalnim([&] { o->Novy(); },
+              [](QWidget* w) {
+                  w->findChild<TKDBEditTarn*>("EdNazevSklad")->setText("Sklep Čejkovice");
+                  w->findChild<QAction*>("ActDataSetPost")->trigger();
+              });
+    EXPECT_EQ(nazvy(*o), (QStringList{"Alfa", "Sklep Čejkovice"}));
+    EXPECT_EQ(o->aktualniHodnota("ID").toInt(), 2);
+    EXPECT_EQ(o->aktualniHodnota("ID_CREATOR").toInt(), 1);
+
+    // Copy: the editor shows the source without ID, creation time and line number.
+    o->ViewDataGridMain->setCurrentIndex(o->BaseDataSet->index(0, 1));
+    sModalnim([&] { o->Kopirovat(); },
+              [](QWidget* w) {
+                  auto* e = static_cast<TFoBasedMemEdit*>(w);
+                  EXPECT_EQ(e->panelStavu(2)->text(), "Nový záznam kopírováním");
+                  EXPECT_TRUE(e->BaseMemTaEdit.jeNull("ID"));
+                  EXPECT_TRUE(e->BaseMemTaEdit.jeNull("CASOVE_RAZITKO_CREATE"));
+                  EXPECT_TRUE(e->BaseMemTaEdit.jeNull("CISLO_RADEK"));
+                  EXPECT_EQ(w->findChild<TKDBEditTarn*>("EdNazevSklad")->text(), "Alfa");
+                  w->findChild<QAction*>("ActDataSetPost")->trigger();
+              });
+    EXPECT_EQ(nazvy(*o), (QStringList{"Alfa", "Sklep Čejkovice", "Alfa"}));
+
+    // Edit without the edit right: both messages, the editor stays open.
+    dm->db().ProvestPrikaz("UPDATE C_ROLE_PRAVA_SEZNAM SET AKCE_POVOLENA = 0 WHERE ID_ROLE = 1 AND ID_MODUL = 'MC_CIS_OBECNE' AND ID_AKCE = 'AC_EDIT_REC'");
+    dm->prava.NacistPravaRole(dm->db(), 1);
+    o->ViewDataGridMain->setCurrentIndex(o->BaseDataSet->index(0, 1));
+    bool zustaloOtevrene = false;
+    sModalnim([&] { o->Editovat(); },
+              [&](QWidget* w) {
+                  w->findChild<TKDBEditTarn*>("EdNazevSklad")->setText("Alfa nová");
+                  w->findChild<QAction*>("ActDataSetPost")->trigger();
+                  zustaloOtevrene = w->isVisible();
+                  EXPECT_EQ(w->findChild<TKDBEditTarn*>("EdNazevSklad")->text(), "Alfa nová");
+                  static_cast<QDialog*>(w)->reject();
+              });
+    EXPECT_TRUE(zustaloOtevrene);
+    EXPECT_EQ(dialogy.texty(), (QStringList{"Nemáte oprávnění editovat tento záznam ", "Uložení dat nebylo provedeno "}));
+    EXPECT_EQ(nazvy(*o).first(), "Alfa");
+
+    // Delete asks with the record's ID, No preselected.
+    dialogy.volani.clear();
+    dialogy.odpovedi = {Odpoved::Ano};
+    o->ViewDataGridMain->setCurrentIndex(o->BaseDataSet->index(2, 1));
+    o->Smazat();
+    ASSERT_EQ(dialogy.volani.size(), 1);
+    EXPECT_EQ(dialogy.volani[0].text, "Smazat položku s názvem \"3\"  ?");
+    EXPECT_EQ(dialogy.volani[0].vychozi, Odpoved::Ne);
+    EXPECT_EQ(nazvy(*o), (QStringList{"Alfa", "Sklep Čejkovice"}));
+}
+
+TEST_F(SeznamOkno, ShortDateEntryInTheDateEdit)
+{
+    ZaznamDialogu dialogy;
+    MemTable m = MemTable::proTabulku("C_ZAKAZKA");
+    m.otevrit();
+    m.pridat();
+    TDBEditDateTarn datum;
+    datum.VirtualDate = QDate(2024, 7, 15);
+    datum.nastavZdroj(&m, "ZAKAZKA_ZAHAJENA");
+    struct Pripad {
+        const char* text;
+        const char* vysledek;   // nullptr: refused
+    };
+    const Pripad pripady[] = {{"5", "05.07.2024"}, {"5.3", "05.03.2024"}, {"5.3.19", "05.03.2019"}, {"1.1.99", "01.01.2099"},
+                              {"31.2", nullptr}, {"1.1.1899", nullptr}};
+    for (const auto& p : pripady) {
+        dialogy.volani.clear();
+        datum.setText(p.text);
+        const bool ok = datum.potvrditDatum();
+        EXPECT_EQ(ok, p.vysledek != nullptr) << p.text;
+        if (p.vysledek) EXPECT_EQ(datum.text(), p.vysledek);
+        else {
+            EXPECT_EQ(dialogy.texty(), QStringList{"Chybné datum !"});
+            EXPECT_EQ(datum.text(), p.text);   // the typing stays
+        }
+    }
+    datum.setText("5.3.19");
+    datum.zapsat();
+    EXPECT_EQ(m.hodnota("ZAKAZKA_ZAHAJENA").toDate(), QDate(2019, 3, 5));
+}
+
+TEST_F(SeznamOkno, ColumnSettingsAndExport)
+{
+    sklady({{1, "Sklep & sýpka"}, {2, "Řádek\ns koncem"}});
+    ZaznamDialogu dialogy;
+    auto o = otevrit();
+    // "Sloupce": the grid's columns come up checked and numbered, the rest
+    // unchecked at 99; unchecking all and saving leaves the grid without columns.
+    TFoNastaveniPoli d;
+    d.NastavPole(o->NameTableGridView, o->sloupce(), true);
+    ASSERT_GE(d.radky().size(), 2);
+    EXPECT_EQ(d.radky()[0].FIELD_NAME.trimmed(), "ID");
+    EXPECT_TRUE(d.radky()[0].VISIBLE);
+    EXPECT_EQ(d.radky()[1].FIELD_POPIS, "Název skladu");
+    EXPECT_EQ(d.radky().last().PORADI_SLOUPEC, 99);
+    d.mrizka()->item(0, 2)->setText("Číslo");
+    d.Ulozit();
+    EXPECT_EQ(NacistSloupce(dm->db(), "VIEW_C_SKLADY").value(0).titulek, "Číslo");
+    TFoNastaveniPoli vse;
+    vse.NastavPole(o->NameTableGridView, o->sloupce(), true);
+    vse.ZrusitOznaceni();
+    vse.Ulozit();
+    EXPECT_TRUE(NacistSloupce(dm->db(), "VIEW_C_SKLADY").isEmpty());
+    auto znovu = otevrit();   // no stored visible column: the factory layout
+    EXPECT_EQ(znovu->sloupce().size(), 2);
+
+    // Export of the grid to CSV, the count on the status bar.
+    TFoGriddataExport e;
+    e.ExportDataGrid = o.get();
+    const QString soubor = program.filePath("export.csv");
+    e.Exportovat(soubor);
+    QFile f(soubor);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray obsah = f.readAll();
+    EXPECT_TRUE(obsah.startsWith("Id;N\xe1zev skladu;\r\n")) << obsah.toStdString();
+    EXPECT_TRUE(obsah.contains("2;\xd8\xe1" "deks koncem;\r\n")) << obsah.toHex().toStdString();
+    EXPECT_EQ(e.textStavu(), "Celkem exportováno 2 záznamů");
+}
+
+} // namespace
