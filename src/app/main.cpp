@@ -12,6 +12,9 @@
 
 int main(int argc, char** argv)
 {
+    // Without TZ the C library looks at /etc/localtime for every time stamp it
+    // converts, which doubles the time a list needs to read its rows.
+    if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
     KorbatoAplikace app(argc, argv);
     app.setApplicationName(QString::fromUtf8(kTitulAplikace));
     app.setApplicationVersion(VerzeProgramu().Build);

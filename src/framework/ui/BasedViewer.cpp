@@ -329,6 +329,7 @@ void TFoBasedView::inicializovat()
     const RozlozeniSloupcu ulozene = NacistSloupce(DM1().db(), NameTableGridView);
     if (ulozene.isEmpty()) TovarniSloupce();
     else nastavSloupce(ulozene);
+    PoSestaveniSloupcu();
     obnovitPozici();
 }
 
@@ -526,7 +527,11 @@ void TFoBasedView::nastavSloupce(const RozlozeniSloupcu& sloupce)
 
 RozlozeniSloupcu TFoBasedView::TovarniRozlozeniSeznamu() const { return TovarniRozlozeni(NameTableGridView); }
 
-void TFoBasedView::TovarniSloupce() { nastavSloupce(TovarniRozlozeniSeznamu()); }
+void TFoBasedView::TovarniSloupce()
+{
+    nastavSloupce(TovarniRozlozeniSeznamu());
+    PoSestaveniSloupcu();
+}
 
 void TFoBasedView::Sloupce()
 {
@@ -535,7 +540,10 @@ void TFoBasedView::Sloupce()
     for (int i = 0; i < aktualni.size(); ++i) aktualni[i].sirka = ViewDataGridMain->columnWidth(i);
     TFoNastaveniPoli dialog(this);
     dialog.NastavPole(NameTableGridView, aktualni, true);
-    if (dialog.exec() == QDialog::Accepted) nastavSloupce(NacistSloupce(DM1().db(), NameTableGridView));
+    if (dialog.exec() == QDialog::Accepted) {
+        nastavSloupce(NacistSloupce(DM1().db(), NameTableGridView));
+        PoSestaveniSloupcu();
+    }
 }
 
 void TFoBasedView::ExportDat()

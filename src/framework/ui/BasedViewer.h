@@ -111,6 +111,9 @@ protected:
     virtual void NacistZaznamDoEditoru();
     virtual QString PoleNazvu() const { return QStringLiteral("ID"); }   // shown in the delete question
     virtual RozlozeniSloupcu TovarniRozlozeniSeznamu() const;
+    // Runs whenever the main grid's columns were built (a detail grid takes
+    // its factory columns here).
+    virtual void PoSestaveniSloupcu() {}
 
     // Standard list statements for a view and a table.
     void NastavitZakladniSql(const QString& pohled, const QString& tabulka, const QString& orderByDefault);

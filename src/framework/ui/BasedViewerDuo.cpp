@@ -122,9 +122,8 @@ void TFoBasedViewDuo::PoZmeneDetailu()
 
 RozlozeniSloupcu TFoBasedViewDuo::TovarniRozlozeniDetailu() const { return TovarniRozlozeni(NameTableGridViewSub); }
 
-void TFoBasedViewDuo::TovarniSloupce()
+void TFoBasedViewDuo::PoSestaveniSloupcu()
 {
-    TFoBasedView::TovarniSloupce();
     const RozlozeniSloupcu s = TovarniRozlozeniDetailu();
     BaseDataSetSub->nastavSloupce(s);
     for (int i = 0; i < s.size(); ++i) ViewDataGridSub->setColumnWidth(i, s[i].sirka);

@@ -29,12 +29,14 @@ public slots:
     virtual void KopirovatSub();
     virtual void EditovatSub();
     virtual void SmazatSub();
-    void TovarniSloupce() override;
+
 
 protected:
     virtual void VytvoritEditorDetailu() = 0;
     virtual void NacistDetailDoEditoru();
     virtual RozlozeniSloupcu TovarniRozlozeniDetailu() const;
+    // The detail grid always shows its factory columns.
+    void PoSestaveniSloupcu() override;
     void NastavitDetailSql(const QString& pohled, const QString& tabulka, const QString& orderByDefault);
     void PoZmeneDetailu();
 
