@@ -2,7 +2,7 @@
 // refill of the system codebooks, the start event and the version written
 // when the program ends.
 
-#include "TestDb.h"
+#include "TestProgram.h"
 #include "app/DM1.h"
 #include "app/Dialogs.h"
 #include "app/Prihlaseni.h"
@@ -46,13 +46,7 @@ class Start : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        slozkaProgramu = program.path() + "/BIN/";
-        QDir().mkpath(slozkaProgramu);
-        QFile ini(slozkaProgramu + "param.ini");
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QString("[DATABASE]\nNET=2\nPATH=%1\n").arg(db.cesta()).toUtf8());
-        ini.close();
-        log = std::make_unique<VyjimkaLog>(program.path() + "/XML/");
+        log = std::make_unique<VyjimkaLog>(prostredi.program.path() + "/XML/");
         nastavVyjimkaLog(log.get());
     }
     void TearDown() override { nastavVyjimkaLog(nullptr); }
@@ -100,9 +94,9 @@ protected:
         d.ProvestPrikaz(prikaz);
     }
 
-    TestDb db;
-    QTemporaryDir program;
-    QString slozkaProgramu;
+    TestProgram prostredi;
+    TestDb& db = prostredi.db;
+    const QString& slozkaProgramu = prostredi.slozka;
     std::unique_ptr<VyjimkaLog> log;
 };
 
@@ -217,10 +211,7 @@ TEST_F(Start, LoginOutcomes)
 
 TEST_F(Start, NoConnectionEndsAtOnceAndIsLogged)
 {
-    QFile ini(slozkaProgramu + "param.ini");
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[DATABASE]\nNET=1\nPATH=/nonexistent/folder\n");
-    ini.close();
+    prostredi.zapsatParamIni("[DATABASE]\nNET=1\nPATH=/nonexistent/folder\n");
     ZaznamDialogu dialogy;
     OknoProTest okno;
     EXPECT_EQ(spustit(okno), VysledekStartu::UkoncitIhned);

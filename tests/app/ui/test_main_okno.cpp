@@ -2,7 +2,7 @@
 // showing, the status bar, the menu profile, the rights check of module
 // commands and the orderly close that records the program version.
 
-#include "TestDb.h"
+#include "TestProgram.h"
 #include "app/DM1.h"
 #include "app/Dialogs.h"
 #include "app/Prihlaseni.h"
@@ -35,13 +35,7 @@ class MainOkno : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        slozka = program.path() + "/BIN/";
-        QDir().mkpath(slozka);
-        QFile ini(slozka + "param.ini");
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QString("[DATABASE]\nNET=2\nPATH=%1\n").arg(db.cesta()).toUtf8());
-        ini.close();
-        log = std::make_unique<VyjimkaLog>(program.path() + "/XML/");
+        log = std::make_unique<VyjimkaLog>(prostredi.program.path() + "/XML/");
         nastavVyjimkaLog(log.get());
     }
     void TearDown() override { nastavVyjimkaLog(nullptr); }
@@ -63,16 +57,14 @@ protected:
 
     QString lastVersion()
     {
-        auto s = db.pripojit();
+        auto s = prostredi.db.pripojit();
         fb::Transakce tr(*s, fb::Transakce::Druh::Cteni);
         fb::Prikaz q(tr, "SELECT LAST_VERSION_EXE FROM SYSTEM_INFO");
         q.provest();
         return q.hodnota(0).toString();
     }
 
-    TestDb db;
-    QTemporaryDir program;
-    QString slozka;
+    TestProgram prostredi;
     std::unique_ptr<VyjimkaLog> log;
 };
 
@@ -80,7 +72,7 @@ TEST_F(MainOkno, StartsWorksAndRecordsTheVersionWhenClosed)
 {
     ZaznamDialogu dialogy;
     {
-        TDM1 dm{Slozky(slozka)};
+        TDM1 dm{Slozky(prostredi.slozka)};
         TFoMain okno(dm);
         prihlasitAdmina(okno, dm);
         okno.show();
@@ -125,7 +117,7 @@ TEST_F(MainOkno, StartsWorksAndRecordsTheVersionWhenClosed)
 TEST_F(MainOkno, CancelledLoginEndsThroughTheCloseSequence)
 {
     ZaznamDialogu dialogy;
-    TDM1 dm{Slozky(slozka)};
+    TDM1 dm{Slozky(prostredi.slozka)};
     TFoMain okno(dm);
     okno.nastavPrihlaseni([](T_UserInfo&) { return short(3); });
     okno.show();
@@ -140,12 +132,9 @@ TEST_F(MainOkno, CancelledLoginEndsThroughTheCloseSequence)
 
 TEST_F(MainOkno, NoDatabaseNoLogin)
 {
-    QFile ini(slozka + "param.ini");
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[DATABASE]\nNET=2\nPATH=/nonexistent/KORBATO.FDB\n");
-    ini.close();
+    prostredi.zapsatParamIni("[DATABASE]\nNET=2\nPATH=/nonexistent/KORBATO.FDB\n");
     ZaznamDialogu dialogy;
-    TDM1 dm{Slozky(slozka)};
+    TDM1 dm{Slozky(prostredi.slozka)};
     TFoMain okno(dm);
     bool prihlaseniUkazano = false;
     okno.nastavPrihlaseni([&](T_UserInfo&) {

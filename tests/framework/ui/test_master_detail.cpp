@@ -1,7 +1,7 @@
 // The two-grid list: the detail follows the main grid's record, keeps its
 // factory columns, and its own commands work on the current head's rows.
 
-#include "TestDb.h"
+#include "TestProgram.h"
 #include "app/DM1.h"
 #include "app/Dialogs.h"
 #include "app/Prihlaseni.h"
@@ -78,16 +78,7 @@ class MasterDetail : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        slozka = program.path() + "/BIN/";
-        QDir().mkpath(slozka);
-        QFile ini(slozka + "param.ini");
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QString("[DATABASE]\nNET=2\nPATH=%1\n").arg(db.cesta()).toUtf8());
-        ini.close();
-        dm = std::make_unique<TDM1>(Slozky(slozka));
-        ASSERT_TRUE(dm->PripojeniKDatabazi());
-        ASSERT_EQ(OverUzivatele(dm->db(), "admin", "korbato", NastaveniPrihlaseni{}, dm->uzivatel), OvereniPlatne);
-        dm->prava.NacistPravaRole(dm->db(), 1);
+        dm = prostredi.prihlasitAdmina();
         for (const auto& [id, nazev] : {std::pair{1, "Vinařství Novák"}, {2, "Vinotéka Brno"}, {3, "Sklípek Petrov"}})
             dm->db().ProvestPrikaz("INSERT INTO C_ADRESAR (ID, OBCHODNI_JMENO) VALUES (:ID, :N)", {{"ID", id}, {"N", nazev}});
         for (const auto& [id, hlava, nazev] : {std::tuple{1, 1, "Prodejna Mikulov"}, {2, 1, "Sklad Valtice"}, {3, 2, "Pobočka Kobylisy"}})
@@ -107,9 +98,7 @@ protected:
         o.ViewDataGridMain->setCurrentIndex(o.BaseDataSet->index(o.BaseDataSet->najdiId(id), 0));
     }
 
-    TestDb db;
-    QTemporaryDir program;
-    QString slozka;
+    TestProgram prostredi;
     std::unique_ptr<TDM1> dm;
 };
 

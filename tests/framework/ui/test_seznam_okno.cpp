@@ -1,7 +1,7 @@
 // The list window and its editor offscreen on a real database, driven by
 // object name: the warehouses list stands for every codebook list.
 
-#include "TestDb.h"
+#include "TestProgram.h"
 #include "app/DM1.h"
 #include "app/Dialogs.h"
 #include "app/Prihlaseni.h"
@@ -26,19 +26,7 @@ namespace {
 
 class SeznamOkno : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        slozka = program.path() + "/BIN/";
-        QDir().mkpath(slozka);
-        QFile ini(slozka + "param.ini");
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QString("[DATABASE]\nNET=2\nPATH=%1\n").arg(db.cesta()).toUtf8());
-        ini.close();
-        dm = std::make_unique<TDM1>(Slozky(slozka));
-        ASSERT_TRUE(dm->PripojeniKDatabazi());
-        ASSERT_EQ(OverUzivatele(dm->db(), "admin", "korbato", NastaveniPrihlaseni{}, dm->uzivatel), OvereniPlatne);
-        dm->prava.NacistPravaRole(dm->db(), dm->uzivatel.RoleUzivatel);
-    }
+    void SetUp() override { dm = prostredi.prihlasitAdmina(); }
 
     void sklady(std::initializer_list<std::pair<int, QVariant>> radky)
     {
@@ -73,9 +61,7 @@ protected:
         akce();
     }
 
-    TestDb db;
-    QTemporaryDir program;
-    QString slozka;
+    TestProgram prostredi;
     std::unique_ptr<TDM1> dm;
 };
 
@@ -302,7 +288,7 @@ TEST_F(SeznamOkno, ColumnSettingsAndExport)
     // Export of the grid to CSV, the count on the status bar.
     TFoGriddataExport e;
     e.ExportDataGrid = o.get();
-    const QString soubor = program.filePath("export.csv");
+    const QString soubor = prostredi.program.filePath("export.csv");
     e.Exportovat(soubor);
     QFile f(soubor);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
