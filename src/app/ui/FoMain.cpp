@@ -8,7 +8,11 @@
 #include "app/RezimVyvojare.h"
 #include "app/Verze.h"
 #include "app/VyjimkaLog.h"
+#include "FoParamGlobal.h"
+#include "codebooks/ui/CisFinancni.h"
+#include "codebooks/ui/CisObecne.h"
 #include "codebooks/ui/CisSklady.h"
+#include "codebooks/ui/CisZbozi.h"
 #include "data/Prava.h"
 #include "maintenance/VerzeStruktury.h"
 #include "maintenance/ui/FoInsertSysCiselniky.h"
@@ -48,14 +52,14 @@ struct PrikazModulu {
 const PrikazModulu kModuly[] = {
     {"ActCisAdresarView", "Adresář", MC_CIS_ADRESAR, nullptr},
     {"ActCisVystavce", "Výstavci", MC_CIS_OBECNE, nullptr},
-    {"ActCisZboziView", "Zboží pro průvodní doklady a fakturaci", MC_CIS_ZBOZI, nullptr},
-    {"ActCisMerneJednotkyView", "Měrné jednotky", MC_CIS_OBECNE, nullptr},
-    {"ActCisExpedicniSkupiny", "Expediční skupiny", MC_CIS_OBECNE, nullptr},
-    {"ActCisZakazkaView", "Zakázky", MC_CIS_OBECNE, nullptr},
-    {"ActObaly", "Druhy obalů a distribučních balení", MC_CIS_OBECNE, nullptr},
-    {"ActCisBankovniUcty", "Bankovní účty", MC_CIS_OBECNE, nullptr},
-    {"ActCisDokladovaPravidla", "Dokladová pravidla", MC_CIS_OBECNE, nullptr},
-    {"ActCisFinDruhPohView", "Finanční druhy pohybů", MC_CIS_OBECNE, nullptr},
+    {"ActCisZboziView", "Zboží pro průvodní doklady a fakturaci", MC_CIS_ZBOZI, VytvoritZboziView},
+    {"ActCisMerneJednotkyView", "Měrné jednotky", MC_CIS_OBECNE, VytvoritMerneJednotkyView},
+    {"ActCisExpedicniSkupiny", "Expediční skupiny", MC_CIS_OBECNE, VytvoritExpedicniSkupinyView},
+    {"ActCisZakazkaView", "Zakázky", MC_CIS_OBECNE, VytvoritZakazkyView},
+    {"ActObaly", "Druhy obalů a distribučních balení", MC_CIS_OBECNE, VytvoritObalyView},
+    {"ActCisBankovniUcty", "Bankovní účty", MC_CIS_OBECNE, VytvoritBankovniUctyView},
+    {"ActCisDokladovaPravidla", "Dokladová pravidla", MC_CIS_OBECNE, VytvoritDokladovaPravidlaView},
+    {"ActCisFinDruhPohView", "Finanční druhy pohybů", MC_CIS_OBECNE, VytvoritFinDruhPohView},
     {"ActCisUzivatele", "Uživatelé", MC_NASTAVENI_PRAV, nullptr},
     {"ActCisUserReport", "Uživatelské tiskové šablony", MC_CIS_OBECNE, nullptr},
     {"ActCisSklady", "Sklady", MC_CIS_OBECNE, VytvoritSkladyView},
@@ -71,7 +75,7 @@ const PrikazModulu kModuly[] = {
     {"ActPohodaDataImport", "Pohoda Import", MC_CIS_OBECNE, nullptr},
     {"ActPrintDialogPohodaPrehled", "Přehledy skladových pohybů (systém Pohoda)", MC_CIS_OBECNE, nullptr},
     {"ActCisRole2015View", "Přístupová práva - role", MC_NASTAVENI_PRAV, nullptr},
-    {"ActParamGlobal", "Parametry", MC_CIS_OBECNE, nullptr},
+    {"ActParamGlobal", "Parametry", MC_CIS_OBECNE, VytvoritParametry},
 };
 
 // Commands of their own. Those whose function comes with a later part of the
