@@ -6,6 +6,7 @@
 #include "app/Dialogs.h"
 #include "app/Parametry.h"
 #include "app/Prihlaseni.h"
+#include "app/ui/FoMain.h"
 #include "app/ui/FoParamGlobal.h"
 #include "codebooks/ui/CisFinancni.h"
 #include "codebooks/ui/CisObecne.h"
@@ -362,6 +363,51 @@ TEST_F(Ciselniky, ParameterEditorSavesAndTheProgramSeesItAtOnce)
     auto* e2 = static_cast<QDialog*>(w2.get());
     sModalnim([&] { e2->exec(); }, [](QDialog* d) { d->reject(); });
     EXPECT_EQ(SazbaDphPodleIndexu(dm->parametry, 2), 12);
+}
+
+TEST_F(Ciselniky, TheMainWindowOpensEachCodebookAndTheParameters)
+{
+    TFoMain hlavni(*dm);
+    struct Prikaz {
+        const char* akce;
+        const char* text;
+        const char* titulek;
+        const char* modul;
+    };
+    const Prikaz prikazy[] = {
+        {"ActCisZboziView", "Zboží pro průvodní doklady a fakturaci", "Zboží ", "MC_CIS_ZBOZI"},
+        {"ActCisMerneJednotkyView", "Měrné jednotky", "Měrné jednotky", "MC_CIS_OBECNE"},
+        {"ActCisExpedicniSkupiny", "Expediční skupiny", "Expediční skupiny", "MC_CIS_OBECNE"},
+        {"ActCisZakazkaView", "Zakázky", "Zakázky", "MC_CIS_OBECNE"},
+        {"ActObaly", "Druhy obalů a distribučních balení", "Distribuční balení a obaly", "MC_CIS_OBECNE"},
+        {"ActCisBankovniUcty", "Bankovní účty", "Bankovní účty", "MC_CIS_OBECNE"},
+        {"ActCisDokladovaPravidla", "Dokladová pravidla", "Dokladová pravidla", "MC_CIS_OBECNE"},
+        {"ActCisFinDruhPohView", "Finanční druhy pohybů", "Finanční pohyby", "MC_CIS_OBECNE"},
+        {"ActParamGlobal", "Parametry", "Úprava parametrů", "MC_CIS_OBECNE"},
+    };
+    for (const Prikaz& p : prikazy) {
+        SCOPED_TRACE(p.akce);
+        QAction* a = hlavni.akce(p.akce);
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->isEnabled());
+        EXPECT_EQ(a->text(), QString::fromUtf8(p.text));
+        bool otevreno = false;
+        sModalnim([&] { a->trigger(); },
+                  [&](QDialog* w) {
+                      otevreno = true;
+                      EXPECT_EQ(w->windowTitle(), QString::fromUtf8(p.titulek));
+                      if (auto* v = qobject_cast<TFoBasedView*>(w)) EXPECT_EQ(v->FormModulCodeNameView, p.modul);
+                      else if (auto* e = qobject_cast<TFoBasedMemEdit*>(w)) EXPECT_EQ(e->FormModulCodeNameEdit, p.modul);
+                      else ADD_FAILURE() << "neither a list nor an editor";
+                      w->reject();
+                  });
+        EXPECT_TRUE(otevreno);
+    }
+    // Without the view right of goods the command only says so.
+    zakazat(MC_CIS_ZBOZI, AC_VIEW_REC);
+    ZaznamDialogu dialogy;
+    hlavni.akce("ActCisZboziView")->trigger();
+    EXPECT_EQ(dialogy.texty(), QStringList{"Nemáte právo k prohlížení požadovaného objektu (MC_CIS_ZBOZI)"});
 }
 
 } // namespace
