@@ -8,6 +8,7 @@
 #include "MemTable.h"
 #include "fb/Fb.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -59,9 +60,18 @@ struct rVystavceInfo {
     QString VystavceICO, VystavceDIC, VystavceObchodniJmeno, VystavceObec, VystavceUlice, VystavcePSC;
 };
 
+// A partner's address handed to other modules; each operation fills only the
+// members it names.
 struct TInfoAdresar {
     int ID = 0;
-    QString ObchodniJmeno, Obec, Ulice, PSC;
+    QString ObchodniJmeno, PrijmeniJmeno, Ulice, Obec, Stat, PSC, Posta, RC, IC, DIC, BankaCisloUcet, BankaCisloKod;
+    bool PlatceDPH = false, PlatceSD = false, ClenEu = false;
+    short PravniForma = 0, Typ = 0;
+    bool Deaktivace = false;
+    short Vztah = 0;
+    QString Poznamka, KodEan, Telefon1, Telefon2, Email, Web, KontaktniOsoba, KontaktTelefon, KontaktEmail;
+    short CenoveZarazeni = 0, IdZmenil = 0, CisStredisko = 0;
+    QDateTime CasRazitko;
 };
 
 struct TInfoCZbozi {

@@ -11,6 +11,7 @@
 #include "FoParamGlobal.h"
 #include "codebooks/ui/CisFinancni.h"
 #include "codebooks/ui/CisObecne.h"
+#include "codebooks/ui/CisAdresar.h"
 #include "codebooks/ui/CisSklady.h"
 #include "codebooks/ui/CisZbozi.h"
 #include "data/Prava.h"
@@ -50,7 +51,7 @@ struct PrikazModulu {
 };
 
 const PrikazModulu kModuly[] = {
-    {"ActCisAdresarView", "Adresář", MC_CIS_ADRESAR, nullptr},
+    {"ActCisAdresarView", "Adresář", MC_CIS_ADRESAR, VytvoritAdresarView},
     {"ActCisVystavce", "Výstavci", MC_CIS_OBECNE, nullptr},
     {"ActCisZboziView", "Zboží pro průvodní doklady a fakturaci", MC_CIS_ZBOZI, VytvoritZboziView},
     {"ActCisMerneJednotkyView", "Měrné jednotky", MC_CIS_OBECNE, VytvoritMerneJednotkyView},

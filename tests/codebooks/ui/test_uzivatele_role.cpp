@@ -1,0 +1,507 @@
+// Users, roles and issuers: their lists and editors offscreen on a real
+// database, driven by object name as the user would.
+
+#include "TestDb.h"
+#include "app/DM1.h"
+#include "app/Dialogs.h"
+#include "app/Prihlaseni.h"
+#include "codebooks/ui/CisRole.h"
+#include "codebooks/ui/CisUzivatele.h"
+#include "codebooks/ui/CisVystavce.h"
+#include "data/Heslo.h"
+#include "framework/ModelMrizky.h"
+#include "framework/ui/OvladaceTarn.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+class Spravce : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        slozka = program.path() + "/BIN/";
+        QDir().mkpath(slozka);
+        QFile ini(slozka + "param.ini");
+        ini.open(QIODevice::WriteOnly);
+        ini.write(QString("[DATABASE]\nNET=2\nPATH=%1\n").arg(db.cesta()).toUtf8());
+        ini.close();
+        dm = std::make_unique<TDM1>(Slozky(slozka));
+        ASSERT_TRUE(dm->PripojeniKDatabazi());
+        ASSERT_EQ(OverUzivatele(dm->db(), "admin", "korbato", NastaveniPrihlaseni{}, dm->uzivatel), OvereniPlatne);
+        dm->prava.NacistPravaRole(dm->db(), dm->uzivatel.RoleUzivatel);
+    }
+
+    template <typename Okno>
+    std::unique_ptr<Okno> otevrit(const char* modul)
+    {
+        auto okno = std::make_unique<Okno>();
+        okno->FormModulCodeNameView = QLatin1String(modul);
+        return okno;
+    }
+
+    // Runs `akce` while `prace` acts on the modal window that opens.
+    template <typename A, typename P>
+    static void sModalnim(A akce, P prace)
+    {
+        QTimer::singleShot(0, [prace] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            prace(w);
+        });
+        akce();
+    }
+
+    void zakazat(const char* modul, const char* akce)
+    {
+        dm->db().ProvestPrikaz("UPDATE C_ROLE_PRAVA_SEZNAM SET AKCE_POVOLENA = 0 WHERE ID_ROLE = 1 AND ID_MODUL = :M AND ID_AKCE = :A",
+                               {{"M", modul}, {"A", akce}});
+        dm->prava.NacistPravaRole(dm->db(), 1);
+    }
+
+    QVariant hodnota(const QString& sql, const Parametry& p = {})
+    {
+        auto tr = dm->db().NovaCteciTransakce();
+        fb::Prikaz q(*tr, sql);
+        for (const auto& [k, v] : p) q.nastav(k, v);
+        q.otevrit();
+        const QVariant v = q.dalsi() ? q.hodnota(0) : QVariant();
+        q.zavrit();
+        tr->commit();
+        return v;
+    }
+
+    static QStringList sloupec(TFoBasedView& o, const char* pole)
+    {
+        QStringList n;
+        o.BaseDataSet->nacistVse();
+        for (int r = 0; r < o.BaseDataSet->rowCount(); ++r) n << o.BaseDataSet->hodnota(r, pole).toString();
+        return n;
+    }
+
+    static void napsatHeslo(QWidget* w, const QString& heslo, bool enter)
+    {
+        auto* e = w->findChild<QLineEdit*>("EdHeslo");
+        e->setText(heslo);
+        if (enter) QTest::keyClick(e, Qt::Key_Return);
+    }
+
+    static void ulozit(QWidget* w) { w->findChild<QAction*>("ActDataSetPost")->trigger(); }
+
+    TestDb db;
+    QTemporaryDir program;
+    QString slozka;
+    std::unique_ptr<TDM1> dm;
+};
+
+// ---------------------------------------------------------------- users
+
+TEST_F(Spravce, UsersListAndANewUserWithItsPasswordRules)
+{
+    ZaznamDialogu dialogy;
+    auto o = otevrit<TFoUzivateleView>(MC_NASTAVENI_PRAV);
+    EXPECT_EQ(o->windowTitle(), "Uživatelé");
+    EXPECT_EQ(sloupec(*o, "LOGIN_USER"), QStringList{"admin"});
+    EXPECT_EQ(sloupec(*o, "NAZEV_ROLE"), QStringList{"Správce"});
+    EXPECT_TRUE(o->akce("ActPreviewAll")->isVisible());
+    EXPECT_FALSE(o->akce("ActPreviewAll")->isEnabled());
+
+    bool zustaloOtevrene = false;
+    sModalnim([&] { o->Novy(); },
+              [&](QWidget* w) {
+                  EXPECT_EQ(w->windowTitle(), "Úprava uživatele");
+                  EXPECT_TRUE(w->findChild<QLineEdit*>("EdHeslo")->isEnabled());
+                  EXPECT_TRUE(w->findChild<QLabel*>("LbHeslo")->isEnabled());
+                  EXPECT_FALSE(w->findChild<QPushButton*>("BtnZmenitHeslo")->isVisible());
+                  w->findChild<TKDBEditTarn*>("EdJmeno")->setText("Jan Novák");
+                  w->findChild<TKDBEditTarn*>("EdLogin")->setText("novak");
+                  auto* role = w->findChild<TJvDBComboBoxTarn*>("CbRole");
+                  EXPECT_EQ(role->itemText(0), "Nedefinováno");
+                  EXPECT_EQ(role->itemText(1), "Správce ");
+                  role->setCurrentIndex(1);
+                  // Two characters: refused with the rules.
+                  napsatHeslo(w, "ab", true);
+                  ulozit(w);
+                  zustaloOtevrene = w->isVisible();
+                  // Typed but not confirmed by Enter.
+                  napsatHeslo(w, "vino", false);
+                  ulozit(w);
+                  napsatHeslo(w, "vino", true);
+                  ulozit(w);
+              });
+    EXPECT_TRUE(zustaloOtevrene);
+    ASSERT_EQ(dialogy.volani.size(), 5);
+    EXPECT_EQ(dialogy.volani[0].text, "Heslo musí obsahovat nejméně 3 znaky");
+    EXPECT_EQ(dialogy.volani[1].druh, "text");
+    EXPECT_EQ(dialogy.volani[1].text, "Heslo neodpovídá nastaveným pravidlům ");
+    EXPECT_EQ(dialogy.volani[2].text, "Záznam nevyhověl kontrolním procedurám  ");
+    EXPECT_EQ(dialogy.volani[3].druh, "text");
+    EXPECT_EQ(dialogy.volani[3].text, "Heslo není potvrzeno, stiskněte klávesu ENTER");
+    EXPECT_EQ(dialogy.volani[4].text, "Záznam nevyhověl kontrolním procedurám  ");
+
+    // Saved with the hash, the key from the row generator, and the new user can log in.
+    EXPECT_EQ(sloupec(*o, "LOGIN_USER"), (QStringList{"admin", "novak"}));
+    EXPECT_EQ(o->aktualniHodnota("LOGIN_USER").toString(), "novak");
+    EXPECT_EQ(o->aktualniHodnota("PASSWORD_USER").toString(), HashHesla("vino"));
+    EXPECT_EQ(o->aktualniHodnota("ID_ROLE_USERS").toInt(), 1);
+    EXPECT_EQ(o->aktualniHodnota("ID_CREATOR").toInt(), 1);
+    T_UserInfo novy;
+    EXPECT_EQ(OverUzivatele(dm->db(), "novak", "vino", NastaveniPrihlaseni{}, novy), OvereniPlatne);
+}
+
+TEST_F(Spravce, EditingAUserKeepsTheHashUnlessThePasswordIsChanged)
+{
+    ZaznamDialogu dialogy;
+    const QString hashAdmina = hodnota("SELECT PASSWORD_USER FROM C_USERS WHERE ID = 1").toString();
+    ASSERT_EQ(hashAdmina, HashHesla("korbato"));
+    auto o = otevrit<TFoUzivateleView>(MC_NASTAVENI_PRAV);
+
+    sModalnim([&] { o->Editovat(); },
+              [&](QWidget* w) {
+                  EXPECT_FALSE(w->findChild<QLineEdit*>("EdHeslo")->isEnabled());
+                  EXPECT_FALSE(w->findChild<QLabel*>("LbHeslo")->isEnabled());
+                  EXPECT_TRUE(w->findChild<QPushButton*>("BtnZmenitHeslo")->isVisible());
+                  w->findChild<TKDBEditTarn*>("EdJmeno")->setText("Správce vinařství");
+                  ulozit(w);
+              });
+    EXPECT_TRUE(dialogy.volani.isEmpty());
+    EXPECT_EQ(hodnota("SELECT NAME_USER FROM C_USERS WHERE ID = 1").toString(), "Správce vinařství");
+    EXPECT_EQ(hodnota("SELECT PASSWORD_USER FROM C_USERS WHERE ID = 1").toString(), hashAdmina);
+
+    // "Změnit heslo": asked, then a new password is typed, confirmed and hashed.
+    dialogy.odpovedi = {Odpoved::Ano};
+    sModalnim([&] { o->Editovat(); },
+              [&](QWidget* w) {
+                  w->findChild<QPushButton*>("BtnZmenitHeslo")->click();
+                  auto* e = w->findChild<QLineEdit*>("EdHeslo");
+                  EXPECT_TRUE(e->isEnabled());
+                  EXPECT_TRUE(e->text().isEmpty());
+                  napsatHeslo(w, "sklep2019", true);
+                  ulozit(w);
+                  EXPECT_FALSE(w->isVisible());
+                  if (w->isVisible()) static_cast<QDialog*>(w)->reject();
+              });
+    ASSERT_EQ(dialogy.volani.size(), 1);
+    EXPECT_EQ(dialogy.volani[0].text, "Nastavit nové heslo pro tohoto uživatele ?");
+    EXPECT_EQ(dialogy.volani[0].titulek, "Korbato 2019");
+    EXPECT_EQ(hodnota("SELECT PASSWORD_USER FROM C_USERS WHERE ID = 1").toString(), HashHesla("sklep2019"));
+
+    // Without the right to change all passwords: refused, the box stays locked.
+    dm->db().ProvestPrikaz("UPDATE C_ROLE SET PRAVO_MENIT_VSECHNA_HESLA = 0 WHERE ID = 1");
+    dm->prava.NacistPravaRole(dm->db(), 1);
+    dialogy.volani.clear();
+    sModalnim([&] { o->Editovat(); },
+              [&](QWidget* w) {
+                  w->findChild<QPushButton*>("BtnZmenitHeslo")->click();
+                  EXPECT_FALSE(w->findChild<QLineEdit*>("EdHeslo")->isEnabled());
+                  static_cast<QDialog*>(w)->reject();
+              });
+    ASSERT_EQ(dialogy.volani.size(), 1);
+    EXPECT_EQ(dialogy.volani[0].text, "  Nemáte nastaveno oprávnění ke změně hesla ");
+    EXPECT_EQ(dialogy.volani[0].titulek, "Oprávnění");
+    EXPECT_EQ(dialogy.volani[0].ikona, Ikona::Upozorneni);
+}
+
+TEST_F(Spravce, CopyingAUserClearsThePasswordAndDeletingAsksWithTheId)
+{
+    ZaznamDialogu dialogy;
+    auto o = otevrit<TFoUzivateleView>(MC_NASTAVENI_PRAV);
+    sModalnim([&] { o->Kopirovat(); },
+              [&](QWidget* w) {
+                  auto* e = static_cast<TFoCisUzivateleEdit*>(w);
+                  EXPECT_TRUE(e->BaseMemTaEdit.jeNull("PASSWORD_USER"));
+                  EXPECT_TRUE(e->BaseMemTaEdit.jeNull("ID"));
+                  EXPECT_TRUE(e->HashovatHeslo);
+                  EXPECT_TRUE(e->EdHeslo->isEnabled());
+                  EXPECT_TRUE(e->EdHeslo->text().isEmpty());
+                  EXPECT_EQ(e->EdJmeno->text(), "Správce systému");
+                  e->EdLogin->setText("admin2");
+                  napsatHeslo(w, "ruland", true);
+                  ulozit(w);
+              });
+    EXPECT_TRUE(dialogy.volani.isEmpty());
+    EXPECT_EQ(sloupec(*o, "LOGIN_USER"), (QStringList{"admin", "admin2"}));
+    EXPECT_EQ(o->aktualniHodnota("PASSWORD_USER").toString(), HashHesla("ruland"));
+    const int id = o->aktualniHodnota("ID").toInt();
+    EXPECT_GT(id, 1);
+
+    // Deleting is refused without the right, then asked with the ID.
+    o->Smazat();
+    EXPECT_EQ(dialogy.texty(), QStringList{"Nemáte oprávnění odstranit tento záznam "});
+    dm->db().ProvestPrikaz("INSERT INTO C_ROLE_PRAVA_SEZNAM (ID_ROLE, ID_MODUL, ID_AKCE, AKCE_POVOLENA) "
+                           "VALUES (1, 'MC_NASTAVENI_PRAV', 'AC_DELETE_REC', 1)");
+    dm->prava.NacistPravaRole(dm->db(), 1);
+    dialogy.volani.clear();
+    dialogy.odpovedi = {Odpoved::Ano};
+    o->Smazat();
+    ASSERT_EQ(dialogy.volani.size(), 1);
+    EXPECT_EQ(dialogy.volani[0].text, QString("Smazat položku s názvem \"%1\"  ?").arg(id));
+    EXPECT_EQ(sloupec(*o, "LOGIN_USER"), QStringList{"admin"});
+
+    // Creating is refused without the right.
+    dialogy.volani.clear();
+    zakazat(MC_NASTAVENI_PRAV, AC_NEW_REC);
+    o->Novy();
+    o->Kopirovat();
+    EXPECT_EQ(dialogy.texty(), (QStringList{"Nemáte oprávnění pořizovat nové záznamy", "Nemáte oprávnění pořizovat nové záznamy"}));
+}
+
+// ---------------------------------------------------------------- roles
+
+TEST_F(Spravce, RolesListBringsTheRightsRowsUpToDate)
+{
+    ZaznamDialogu dialogy;
+    dm->db().ProvestPrikaz("INSERT INTO C_ROLE (ID, NAZEV_ROLE) VALUES (5, 'Obsluha')");
+    EXPECT_EQ(hodnota("SELECT COUNT(*) FROM C_ROLE_PRAVA_SEZNAM WHERE ID_ROLE = 5").toInt(), 0);
+    auto o = otevrit<TFoRole2015View>(MC_NASTAVENI_PRAV);
+    EXPECT_EQ(o->windowTitle(), "Nastavení rolí a přístupových práv ");
+    EXPECT_EQ(hodnota("SELECT COUNT(*) FROM C_ROLE_PRAVA_SEZNAM WHERE ID_ROLE = 5").toInt(),
+              hodnota("SELECT COUNT(*) FROM CS_PRAVA_SEZNAM").toInt());
+    EXPECT_EQ(sloupec(*o, "NAZEV_ROLE"), (QStringList{"Správce", "Obsluha"}));
+    EXPECT_TRUE(o->akce("ActPreviewAll")->isVisible());
+    EXPECT_FALSE(o->akce("ActPreviewAll")->isEnabled());
+    EXPECT_TRUE(dialogy.volani.isEmpty());
+}
+
+TEST_F(Spravce, RoleEditorTreeSavesTheChangedActionsAndTheRightsApplyWhenTheListCloses)
+{
+    ZaznamDialogu dialogy;
+    auto pred = [&] {
+        return hodnota("SELECT LIST(ID_MODUL || '/' || ID_AKCE || '=' || AKCE_POVOLENA, ',') FROM "
+                       "(SELECT * FROM C_ROLE_PRAVA_SEZNAM ORDER BY ID_ROLE, ID_MODUL, ID_AKCE)").toString();
+    };
+    const QString puvodne = pred();
+    auto o = otevrit<TFoRole2015View>(MC_NASTAVENI_PRAV);
+    EXPECT_TRUE(dm->MuzeProvest(MC_CIS_OBECNE, AC_NEW_REC));
+    QString zmeneny;
+    sModalnim([&] { o->Editovat(); },
+              [&](QWidget* w) {
+                  auto* e = static_cast<TFoPravaRoleHeadEdit*>(w);
+                  EXPECT_EQ(w->windowTitle(), "Úprava přístupové role");
+                  EXPECT_EQ(e->EdNazevRole->text(), "Správce");
+                  QTreeWidget* t = e->TreePrava;
+                  ASSERT_GT(t->topLevelItemCount(), 0);
+                  QTreeWidgetItem* obecne = t->topLevelItem(0);
+                  EXPECT_EQ(obecne->text(0), "Číselníky (mimo samostatně definované)");
+                  EXPECT_TRUE(obecne->font(0).bold());
+                  EXPECT_EQ(obecne->foreground(0).color(), QColor(0, 0, 128));
+                  EXPECT_EQ(obecne->checkState(0), Qt::Checked);
+                  EXPECT_FALSE(obecne->isExpanded());
+                  // Uncheck "new record" of the general codebooks: the module becomes mixed.
+                  QTreeWidgetItem* novy = nullptr;
+                  for (int i = 0; i < obecne->childCount(); ++i)
+                      if (e->strom().akce(0, i).IdAkce == AC_NEW_REC) novy = obecne->child(i);
+                  ASSERT_NE(novy, nullptr);
+                  EXPECT_FALSE(novy->font(0).bold());
+                  novy->setCheckState(0, Qt::Unchecked);
+                  EXPECT_EQ(obecne->checkState(0), Qt::PartiallyChecked);
+                  EXPECT_TRUE(novy->font(0).bold());
+                  EXPECT_EQ(novy->foreground(0).color(), QColor(128, 0, 0));
+                  EXPECT_EQ(e->BaseMemTaEdit.stav(), MemTable::Stav::Uprava);
+                  // Expand and collapse.
+                  e->BtnRozbalit->click();
+                  EXPECT_TRUE(obecne->isExpanded());
+                  e->BtnSbalit->click();
+                  EXPECT_FALSE(obecne->isExpanded());
+                  zmeneny = QString("MC_CIS_OBECNE/AC_NEW_REC=");
+                  ulozit(w);
+              });
+    EXPECT_TRUE(dialogy.volani.isEmpty());
+    QString ocekavane = puvodne;
+    ocekavane.replace(zmeneny + "1", zmeneny + "0");
+    EXPECT_NE(ocekavane, puvodne);
+    EXPECT_EQ(pred(), ocekavane);
+
+    // The user's own role changed: the rights apply when the list closes.
+    EXPECT_TRUE(dm->MuzeProvest(MC_CIS_OBECNE, AC_NEW_REC));
+    o->reject();
+    EXPECT_FALSE(dm->MuzeProvest(MC_CIS_OBECNE, AC_NEW_REC));
+}
+
+TEST_F(Spravce, RoleEditorMarkAllNoneAndReloadAskFirst)
+{
+    ZaznamDialogu dialogy;
+    auto o = otevrit<TFoRole2015View>(MC_NASTAVENI_PRAV);
+    auto vsechnyStavy = [](QTreeWidget* t) {
+        QSet<int> s;
+        for (int m = 0; m < t->topLevelItemCount(); ++m) s << t->topLevelItem(m)->checkState(0);
+        return s;
+    };
+    sModalnim([&] { o->Editovat(); },
+              [&](QWidget* w) {
+                  auto* e = static_cast<TFoPravaRoleHeadEdit*>(w);
+                  dialogy.odpovedi = {Odpoved::Ne};
+                  e->BtnOdznacitVse->click();
+                  EXPECT_EQ(vsechnyStavy(e->TreePrava), QSet<int>{Qt::Checked});
+                  EXPECT_FALSE(e->strom().maZmeny());
+                  dialogy.odpovedi = {Odpoved::Ano};
+                  e->BtnOdznacitVse->click();
+                  EXPECT_EQ(vsechnyStavy(e->TreePrava), QSet<int>{Qt::Unchecked});
+                  dialogy.odpovedi = {Odpoved::Ano};
+                  e->BtnOznacitVse->click();
+                  EXPECT_EQ(vsechnyStavy(e->TreePrava), QSet<int>{Qt::Checked});
+                  // Reload discards the choices.
+                  e->TreePrava->topLevelItem(1)->child(0)->setCheckState(0, Qt::Unchecked);
+                  EXPECT_TRUE(e->strom().maZmeny());
+                  dialogy.odpovedi = {Odpoved::Ano};
+                  e->BtnObnovitStrom->click();
+                  EXPECT_FALSE(e->strom().maZmeny());
+                  EXPECT_EQ(vsechnyStavy(e->TreePrava), QSet<int>{Qt::Checked});
+                  static_cast<QDialog*>(w)->reject();
+              });
+    ASSERT_EQ(dialogy.volani.size(), 4);
+    EXPECT_EQ(dialogy.volani[0].text, "Zrušit označení všech dostupných akcí v modulech");
+    EXPECT_EQ(dialogy.volani[0].vychozi, Odpoved::Ne);
+    EXPECT_EQ(dialogy.volani[2].text, "Označit všechny dostupné akce v modulech");
+    EXPECT_EQ(dialogy.volani[2].vychozi, Odpoved::Ne);
+    EXPECT_EQ(dialogy.volani[3].text, "Obnovit strom přístupových práv do původního stavu ?");
+    // Nothing was saved.
+    EXPECT_EQ(hodnota("SELECT COUNT(*) FROM C_ROLE_PRAVA_SEZNAM WHERE AKCE_POVOLENA = 0 AND ID_ROLE = 1").toInt(), 0);
+}
+
+TEST_F(Spravce, NewAndCopiedRolesHaveNoTreeUntilTheListOpensAgain)
+{
+    ZaznamDialogu dialogy;
+    auto o = otevrit<TFoRole2015View>(MC_NASTAVENI_PRAV);
+    sModalnim([&] { o->Novy(); },
+              [&](QWidget* w) {
+                  auto* e = static_cast<TFoPravaRoleHeadEdit*>(w);
+                  EXPECT_EQ(e->TreePrava->topLevelItemCount(), 0);
+                  e->EdNazevRole->setText("Sklepmistr");
+                  w->findChild<TDBCheckboxMy*>("ChbZalohovat")->setChecked(true);
+                  ulozit(w);
+              });
+    EXPECT_EQ(o->aktualniHodnota("ID").toInt(), 2);
+    EXPECT_EQ(o->aktualniHodnota("PRAVO_ZALOHOVAT").toInt(), 1);
+    EXPECT_EQ(o->aktualniHodnota("PRAVO_OBNOVIT_DATA").toInt(), 0);
+
+    sModalnim([&] { o->Kopirovat(); },
+              [&](QWidget* w) {
+                  auto* e = static_cast<TFoPravaRoleHeadEdit*>(w);
+                  EXPECT_TRUE(e->BaseMemTaEdit.jeNull("ID"));
+                  EXPECT_TRUE(e->BaseMemTaEdit.jeNull("CASOVE_RAZITKO_CREATE"));
+                  EXPECT_EQ(e->EdNazevRole->text(), "Sklepmistr");
+                  EXPECT_EQ(e->TreePrava->topLevelItemCount(), 0);
+                  e->EdNazevRole->setText("Sklepmistr 2");
+                  ulozit(w);
+              });
+    EXPECT_EQ(o->aktualniHodnota("ID").toInt(), 3);
+    EXPECT_EQ(hodnota("SELECT COUNT(*) FROM C_ROLE_PRAVA_SEZNAM WHERE ID_ROLE IN (2, 3)").toInt(), 0);
+    o->reject();
+    o = otevrit<TFoRole2015View>(MC_NASTAVENI_PRAV);
+    dialogy.odpovedi = {Odpoved::Ano};
+    o->Smazat();
+    EXPECT_EQ(dialogy.texty(), QStringList{"Nemáte oprávnění odstranit tento záznam "});
+    dm->db().ProvestPrikaz("INSERT INTO C_ROLE_PRAVA_SEZNAM (ID_ROLE, ID_MODUL, ID_AKCE, AKCE_POVOLENA) "
+                           "VALUES (1, 'MC_NASTAVENI_PRAV', 'AC_DELETE_REC', 1)");
+    dm->prava.NacistPravaRole(dm->db(), 1);
+    dialogy.volani.clear();
+    o->ViewDataGridMain->setCurrentIndex(o->BaseDataSet->index(o->BaseDataSet->najdiId(3), 1));
+    EXPECT_GT(hodnota("SELECT COUNT(*) FROM C_ROLE_PRAVA_SEZNAM WHERE ID_ROLE = 3").toInt(), 0);
+
+    // Deleting asks with the ID and takes the role's rights rows along.
+    dialogy.odpovedi = {Odpoved::Ano};
+    o->Smazat();
+    EXPECT_EQ(dialogy.volani.last().text, "Smazat položku s názvem \"3\"  ?");
+    EXPECT_EQ(sloupec(*o, "NAZEV_ROLE"), (QStringList{"Správce", "Sklepmistr"}));
+    EXPECT_EQ(hodnota("SELECT COUNT(*) FROM C_ROLE_PRAVA_SEZNAM WHERE ID_ROLE = 3").toInt(), 0);
+    EXPECT_EQ(dialogy.texty().size(), 1);
+
+    // Saving a role is refused without the edit right.
+    zakazat(MC_NASTAVENI_PRAV, AC_EDIT_REC);
+    dialogy.volani.clear();
+    sModalnim([&] { o->Editovat(); },
+              [&](QWidget* w) {
+                  ulozit(w);
+                  EXPECT_TRUE(w->isVisible());
+                  static_cast<QDialog*>(w)->reject();
+              });
+    EXPECT_EQ(dialogy.texty(), (QStringList{"Nemáte oprávnění editovat tento záznam ", "Uložení dat nebylo provedeno "}));
+}
+
+// ---------------------------------------------------------------- issuers
+
+TEST_F(Spravce, IssuersListEditorKeyAndLookup)
+{
+    ZaznamDialogu dialogy;
+    dm->db().ProvestPrikaz("INSERT INTO C_VYSTAVCE (ID, NAZEV_JMENO, OBEC) VALUES (100, 'Vinařství Zámek', 'Mikulov')");
+    dm->db().ProvestPrikaz("INSERT INTO C_VYSTAVCE (ID, NAZEV_JMENO, OBEC) VALUES (101, 'Sklep Anna', 'Valtice')");
+    const int generator = hodnota("SELECT GEN_ID(SET_ID_VYSTAVCE, 0) FROM RDB$DATABASE").toInt();
+    ASSERT_LT(generator + 1, 100);
+
+    auto o = otevrit<TFoCisVystavceView>(MC_CIS_OBECNE);
+    EXPECT_EQ(o->windowTitle(), "Vystavci");
+    EXPECT_EQ(sloupec(*o, "NAZEV_JMENO"), (QStringList{"Sklep Anna", "Vinařství Zámek"}));
+    QStringList titulky;
+    for (const auto& s : o->sloupce()) titulky << s.titulek;
+    EXPECT_EQ(titulky, (QStringList{"Id", "Název (jméno)", "Obec", "Ulice"}));
+    for (const char* a : {"ActRefreshZaznam", "ActZrusitZmeny", "ActPreviewAll", "ActPreviewOne"})
+        EXPECT_FALSE(o->akce(a)->isVisible()) << a;
+
+    // New: the key comes from the issuers' generator, not the highest ID.
+    sModalnim([&] { o->Novy(); },
+              [&](QWidget* w) {
+                  EXPECT_EQ(w->windowTitle(), "Úprava vystavce");
+                  w->findChild<TKDBEditTarn*>("EdNazev")->setText("Bio Vinice Šlechtová");
+                  w->findChild<TKDBEditTarn*>("EdObec")->setText("Velké Bílovice");
+                  w->findChild<TKDBEditTarn*>("EdIco")->setText("12345678");
+                  w->findChild<TDBCheckboxMy*>("ChbPlatceDph")->setChecked(true);
+                  ulozit(w);
+              });
+    EXPECT_EQ(o->aktualniHodnota("ID").toInt(), generator + 1);
+    EXPECT_EQ(o->aktualniHodnota("IC").toString(), "12345678");
+    EXPECT_EQ(o->aktualniHodnota("PLATCE_DPH").toInt(), 1);
+    EXPECT_EQ(sloupec(*o, "NAZEV_JMENO"), (QStringList{"Bio Vinice Šlechtová", "Sklep Anna", "Vinařství Zámek"}));
+
+    // Copy and edit.
+    sModalnim([&] { o->Kopirovat(); },
+              [&](QWidget* w) {
+                  EXPECT_EQ(w->findChild<TKDBEditTarn*>("EdNazev")->text(), "Bio Vinice Šlechtová");
+                  w->findChild<TKDBEditTarn*>("EdNazev")->setText("Bio Vinice II");
+                  ulozit(w);
+              });
+    EXPECT_EQ(o->aktualniHodnota("ID").toInt(), generator + 2);
+    sModalnim([&] { o->Editovat(); },
+              [&](QWidget* w) {
+                  w->findChild<TKDBEditTarn*>("EdTelefon")->setText("+420 519 000 11");
+                  ulozit(w);
+              });
+    EXPECT_EQ(o->aktualniHodnota("KONTAKT_TEL").toString(), "+420 519 000 11");
+    EXPECT_TRUE(dialogy.volani.isEmpty());
+
+    // The lookup: "Nedefinováno", then name - town by name.
+    const SeznamVyberu v = dm->db().NaplnitVyber(DruhVyberu::Vystavci, true);
+    EXPECT_EQ(v.polozky, (QStringList{"Nedefinováno", "Bio Vinice II - Velké Bílovice", "Bio Vinice Šlechtová - Velké Bílovice",
+                                      "Sklep Anna - Valtice", "Vinařství Zámek - Mikulov"}));
+
+    // Delete asks with the ID.
+    dialogy.odpovedi = {Odpoved::Ano};
+    const int id = o->aktualniHodnota("ID").toInt();
+    o->Smazat();
+    ASSERT_EQ(dialogy.volani.size(), 1);
+    EXPECT_EQ(dialogy.volani[0].text, QString("Smazat položku s ID \"%1\"  ?").arg(id));
+    EXPECT_EQ(dialogy.volani[0].vychozi, Odpoved::Ne);
+    EXPECT_EQ(sloupec(*o, "NAZEV_JMENO").size(), 3);
+
+    // What the role forbids is refused.
+    dialogy.volani.clear();
+    zakazat(MC_CIS_OBECNE, AC_DELETE_REC);
+    zakazat(MC_CIS_OBECNE, AC_NEW_REC);
+    o->Smazat();
+    o->Novy();
+    EXPECT_EQ(dialogy.texty(), (QStringList{"Nemáte oprávnění odstranit tento záznam ", "Nemáte oprávnění pořizovat nové záznamy"}));
+}
+
+} // namespace
