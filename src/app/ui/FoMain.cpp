@@ -13,6 +13,9 @@
 #include "codebooks/ui/CisObecne.h"
 #include "codebooks/ui/CisAdresar.h"
 #include "codebooks/ui/CisSklady.h"
+#include "codebooks/ui/CisUzivatele.h"
+#include "codebooks/ui/CisRole.h"
+#include "codebooks/ui/CisVystavce.h"
 #include "codebooks/ui/CisZbozi.h"
 #include "data/Prava.h"
 #include "maintenance/VerzeStruktury.h"
@@ -52,7 +55,7 @@ struct PrikazModulu {
 
 const PrikazModulu kModuly[] = {
     {"ActCisAdresarView", "Adresář", MC_CIS_ADRESAR, VytvoritAdresarView},
-    {"ActCisVystavce", "Výstavci", MC_CIS_OBECNE, nullptr},
+    {"ActCisVystavce", "Výstavci", MC_CIS_OBECNE, VytvoritVystavceView},
     {"ActCisZboziView", "Zboží pro průvodní doklady a fakturaci", MC_CIS_ZBOZI, VytvoritZboziView},
     {"ActCisMerneJednotkyView", "Měrné jednotky", MC_CIS_OBECNE, VytvoritMerneJednotkyView},
     {"ActCisExpedicniSkupiny", "Expediční skupiny", MC_CIS_OBECNE, VytvoritExpedicniSkupinyView},
@@ -61,7 +64,7 @@ const PrikazModulu kModuly[] = {
     {"ActCisBankovniUcty", "Bankovní účty", MC_CIS_OBECNE, VytvoritBankovniUctyView},
     {"ActCisDokladovaPravidla", "Dokladová pravidla", MC_CIS_OBECNE, VytvoritDokladovaPravidlaView},
     {"ActCisFinDruhPohView", "Finanční druhy pohybů", MC_CIS_OBECNE, VytvoritFinDruhPohView},
-    {"ActCisUzivatele", "Uživatelé", MC_NASTAVENI_PRAV, nullptr},
+    {"ActCisUzivatele", "Uživatelé", MC_NASTAVENI_PRAV, VytvoritUzivateleView},
     {"ActCisUserReport", "Uživatelské tiskové šablony", MC_CIS_OBECNE, nullptr},
     {"ActCisSklady", "Sklady", MC_CIS_OBECNE, VytvoritSkladyView},
     {"ActFakturaVydanaView", "Vydané faktury", MC_FAKT_VYDANE, nullptr},
@@ -75,7 +78,7 @@ const PrikazModulu kModuly[] = {
     {"ActSqlUserReport", "Sql Report", MC_CIS_OBECNE, nullptr},
     {"ActPohodaDataImport", "Pohoda Import", MC_CIS_OBECNE, nullptr},
     {"ActPrintDialogPohodaPrehled", "Přehledy skladových pohybů (systém Pohoda)", MC_CIS_OBECNE, nullptr},
-    {"ActCisRole2015View", "Přístupová práva - role", MC_NASTAVENI_PRAV, nullptr},
+    {"ActCisRole2015View", "Přístupová práva - role", MC_NASTAVENI_PRAV, VytvoritRoleView},
     {"ActParamGlobal", "Parametry", MC_CIS_OBECNE, VytvoritParametry},
 };
 
