@@ -1,0 +1,65 @@
+#include "reports/engine/CarovyKod.h"
+
+#include <zint.h>
+
+namespace sestavy {
+
+int kontrolniCisliceEan(const QString& c)
+{
+    int soucet = 0;
+    for (int i = 0; i < 12; ++i) soucet += (c[i].unicode() - '0') * (i % 2 ? 3 : 1);
+    return (10 - soucet % 10) % 10;
+}
+
+std::optional<QString> chybaEan13(const QString& data)
+{
+    for (QChar c : data)
+        if (c < u'0' || c > u'9')
+            return QStringLiteral("EAN-13 „%1“ smí obsahovat jen číslice").arg(data);
+    if (data.size() != 12 && data.size() != 13)
+        return QStringLiteral("EAN-13 „%1“ má %2 číslic, potřebuje 12 nebo 13").arg(data).arg(data.size());
+    if (data.size() == 13) {
+        const int spravna = kontrolniCisliceEan(data);
+        if (data[12].unicode() - '0' != spravna)
+            return QStringLiteral("EAN-13 „%1“ má chybnou kontrolní číslici %2, správná je %3")
+                .arg(data, data.right(1)).arg(spravna);
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<const SymbolKodu> vytvoritKod(TypKodu typ, const QString& data, bool sTextem)
+{
+    if (data.isEmpty()) throw ChybaKodu(QStringLiteral("Čárový kód nemá žádná data"));
+    if (typ == TypKodu::Ean13)
+        if (const auto ch = chybaEan13(data)) throw ChybaKodu(*ch);
+
+    zint_symbol* s = ZBarcode_Create();
+    if (!s) throw ChybaKodu(QStringLiteral("Čárový kód nelze vytvořit (nedostatek paměti)"));
+    struct Uvolnit { zint_symbol* s; ~Uvolnit() { ZBarcode_Delete(s); } } uvolnit{s};
+    switch (typ) {
+    case TypKodu::Ean13: s->symbology = BARCODE_EANX; break;
+    case TypKodu::Gs1_128: s->symbology = BARCODE_GS1_128; s->input_mode = GS1_MODE; break;
+    case TypKodu::Code128: s->symbology = BARCODE_CODE128; s->input_mode = UNICODE_MODE; break;
+    case TypKodu::Qr: s->symbology = BARCODE_QRCODE; s->input_mode = UNICODE_MODE; break;
+    }
+    s->show_hrt = sTextem ? 1 : 0;
+    const QByteArray utf8 = data.toUtf8();
+    int rc = ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()));
+    if (rc >= ZINT_ERROR)
+        throw ChybaKodu(QStringLiteral("Čárový kód „%1“ nelze vytvořit: %2").arg(data, QString::fromUtf8(s->errtxt)));
+    rc = ZBarcode_Buffer_Vector(s, 0);
+    if (rc >= ZINT_ERROR || !s->vector)
+        throw ChybaKodu(QStringLiteral("Čárový kód „%1“ nelze vykreslit: %2").arg(data, QString::fromUtf8(s->errtxt)));
+
+    auto k = std::make_shared<SymbolKodu>();
+    k->sirka = s->vector->width;
+    k->vyska = s->vector->height;
+    k->ctvercovy = typ == TypKodu::Qr;
+    for (const zint_vector_rect* r = s->vector->rectangles; r; r = r->next)
+        if (r->colour == -1 || r->colour == 7) k->pruhy.append(QRectF(r->x, r->y, r->width, r->height));
+    for (const zint_vector_string* t = s->vector->strings; t; t = t->next)
+        k->texty.append({QString::fromUtf8(reinterpret_cast<const char*>(t->text), t->length), t->x, t->y, t->fsize, t->halign});
+    return k;
+}
+
+} // namespace sestavy

@@ -1,0 +1,52 @@
+#pragma once
+// Laying a report out: the template's bands run over the datasets and become
+// pages of placed items (millimetres from the paper's top-left corner). The
+// same pages are painted to PDF, the preview and a printer.
+
+#include "reports/engine/CarovyKod.h"
+#include "reports/engine/Sablona.h"
+#include "reports/engine/Sestava.h"
+
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QVector>
+
+#include <memory>
+
+namespace sestavy {
+
+struct PrvekStranky {
+    const Objekt* objekt = nullptr;    // style and kind; lives in Vystup::sablona
+    QRectF mm;
+    QString text;                      // text objects: the evaluated text
+    QImage obrazek;                    // pictures
+    std::shared_ptr<const SymbolKodu> kod;
+};
+
+struct StrankaVystupu {
+    double sirka = 210, vyska = 297;
+    QVector<PrvekStranky> prvky;
+};
+
+struct Vystup {
+    std::shared_ptr<const Sablona> sablona;
+    QString nazev;
+    QVector<StrankaVystupu> stranky;
+};
+
+// Runs the template over the report's data. Throws ChybaSablony (naming the
+// object and the expression) or fb::ChybaDatabaze.
+Vystup rozvrhnout(Sestava::Data& data, const Sablona& sablona);
+
+// ---- text measuring, shared with painting -------------------------------------
+// The font of an object; a family missing on this system becomes DejaVu Sans.
+QFont pismoObjektu(const Pismo& pismo);
+// Inner padding of a text object, millimetres.
+constexpr double odsazeniX = 0.5;
+constexpr double odsazeniY = 0.3;
+// Height the text needs at the object's width, millimetres (with padding).
+double vyskaTextu(const Objekt& objekt, const QString& text, double sirkaMm);
+int priznakyTextu(const Objekt& objekt);
+
+} // namespace sestavy
