@@ -38,7 +38,11 @@ std::shared_ptr<const SymbolKodu> vytvoritKod(TypKodu typ, const QString& data, 
     struct Uvolnit { zint_symbol* s; ~Uvolnit() { ZBarcode_Delete(s); } } uvolnit{s};
     switch (typ) {
     case TypKodu::Ean13: s->symbology = BARCODE_EANX; break;
-    case TypKodu::Gs1_128: s->symbology = BARCODE_GS1_128; s->input_mode = GS1_MODE; break;
+    case TypKodu::Gs1_128:
+        // Application identifiers in parentheses: square brackets are the template's expressions.
+        s->symbology = BARCODE_GS1_128;
+        s->input_mode = GS1_MODE | GS1PARENS_MODE;
+        break;
     case TypKodu::Code128: s->symbology = BARCODE_CODE128; s->input_mode = UNICODE_MODE; break;
     case TypKodu::Qr: s->symbology = BARCODE_QRCODE; s->input_mode = UNICODE_MODE; break;
     }

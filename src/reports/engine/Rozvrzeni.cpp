@@ -304,6 +304,7 @@ private:
     }
 
     // ---- aggregates ---------------------------------------------------------------
+public:
     void pripravitAgregaty()
     {
         QSet<QString> datovePasy;
@@ -329,6 +330,7 @@ private:
         }
     }
 
+private:
     void nasbirat(const Pas& datovy)
     {
         auto it = m_sledovane.constFind(datovy.nazev.toLower());
@@ -728,6 +730,16 @@ private:
 };
 
 } // namespace
+
+void overitStrukturu(const Sablona& sablona)
+{
+    for (const Stranka& st : sablona.stranky) {
+        Rozvrh r;
+        sestavitRozvrh(st, r);
+    }
+    Sestava::Data prazdna;
+    Sazec(prazdna, std::make_shared<const Sablona>(sablona)).pripravitAgregaty();
+}
 
 Vystup rozvrhnout(Sestava::Data& data, const Sablona& sablona)
 {

@@ -39,6 +39,10 @@ struct Vystup {
 // object and the expression) or fb::ChybaDatabaze.
 Vystup rozvrhnout(Sestava::Data& data, const Sablona& sablona);
 
+// Checks how the bands fit together (a footer without its data band, an
+// aggregate over a band that is not there). Throws ChybaSablony.
+void overitStrukturu(const Sablona& sablona);
+
 // ---- text measuring, shared with painting -------------------------------------
 // The font of an object; a family missing on this system becomes DejaVu Sans.
 QFont pismoObjektu(const Pismo& pismo);

@@ -78,6 +78,7 @@ void Sestava::nacistZeSouboru(const QString& cesta)
 void Sestava::nacistZDat(const QByteArray& data)
 {
     Sablona s = nacistSablonu(data);   // throws; the old template stays
+    overitStrukturu(s);
     m_d->kategorie = s.kategorie;
     m_d->nazev = s.nazev;
     m_d->sablona = std::move(s);

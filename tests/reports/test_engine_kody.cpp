@@ -1,0 +1,102 @@
+// Barcodes: EAN-13 data checked with a clear message, symbols painted on a
+// page and read back by a barcode reader (zbarimg).
+
+#include "test_engine_pomoc.h"
+
+#include "reports/engine/Malovani.h"
+
+#include <QTemporaryDir>
+
+using sestavy::ChybaKodu;
+using sestavy::ChybaSablony;
+using sestavy::Sestava;
+
+namespace {
+
+TEST(CarovyKod, Ean13DataIsCheckedBeforeItIsDrawn)
+{
+    const struct { const char* data; const char* chyba; } pripady[] = {
+        {"8594001234561", nullptr},
+        {"859400123456", nullptr},   // twelve digits: the check digit is added
+        {"8594001234568", "má chybnou kontrolní číslici 8, správná je 1"},
+        {"4006381333932", "má chybnou kontrolní číslici 2, správná je 1"},
+        {"85940012345", "má 11 číslic, potřebuje 12 nebo 13"},
+        {"85940O1234567", "smí obsahovat jen číslice"},
+    };
+    for (const auto& p : pripady) {
+        const auto chyba = sestavy::chybaEan13(QString::fromLatin1(p.data));
+        if (!p.chyba) {
+            EXPECT_EQ(chyba, std::nullopt) << p.data;
+            EXPECT_NO_THROW(sestavy::vytvoritKod(sestavy::TypKodu::Ean13, p.data, true)) << p.data;
+            continue;
+        }
+        ASSERT_TRUE(chyba) << p.data;
+        EXPECT_TRUE(chyba->contains(QString::fromUtf8(p.chyba))) << chyba->toStdString();
+        EXPECT_TRUE(chyba->contains(QString::fromLatin1(p.data))) << chyba->toStdString();
+        EXPECT_THROW(sestavy::vytvoritKod(sestavy::TypKodu::Ean13, p.data, true), ChybaKodu);
+    }
+}
+
+TEST(CarovyKod, AWrongCheckDigitInTheDataStopsTheReportNamingTheObject)
+{
+    Sestava s;
+    s.pridatTabulku("Vazenak", pomoc::tabulka({"EAN_13"}, {{"8594001234561"}, {"8594001234568"}}));
+    s.nacistZDat(pomoc::sablona("<Band type=\"MasterData\" name=\"Stitek\" dataset=\"Vazenak\" height=\"30\">\n"
+                                "<Barcode name=\"Ean\" x=\"0\" y=\"0\" width=\"40\" height=\"25\">[Vazenak.\"EAN_13\"]</Barcode></Band>"));
+    try {
+        s.exportovatPdf("/dev/null");
+        FAIL();
+    } catch (const ChybaSablony& e) {
+        EXPECT_TRUE(e.zprava().contains("Řádek 5: objekt „Ean“ v pásu „Stitek“")) << e.zprava().toStdString();
+        EXPECT_TRUE(e.zprava().contains("správná je 1")) << e.zprava().toStdString();
+    }
+}
+
+// Paints the page at 300 dpi and reads every symbol on it.
+QStringList precist(const sestavy::StrankaVystupu& stranka)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath("kody.png");
+    EXPECT_TRUE(sestavy::obrazStranky(stranka, 300).save(png));
+    QProcess p;
+    p.start("zbarimg", {"--quiet", "--raw", "-Sdisable", "-Sqrcode.enable", "-Sean13.enable", "-Scode128.enable", png});
+    if (!p.waitForStarted(10000)) {
+        ADD_FAILURE() << "zbarimg is missing (scripts/install-deps installs zbar-tools)";
+        return {};
+    }
+    p.waitForFinished(60000);
+    QStringList radky = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    radky.sort();
+    return radky;
+}
+
+TEST(CarovyKod, PaintedSymbolsReadBackAsTheirData)
+{
+    const QString platba = QStringLiteral("SPD*1.0*ACC:CZ6508000000192000145399*AM:1567.00*CC:CZK*X-VS:24001*MSG:Víno Žďár");
+    Sestava s;
+    s.pridatTabulku("T", pomoc::tabulka({"EAN", "QR"}, {{"859400123456", platba}}));
+    s.nacistZDat(pomoc::sablona(
+        "<Band type=\"MasterData\" name=\"D\" dataset=\"T\" height=\"120\">"
+        "<Barcode name=\"Ean\" x=\"0\" y=\"0\" width=\"50\" height=\"30\">[T.\"EAN\"]</Barcode>"
+        "<Barcode name=\"Qr\" type=\"QR\" x=\"60\" y=\"0\" width=\"40\" height=\"40\">[T.\"QR\"]</Barcode>"
+        "<Barcode name=\"Gs\" type=\"GS1-128\" x=\"0\" y=\"50\" width=\"120\" height=\"25\">(01)08594001234561(10)A12</Barcode>"
+        "</Band>"));
+    const auto v = pomoc::rozvrhnout(s);
+    ASSERT_EQ(v.stranky.size(), 1);
+    const QStringList precteno = precist(v.stranky[0]);
+    QStringList ocekavano = {"8594001234561", platba, "010859400123456110A12"};
+    ocekavano.sort();
+    EXPECT_EQ(precteno, ocekavano);
+}
+
+TEST(CarovyKod, GS1DataWithoutApplicationIdentifiersIsRefused)
+{
+    try {
+        sestavy::vytvoritKod(sestavy::TypKodu::Gs1_128, "08594001234567", true);
+        FAIL();
+    } catch (const ChybaKodu& e) {
+        EXPECT_TRUE(e.zprava().contains("08594001234567")) << e.zprava().toStdString();
+    }
+}
+
+} // namespace

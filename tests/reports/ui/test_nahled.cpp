@@ -1,0 +1,2 @@
+// The preview window, printing to a named printer and the template editor.
+#include <gtest/gtest.h>
