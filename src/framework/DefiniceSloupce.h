@@ -20,6 +20,7 @@ struct DefiniceSloupce {
     QString titulek;   // caption
     ZobrazeniBunky zobrazeni = ZobrazeniBunky::TextVlevo;
     int sirka = 100;   // pixels
+    QString maska;     // display mask of a number column ("### ##0.00"); empty = the plain cell format
 };
 
 using RozlozeniSloupcu = QVector<DefiniceSloupce>;

@@ -1,5 +1,7 @@
 #include "ModelMrizky.h"
 
+#include "documents/Castka.h"
+
 #include "data/Decimal.h"
 
 #include <QColor>
@@ -516,7 +518,14 @@ QString ModelMrizky::text(int radek, int indexPole) const
 QString ModelMrizky::textBunky(int radek, int sloupec) const
 {
     if (sloupec < 0 || size_t(sloupec) >= m_poleSloupcu.size()) return {};
-    return text(radek, m_poleSloupcu[size_t(sloupec)]);
+    const int ip = m_poleSloupcu[size_t(sloupec)];
+    const QString& maska = m_sloupce[sloupec].maska;
+    if (!maska.isEmpty() && ip >= 0) {
+        const QVariant v = hodnota(radek, ip);
+        if (v.userType() == qMetaTypeId<Decimal>()) return FormatCisla(v.value<Decimal>(), maska);
+        if (v.userType() == QMetaType::Double) return FormatCisla(DesetinneZDouble(v.toDouble(), 6), maska);
+    }
+    return text(radek, ip);
 }
 
 // ---------------------------------------------------------------- locating
@@ -597,6 +606,7 @@ QVariant ModelMrizky::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         if (null || z == ZobrazeniBunky::Zaskrtavatko || z == ZobrazeniBunky::Barva || s->uloziste == Uloziste::Jine)
             return {};
+        if (!m_sloupce[index.column()].maska.isEmpty()) return textBunky(r, index.column());
         return s->text(size_t(r));
     case Qt::EditRole: return null ? QVariant() : s->hodnota(size_t(r));
     case Qt::CheckStateRole:

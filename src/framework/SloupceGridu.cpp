@@ -214,8 +214,8 @@ const TovarniPohled kTovarni[] = {
          {"KOD_MJ", "Mj", C, 60},
          {"CENA_MJ", "Cena Mj", R, 70},
          {"SLEVA_PROC", "Sleva %", C, 60},
-         {"CENA_BEZ_DPH", "Cena bez DPH", R, 80},
-         {"CENA_RADEK", "Cena celkem", R, 80},
+         {"CENA_BEZ_DPH", "Cena bez DPH", R, 100},
+         {"CENA_RADEK", "Cena celkem", R, 100},
      }},
     {"VIEW_VINICE_HEAD",
      {

@@ -17,6 +17,7 @@
 #include "codebooks/ui/CisRole.h"
 #include "codebooks/ui/CisVystavce.h"
 #include "codebooks/ui/CisZbozi.h"
+#include "documents/ui/FoFakturaVydana.h"
 #include "data/Prava.h"
 #include "maintenance/VerzeStruktury.h"
 #include "maintenance/ui/FoInsertSysCiselniky.h"
@@ -67,7 +68,7 @@ const PrikazModulu kModuly[] = {
     {"ActCisUzivatele", "Uživatelé", MC_NASTAVENI_PRAV, VytvoritUzivateleView},
     {"ActCisUserReport", "Uživatelské tiskové šablony", MC_CIS_OBECNE, nullptr},
     {"ActCisSklady", "Sklady", MC_CIS_OBECNE, VytvoritSkladyView},
-    {"ActFakturaVydanaView", "Vydané faktury", MC_FAKT_VYDANE, nullptr},
+    {"ActFakturaVydanaView", "Vydané faktury", MC_FAKT_VYDANE, VytvoritFakturaVydanaView},
     {"ActPokladniKnihaView", "Pokladní kniha", MC_POKLADNI_KNIHA, nullptr},
     {"ActPruvodniList", "Průvodni list", MC_PRUVODNI_LIST, nullptr},
     {"ActPruvodkaPredtisk", "Předtisky průvodních dokladů", MC_PD_PREDTISK, nullptr},

@@ -294,6 +294,32 @@ void TJvDBComboBoxTarn::zapsat()
     zapsatDoZdroje(h.isEmpty() ? QVariant() : QVariant(h));
 }
 
+// ---------------------------------------------------------------- editable text drop-down
+
+TDBComboTextTarn::TDBComboTextTarn(QWidget* parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+}
+
+void TDBComboTextTarn::nacist()
+{
+    const QVariant v = hodnotaZdroje();
+    setEditText(v.isValid() && !v.isNull() ? v.toString() : QString());
+}
+
+void TDBComboTextTarn::zapsat()
+{
+    const QString t = currentText();
+    zapsatDoZdroje(t.isEmpty() ? QVariant() : QVariant(t));
+}
+
+void TDBComboTextTarn::keyPressEvent(QKeyEvent* e)
+{
+    if (klavesaJakoTab(this, e, KeyLikeTab & keyEnter)) return;
+    QComboBox::keyPressEvent(e);
+}
+
 // ---------------------------------------------------------------- validating edit
 
 TJvEditTarn::TJvEditTarn(QWidget* parent) : TKEditTarn(parent)

@@ -138,6 +138,20 @@ public:
     void zapsat() override;
 };
 
+// An editable drop-down bound to a text field: the items are offers, the
+// field takes whatever text the box holds.
+class TDBComboTextTarn : public QComboBox, public VazbaPole {
+    Q_OBJECT
+public:
+    explicit TDBComboTextTarn(QWidget* parent = nullptr);
+    TKeyLikeTab KeyLikeTab = keyEnter;
+    void nacist() override;
+    void zapsat() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
 // Unbound validating edit: remembers the value it had when the user left it.
 class TJvEditTarn : public TKEditTarn {
     Q_OBJECT

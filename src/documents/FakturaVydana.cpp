@@ -1,0 +1,170 @@
+#include "FakturaVydana.h"
+
+#include "app/Parametry.h"
+#include "codebooks/CisloDokladu.h"
+#include "data/fb/Fb.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool vEditaci(const MemTable& m)
+{
+    return m.stav() == MemTable::Stav::Vlozeni || m.stav() == MemTable::Stav::Uprava;
+}
+
+// A text set by a command is cut to its field; everything else goes through
+// the field's own check.
+void nastavText(MemTable& m, const char* pole, const QString& hodnota)
+{
+    const int i = m.indexPole(QLatin1String(pole));
+    QString v = hodnota;
+    if (i >= 0 && m.pole(i).velikost > 0 && v.size() > m.pole(i).velikost) v.truncate(m.pole(i).velikost);
+    m.nastavit(QLatin1String(pole), v.isEmpty() ? QVariant() : QVariant(v));
+}
+
+QVariant idNeboNull(const QString& id)
+{
+    bool ok = false;
+    const int n = id.trimmed().toInt(&ok);
+    return ok ? QVariant(n) : QVariant();
+}
+
+} // namespace
+
+void DoEditaceHlavicky(MemTable& hlavicka)
+{
+    if (!hlavicka.jeOtevreno()) hlavicka.otevrit();
+    if (hlavicka.jePrazdna()) hlavicka.pridat();
+    else if (!vEditaci(hlavicka)) hlavicka.upravit();
+}
+
+void PouzitPravidloNaHlavicku(MemTable& h, const TInfoDokladPravidla& p)
+{
+    DoEditaceHlavicky(h);
+    h.nastavit(QStringLiteral("ID_FAKT_PRAVIDLO"), idNeboNull(p.Id));
+    h.nastavit(QStringLiteral("ID_BANKOVNI_UCET"), idNeboNull(p.IdBankovniUcet));
+    nastavText(h, "ZPUSOB_UHRADY", p.ZpusobUhrady);
+    nastavText(h, "KONST_SYMBOL", p.KonstSymbol);
+    nastavText(h, "TEXT_ZACATEK", p.UvodniText);
+    h.nastavit(QStringLiteral("CISLO_FAKTURA"), CisloDokladuZPravidla(p));
+}
+
+QString VariabilniSymbolFaktury(const QString& cisloFaktury)
+{
+    const QString cislice = VariabilniSymbol(cisloFaktury);
+    return cislice.size() > 10 ? cislice.right(10) : cislice;
+}
+
+void NastavitVariabilniSymbol(MemTable& h)
+{
+    DoEditaceHlavicky(h);
+    const QString vs = VariabilniSymbolFaktury(h.text(QStringLiteral("CISLO_FAKTURA")));
+    h.nastavit(QStringLiteral("VAR_SYMBOL"), vs.isEmpty() ? QVariant() : QVariant(vs));
+}
+
+void NastavitOdberatele(MemTable& h, const TInfoAdresar& a)
+{
+    DoEditaceHlavicky(h);
+    h.nastavit(QStringLiteral("ODBERATEL_ID"), a.ID);
+    nastavText(h, "ODBERATEL_NAZEV", a.ObchodniJmeno);
+    nastavText(h, "ODBERATEL_ULICE", a.Ulice);
+    nastavText(h, "ODBERATEL_OBEC", a.Obec);
+    nastavText(h, "ODBERATEL_PSC", a.PSC);
+    nastavText(h, "ODBERATEL_IC", a.IC);
+    nastavText(h, "ODBERATEL_DIC", a.DIC);
+    nastavText(h, "ODBERATEL_EMAIL", a.Email);
+}
+
+void VymazatOdberatele(MemTable& h)
+{
+    DoEditaceHlavicky(h);
+    for (const char* pole : {"ODBERATEL_ID", "ODBERATEL_NAZEV", "ODBERATEL_ULICE", "ODBERATEL_OBEC", "ODBERATEL_PSC",
+                             "ODBERATEL_IC", "ODBERATEL_DIC", "ODBERATEL_EMAIL"})
+        h.vymazat(QLatin1String(pole));
+}
+
+QString TextVlastniPrepravy(const TGlobalParamInfo& p)
+{
+    return p.FirmaObchodniNazev + kCrLf + p.FirmaUlice + kCrLf + p.FirmaObec;
+}
+
+QString TextPrepravceOdberatel(const MemTable& h)
+{
+    return h.text(QStringLiteral("ODBERATEL_NAZEV")) + kCrLf + h.text(QStringLiteral("ODBERATEL_ULICE")) + kCrLf +
+           h.text(QStringLiteral("ODBERATEL_PSC")) + QLatin1Char(' ') + h.text(QStringLiteral("ODBERATEL_OBEC"));
+}
+
+QString KontrolaFaktury(const MemTable& h)
+{
+    QString chyby;
+    if (h.text(QStringLiteral("CISLO_FAKTURA")).trimmed().isEmpty()) chyby += kCrLf + QStringLiteral("Neplatné číslo faktury");
+    if (h.text(QStringLiteral("VAR_SYMBOL")).trimmed().isEmpty()) chyby += kCrLf + QStringLiteral("Neplatný variabilní symbol ");
+    if (h.jeNull(QStringLiteral("DATUM_VYSTAVENI"))) chyby += kCrLf + QStringLiteral("Neplatné datum vystavení");
+    if (h.jeNull(QStringLiteral("DATUM_SPLATNOST"))) chyby += kCrLf + QStringLiteral("Neplatné datum splatnosti");
+    return chyby;
+}
+
+void PrecislovatRadky(MemTable& radky)
+{
+    if (!radky.jeOtevreno() || radky.jePrazdna()) return;
+    if (vEditaci(radky)) radky.ulozit();
+    const int puvodni = radky.aktualniRadek();
+    for (int i = 0; i < radky.pocetRadku(); ++i) {
+        radky.prejit(i);
+        if (radky.cislo(QStringLiteral("CISLO_RADEK")) == i + 1 && !radky.jeNull(QStringLiteral("CISLO_RADEK"))) continue;
+        radky.upravit();
+        radky.nastavit(QStringLiteral("CISLO_RADEK"), i + 1);
+        radky.ulozit();
+    }
+    radky.prejit(puvodni);
+}
+
+void UlozitFakturu(const Databaze& db, MemTable& hlavicka, MemTable& radky)
+{
+    PrecislovatRadky(radky);
+    // What is written differs from what the user sees only in the discount: a
+    // zero discount is stored as null. The memory rows stay untouched.
+    MemTable zapis = radky;
+    if (zapis.jeOtevreno()) {
+        if (vEditaci(zapis)) zapis.ulozit();
+        for (int i = 0; i < zapis.pocetRadku(); ++i) {
+            zapis.prejit(i);
+            const QVariant s = zapis.hodnota(QStringLiteral("SLEVA_PROC"));
+            if (!s.isNull() && s.toDouble() == 0.0) {
+                zapis.upravit();
+                zapis.vymazat(QStringLiteral("SLEVA_PROC"));
+                zapis.ulozit();
+            }
+        }
+    }
+    const QVariant id = hlavicka.hodnota(QStringLiteral("ID"));
+    db.UlozitDoklad(hlavicka, QLatin1String(kTabulkaFakturaHead), &zapis, QLatin1String(kTabulkaFakturaRows),
+                    [&id](fb::Transakce& tr) {
+                        fb::Prikaz q(tr, QStringLiteral("EXECUTE PROCEDURE AKTUALIZACE_CENY_FAKTURY :ID_FAKTURA_HEAD"));
+                        q.nastav(QStringLiteral("ID_FAKTURA_HEAD"), id);
+                        q.provest();
+                    });
+}
+
+void NacistRadkyFaktury(const Databaze& db, MemTable& radky, const QVariant& idHlavicky)
+{
+    radky.zavrit();
+    radky.otevrit();
+    if (idHlavicky.isNull() || idHlavicky.toLongLong() <= 0) return;
+    auto tr = db.NovaCteciTransakce();
+    db.NacistRadky(*tr, radky, QStringLiteral("SELECT * FROM VIEW_FAKTURA_ROWS  WHERE ID_HEAD=:ID_HEAD  ORDER BY CISLO_RADEK "),
+                   {{QStringLiteral("ID_HEAD"), idHlavicky}});
+    tr->commit();
+}
+
+int NajitKartyPodleKodu(const Databaze& db, const QString& kod, TInfoCZbozi& karta)
+{
+    auto tr = db.NovaCteciTransakce();
+    const int n = db.NacistZbozi(*tr, QStringLiteral("SELECT * FROM VIEW_C_ZBOZI  WHERE KOD_KARTA=:KOD ORDER BY KOD_KARTA"), karta,
+                                 {{QStringLiteral("KOD"), kod}});
+    tr->commit();
+    return n;
+}
+
+QString PodminkaKoduKarty(const QString& kod) { return QStringLiteral(" KOD_KARTA=%1 ").arg(fb::textovyLiteral(kod)); }

@@ -1,0 +1,63 @@
+#pragma once
+// Issued invoices without windows: the head's rules (document rule, dates,
+// customer, carrier texts, validation) and the save sequence of head and rows.
+// The editor window calls these and holds no rule of its own.
+
+#include "data/Databaze.h"
+
+#include <QDate>
+#include <QString>
+
+struct TGlobalParamInfo;
+
+inline constexpr const char* kTabulkaFakturaHead = "FAKTURA_HEAD";
+inline constexpr const char* kTabulkaFakturaRows = "FAKTURA_ROWS";
+
+// The memory record's current row goes into edit (a new row when it has none).
+void DoEditaceHlavicky(MemTable& hlavicka);
+
+// The head fields a document rule gives: ID_FAKT_PRAVIDLO, ID_BANKOVNI_UCET,
+// ZPUSOB_UHRADY, KONST_SYMBOL, TEXT_ZACATEK and CISLO_FAKTURA (prefix, number
+// padded to the rule's digits, suffix). A value longer than its field is cut
+// to the field, except the number, which is refused whole (ChybaPole).
+void PouzitPravidloNaHlavicku(MemTable& hlavicka, const TInfoDokladPravidla& pravidlo);
+
+// The payment's variable symbol of an invoice number: its digits in order. It
+// holds at most ten digits; of a longer run of digits the last ten are kept
+// (the sequence number is at the end of a document number).
+QString VariabilniSymbolFaktury(const QString& cisloFaktury);
+// VAR_SYMBOL from the current CISLO_FAKTURA.
+void NastavitVariabilniSymbol(MemTable& hlavicka);
+
+// Customer pick and clear: ODBERATEL_ID, _NAZEV, _ULICE, _OBEC, _PSC, _IC,
+// _DIC, _EMAIL (texts cut to their fields).
+void NastavitOdberatele(MemTable& hlavicka, const TInfoAdresar& partner);
+void VymazatOdberatele(MemTable& hlavicka);
+
+// Carrier texts of the accompanying document (lines separated by CR LF):
+// the firm itself, or the customer of the head.
+QString TextVlastniPrepravy(const TGlobalParamInfo& parametry);
+QString TextPrepravceOdberatel(const MemTable& hlavicka);
+
+// The validation before a save: for every failed check CR LF and its message;
+// empty when the head may be saved.
+QString KontrolaFaktury(const MemTable& hlavicka);
+
+// CISLO_RADEK 1, 2, 3, ... in table order (the order the grid shows).
+void PrecislovatRadky(MemTable& radky);
+
+// The save sequence in one write transaction: the rows renumbered, the head
+// through its save procedure, the invoice's stored rows deleted, every memory
+// row written (a new row's key from the row generator, a zero discount as
+// null), the totals recomputed by AKTUALIZACE_CENY_FAKTURY, commit. On a
+// database error everything is rolled back, the memory head and rows keep
+// what the user entered and the error propagates.
+void UlozitFakturu(const Databaze& db, MemTable& hlavicka, MemTable& radky);
+
+// The rows of an invoice into the memory rows (empty for a head without ID).
+void NacistRadkyFaktury(const Databaze& db, MemTable& radky, const QVariant& idHlavicky);
+
+// Goods cards with exactly this card code: how many, and the first one.
+int NajitKartyPodleKodu(const Databaze& db, const QString& kod, TInfoCZbozi& karta);
+// The goods list's restriction to a card code (the code as a quoted literal).
+QString PodminkaKoduKarty(const QString& kod);

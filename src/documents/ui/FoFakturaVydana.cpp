@@ -1,0 +1,1071 @@
+#include "FoFakturaVydana.h"
+
+#include "app/DM1.h"
+#include "app/Dialogs.h"
+#include "app/Verze.h"
+#include "app/VyjimkaLog.h"
+#include "codebooks/ui/CisAdresar.h"
+#include "codebooks/ui/CisZbozi.h"
+#include "documents/Castka.h"
+#include "documents/FakturaVydana.h"
+#include "documents/VypocetRadku.h"
+#include "framework/ModelMrizky.h"
+#include "framework/ModelPametoveTabulky.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+// ---------------------------------------------------------------- the rows grid
+
+namespace {
+
+const QString kDotaz = QStringLiteral("Dotaz");
+
+// The cell editors of the rows: Enter posts and moves on, Ctrl+Enter posts
+// and leaves the pick to the grid. The item-name column carries a "..."
+// button that runs the goods pick.
+class DelegatRadku : public QStyledItemDelegate {
+public:
+    DelegatRadku(MrizkaRadkuDokladu* grid, int sloupecTlacitka, std::function<void(int)> vyber)
+        : QStyledItemDelegate(grid), m_grid(grid), m_sloupecTlacitka(sloupecTlacitka), m_vyber(std::move(vyber)) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        QStyledItemDelegate::paint(p, o, i);
+        if (i.column() != m_sloupecTlacitka) return;
+        const QRect r = tlacitko(o.rect);
+        p->save();
+        p->setPen(QColor(120, 120, 120));
+        p->setBrush(QColor(235, 235, 235));
+        p->drawRect(r.adjusted(0, 0, -1, -1));
+        p->setPen(Qt::black);
+        p->drawText(r, Qt::AlignCenter, QStringLiteral("..."));
+        p->restore();
+    }
+
+    bool editorEvent(QEvent* e, QAbstractItemModel* m, const QStyleOptionViewItem& o, const QModelIndex& i) override
+    {
+        if (i.column() == m_sloupecTlacitka && e->type() == QEvent::MouseButtonRelease &&
+            tlacitko(o.rect).contains(static_cast<QMouseEvent*>(e)->position().toPoint())) {
+            m_vyber(i.row());
+            return true;
+        }
+        return QStyledItemDelegate::editorEvent(e, m, o, i);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                auto* ed = qobject_cast<QWidget*>(o);
+                emit commitData(ed);
+                emit closeEditor(ed, (k->modifiers() & Qt::ControlModifier) ? QAbstractItemDelegate::NoHint
+                                                                               : QAbstractItemDelegate::EditNextItem);
+                if (k->modifiers() & Qt::ControlModifier) m_grid->setFocus();
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(o, e);
+    }
+
+private:
+    static QRect tlacitko(const QRect& bunka) { return QRect(bunka.right() - 22, bunka.top() + 1, 22, bunka.height() - 2); }
+    MrizkaRadkuDokladu* m_grid;
+    int m_sloupecTlacitka;
+    std::function<void(int)> m_vyber;
+};
+
+constexpr QEvent::Type kZpravaFokusu = QEvent::Type(1025);
+
+class UdalostFokusu : public QEvent {
+public:
+    explicit UdalostFokusu(int parametr) : QEvent(kZpravaFokusu), parametr(parametr) {}
+    int parametr;
+};
+
+TKDBEditTarn* novyEdit(QWidget* rodic, const char* jmeno, int sirka)
+{
+    auto* e = new TKDBEditTarn(rodic);
+    e->setObjectName(QLatin1String(jmeno));
+    e->KeyLikeTab = keyEnter;
+    e->setMinimumWidth(sirka);
+    return e;
+}
+
+TDBEditDateTarn* noveDatum(QWidget* rodic, const char* jmeno)
+{
+    auto* e = new TDBEditDateTarn(rodic);
+    e->setObjectName(QLatin1String(jmeno));
+    e->KeyLikeTab = keyEnter;
+    e->setFixedWidth(100);
+    return e;
+}
+
+TDBMemoTarn* novyMemo(QWidget* rodic, const char* jmeno, int vyska)
+{
+    auto* m = new TDBMemoTarn(rodic);
+    m->setObjectName(QLatin1String(jmeno));
+    m->setFixedHeight(vyska);
+    m->setTabChangesFocus(true);
+    return m;
+}
+
+QGridLayout* formular(QWidget* w)
+{
+    auto* g = new QGridLayout(w);
+    g->setContentsMargins(10, 8, 10, 8);
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(5);
+    return g;
+}
+
+QLabel* popisek(QWidget* rodic, const QString& text, QWidget* buddy)
+{
+    auto* l = new QLabel(text, rodic);
+    l->setBuddy(buddy);
+    return l;
+}
+
+QPushButton* tlacitko(QWidget* rodic, const char* jmeno, const QString& text, int sirka = 0)
+{
+    auto* b = new QPushButton(text, rodic);
+    b->setObjectName(QLatin1String(jmeno));
+    if (sirka) b->setFixedWidth(sirka);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+// The texts offered for line B of an item.
+const QStringList kTextyRadkuB = {
+    QStringLiteral("Tento doklad slouží jako osvědčení o chráněném označení původu“, „č. [ ] v registru E-Bacchus"),
+    QStringLiteral("Tento doklad slouží jako osvědčení o chráněném zeměpisném označení,“: „č. [ ] v registru E-Bacchus"),
+    QStringLiteral("Tento doklad slouží jako certifikace moštové odrůdy  („odrůdové víno“) podle článku 120 nařízení (EU) č. 1308/2013"),
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- the editor
+
+TFoFakturaVydanaEdit::TFoFakturaVydanaEdit(QWidget* parent)
+    : TFoBasedMemEdit(parent, QStringLiteral("FoFakturaVydanaEdit"), QLatin1String(kTabulkaFakturaHead)),
+      Radky(MemTable::proTabulku(QLatin1String(kTabulkaFakturaRows)))
+{
+    setWindowTitle(QStringLiteral("Editace faktury"));
+    vyberZbozi = [this](TInfoCZbozi& karta, const QString& podminka) { return VybratZbozi(karta, podminka, QString(), this); };
+    vyberPartnera = [this](TInfoAdresar& partner, int) { return VybratPartnera(this, partner); };
+
+    auto* l = new QVBoxLayout(plocha());
+    l->setContentsMargins(6, 6, 6, 6);
+    auto* nahore = new QHBoxLayout;
+    PageHlavicka = new QTabWidget(plocha());
+    PageHlavicka->setObjectName(QStringLiteral("PageHlavicka"));
+    PageAdresy = new QTabWidget(plocha());
+    PageAdresy->setObjectName(QStringLiteral("PageAdresy"));
+    nahore->addWidget(PageHlavicka, 3);
+    nahore->addWidget(PageAdresy, 2);
+    l->addLayout(nahore);
+    PageRadky = new QTabWidget(plocha());
+    PageRadky->setObjectName(QStringLiteral("PageRadky"));
+    l->addWidget(PageRadky, 1);
+
+    vytvoritHlavicku(PageHlavicka);
+    vytvoritAdresy(PageAdresy);
+    vytvoritRadky(PageRadky);
+
+    ActDoplnitSklKmenPol = new QAction(QStringLiteral("..."), this);
+    ActDoplnitSklKmenPol->setObjectName(QStringLiteral("ActDoplnitSklKmenPol"));
+    ActDoplnitSklKmenPol->setShortcut(QKeySequence(Qt::Key_F7));
+    ActDoplnitSklKmenPol->setShortcutContext(Qt::WindowShortcut);
+    addAction(ActDoplnitSklKmenPol);
+    connect(ActDoplnitSklKmenPol, &QAction::triggered, this, &TFoFakturaVydanaEdit::DoplnitSklKmenPol);
+    ActInsertNewRadek = new QAction(QStringLiteral("Nový řádek"), this);
+    ActInsertNewRadek->setObjectName(QStringLiteral("ActInsertNewRadek"));
+    ActInsertNewRadek->setShortcut(QKeySequence(Qt::Key_Insert));
+    ActInsertNewRadek->setShortcutContext(Qt::WindowShortcut);
+    addAction(ActInsertNewRadek);
+    connect(ActInsertNewRadek, &QAction::triggered, this, &TFoFakturaVydanaEdit::InsertNewRadek);
+
+    dokoncitVytvoreni();
+    // The invoice editor is a large window the user may resize.
+    setMinimumSize(900, 640);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(1180, 760);
+    PageHlavicka->setCurrentIndex(0);
+    PageAdresy->setCurrentIndex(0);
+}
+
+void TFoFakturaVydanaEdit::vytvoritHlavicku(QWidget* rodic)
+{
+    auto* tabs = static_cast<QTabWidget*>(rodic);
+    // "Základni údaje"
+    auto* zakladni = new QWidget(tabs);
+    zakladni->setObjectName(QStringLiteral("TabZakladniUdaje"));
+    auto* g = formular(zakladni);
+    EdDatumVystaveni = noveDatum(zakladni, "EdDatumVystaveni");
+    EdDatumZP = noveDatum(zakladni, "EdDatumZP");
+    EdDatumSplatnost = noveDatum(zakladni, "EdDatumSplatnost");
+    CbCisloFaktury = new TDBComboTextTarn(zakladni);
+    CbCisloFaktury->setObjectName(QStringLiteral("CbCisloFaktury"));
+    CbCisloFaktury->setMinimumWidth(150);
+    CbPravidlo = new TJvDBComboBoxTarn(zakladni);
+    CbPravidlo->setObjectName(QStringLiteral("CbPravidlo"));
+    CbPravidlo->setMinimumWidth(200);
+    EdVarSymbol = novyEdit(zakladni, "EdVarSymbol", 110);
+    CbZpusobUhrady = new TDBComboTextTarn(zakladni);
+    CbZpusobUhrady->setObjectName(QStringLiteral("CbZpusobUhrady"));
+    CbZpusobUhrady->addItems({QStringLiteral("Převodním příkazem"), QStringLiteral("Hotově"), QStringLiteral("Záloha")});
+    CbZpusobUhrady->setMinimumWidth(170);
+    CbBankovniUcet = new TJvDBComboBoxTarn(zakladni);
+    CbBankovniUcet->setObjectName(QStringLiteral("CbBankovniUcet"));
+    CbBankovniUcet->setMinimumWidth(170);
+    EdKonstSymbol = novyEdit(zakladni, "EdKonstSymbol", 70);
+    EdJmenoPoridil = novyEdit(zakladni, "EdJmenoPoridil", 170);
+    EdObjednavka = novyEdit(zakladni, "EdObjednavka", 110);
+    EdDodaciList = novyEdit(zakladni, "EdDodaciList", 110);
+    ChReverseCharge = new TDBCheckboxMy(QStringLiteral("Režim přenesené daňové povinnosti"), zakladni);
+    ChReverseCharge->setObjectName(QStringLiteral("ChReverseCharge"));
+    ChReverseCharge->setEnabled(false);
+
+    svazat(EdDatumVystaveni, QStringLiteral("DATUM_VYSTAVENI"));
+    svazat(EdDatumZP, QStringLiteral("DATUM_ZP"));
+    svazat(EdDatumSplatnost, QStringLiteral("DATUM_SPLATNOST"));
+    svazat(CbCisloFaktury, QStringLiteral("CISLO_FAKTURA"));
+    svazat(CbPravidlo, QStringLiteral("ID_FAKT_PRAVIDLO"));
+    svazat(EdVarSymbol, QStringLiteral("VAR_SYMBOL"));
+    svazat(CbZpusobUhrady, QStringLiteral("ZPUSOB_UHRADY"));
+    svazat(CbBankovniUcet, QStringLiteral("ID_BANKOVNI_UCET"));
+    svazat(EdKonstSymbol, QStringLiteral("KONST_SYMBOL"));
+    svazat(EdJmenoPoridil, QStringLiteral("JMENO_PORIDIL"));
+    svazat(EdObjednavka, QStringLiteral("CISLO_OBJEDNAVKA"));
+    svazat(EdDodaciList, QStringLiteral("CISLO_DODACI_LIST"));
+    svazat(ChReverseCharge, QStringLiteral("DPH_REVERSE_CHARGE"));
+
+    // Two columns of label + field.
+    auto pole = [&](int r, int c, const QString& text, QWidget* w) {
+        g->addWidget(popisek(zakladni, text, w), r, c * 2);
+        g->addWidget(w, r, c * 2 + 1, Qt::AlignLeft);
+    };
+    pole(0, 0, QStringLiteral("Datum vystavení"), EdDatumVystaveni);
+    pole(1, 0, QStringLiteral("Datum zd. plnění"), EdDatumZP);
+    pole(2, 0, QStringLiteral("Datum splatnosti"), EdDatumSplatnost);
+    pole(3, 0, QStringLiteral("Objednávka"), EdObjednavka);
+    pole(4, 0, QStringLiteral("Dodací list"), EdDodaciList);
+    pole(5, 0, QStringLiteral("Doklad vystavil"), EdJmenoPoridil);
+    pole(0, 1, QStringLiteral("Číslo faktury"), CbCisloFaktury);
+    pole(1, 1, QStringLiteral("Doklad pravidlo"), CbPravidlo);
+    pole(2, 1, QStringLiteral("Var. symbol"), EdVarSymbol);
+    pole(3, 1, QStringLiteral("Způsob úhrady"), CbZpusobUhrady);
+    pole(4, 1, QStringLiteral("Bank. účet"), CbBankovniUcet);
+    pole(5, 1, QStringLiteral("Konst. symbol"), EdKonstSymbol);
+    g->addWidget(ChReverseCharge, 6, 1, 1, 3);
+    g->setColumnStretch(3, 1);
+    g->setRowStretch(7, 1);
+    tabs->addTab(zakladni, QStringLiteral("Základni údaje"));
+
+    for (QWidget* w : {static_cast<QWidget*>(EdDatumVystaveni), static_cast<QWidget*>(EdDatumZP),
+                       static_cast<QWidget*>(EdDatumSplatnost), static_cast<QWidget*>(CbCisloFaktury),
+                       static_cast<QWidget*>(CbPravidlo), static_cast<QWidget*>(EdVarSymbol),
+                       static_cast<QWidget*>(CbZpusobUhrady), static_cast<QWidget*>(CbBankovniUcet),
+                       static_cast<QWidget*>(EdKonstSymbol), static_cast<QWidget*>(EdJmenoPoridil),
+                       static_cast<QWidget*>(EdObjednavka), static_cast<QWidget*>(EdDodaciList)})
+        w->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(EdDatumVystaveni, EdDatumZP);
+    setTabOrder(EdDatumZP, EdDatumSplatnost);
+    setTabOrder(EdDatumSplatnost, CbCisloFaktury);
+    setTabOrder(CbCisloFaktury, CbPravidlo);
+    setTabOrder(CbPravidlo, EdVarSymbol);
+    setTabOrder(EdVarSymbol, CbZpusobUhrady);
+    setTabOrder(CbZpusobUhrady, CbBankovniUcet);
+    setTabOrder(CbBankovniUcet, EdKonstSymbol);
+    setTabOrder(EdKonstSymbol, EdObjednavka);
+    setTabOrder(EdObjednavka, EdDodaciList);
+    setTabOrder(EdDodaciList, EdJmenoPoridil);
+    EdDatumZP->installEventFilter(this);
+    EdDatumSplatnost->installEventFilter(this);
+    connect(CbPravidlo, &QComboBox::activated, this, [this] { ZmenaPravidla(); });
+    connect(ChReverseCharge, &QCheckBox::clicked, this, &TFoFakturaVydanaEdit::PrepnoutReverseCharge);
+
+    // "Údaje pro průvodní doklad"
+    auto* pd = new QWidget(tabs);
+    pd->setObjectName(QStringLiteral("TabPruvodniDoklad"));
+    auto* gp = formular(pd);
+    MemoPrepravce = novyMemo(pd, "MemoPrepravce", 62);
+    MemoPrepravce->setToolTip(QStringLiteral("Údaje o přepravci"));
+    BtnVlastniPreprava = tlacitko(pd, "BtnVlastniPreprava", QStringLiteral("Vlastní přeprava"));
+    BtnPrepravceOdberatel = tlacitko(pd, "BtnPrepravceOdberatel", QStringLiteral("Přepravce je odběratel"));
+    EdDatumPrepravy = noveDatum(pd, "EdDatumPrepravy");
+    EdRzVozidla = novyEdit(pd, "EdRzVozidla", 120);
+    MemoDoplnkoveUdaje = novyMemo(pd, "MemoDoplnkoveUdaje", 62);
+    svazat(MemoPrepravce, QStringLiteral("PD_PREPRAVCE"));
+    svazat(EdDatumPrepravy, QStringLiteral("PD_DATUM_PREPRAVY"));
+    svazat(EdRzVozidla, QStringLiteral("PD_RZ_VOZIDLO"));
+    svazat(MemoDoplnkoveUdaje, QStringLiteral("PD_DOPLNKOVE_UDAJE"));
+    auto* tlacitkaPrepravy = new QVBoxLayout;
+    tlacitkaPrepravy->addWidget(BtnVlastniPreprava);
+    tlacitkaPrepravy->addWidget(BtnPrepravceOdberatel);
+    tlacitkaPrepravy->addStretch(1);
+    gp->addWidget(popisek(pd, QStringLiteral("Přepravce"), MemoPrepravce), 0, 0, Qt::AlignTop);
+    gp->addWidget(MemoPrepravce, 0, 1);
+    gp->addLayout(tlacitkaPrepravy, 0, 2);
+    gp->addWidget(popisek(pd, QStringLiteral("Zahájení přepravy"), EdDatumPrepravy), 1, 0);
+    gp->addWidget(EdDatumPrepravy, 1, 1, Qt::AlignLeft);
+    gp->addWidget(popisek(pd, QStringLiteral("RZ vozidla"), EdRzVozidla), 2, 0);
+    gp->addWidget(EdRzVozidla, 2, 1, Qt::AlignLeft);
+    gp->addWidget(popisek(pd, QStringLiteral("Doplňkové údaje"), MemoDoplnkoveUdaje), 3, 0, Qt::AlignTop);
+    gp->addWidget(MemoDoplnkoveUdaje, 3, 1);
+    gp->setColumnStretch(1, 1);
+    gp->setRowStretch(4, 1);
+    tabs->addTab(pd, QStringLiteral("Údaje pro průvodní doklad"));
+    connect(BtnVlastniPreprava, &QPushButton::clicked, this, &TFoFakturaVydanaEdit::VlastniPreprava);
+    connect(BtnPrepravceOdberatel, &QPushButton::clicked, this, &TFoFakturaVydanaEdit::PrepravceJeOdberatel);
+
+    // "Texty na dokladu"
+    auto* texty = new QWidget(tabs);
+    texty->setObjectName(QStringLiteral("TabTexty"));
+    auto* gt = formular(texty);
+    MemoTextZacatek = novyMemo(texty, "MemoTextZacatek", 46);
+    MemoTextKonec = novyMemo(texty, "MemoTextKonec", 46);
+    EdInfoRadek1 = novyEdit(texty, "EdInfoRadek1", 380);
+    EdInfoRadek2 = novyEdit(texty, "EdInfoRadek2", 380);
+    EdInfoRadek3 = novyEdit(texty, "EdInfoRadek3", 380);
+    svazat(MemoTextZacatek, QStringLiteral("TEXT_ZACATEK"));
+    svazat(MemoTextKonec, QStringLiteral("TEXT_KONEC"));
+    svazat(EdInfoRadek1, QStringLiteral("INFO_RADEK_1"));
+    svazat(EdInfoRadek2, QStringLiteral("INFO_RADEK_2"));
+    svazat(EdInfoRadek3, QStringLiteral("INFO_RADEK_3"));
+    int r = 0;
+    for (auto [text, w] : {std::pair<QString, QWidget*>{QStringLiteral("Text na začátku dokladu"), MemoTextZacatek},
+                           {QStringLiteral("Text na konci dokladu"), MemoTextKonec},
+                           {QStringLiteral("Info řádek 1"), EdInfoRadek1},
+                           {QStringLiteral("Info řádek 2"), EdInfoRadek2},
+                           {QStringLiteral("Info řádek 3"), EdInfoRadek3}}) {
+        gt->addWidget(popisek(texty, text, w), r, 0, Qt::AlignTop);
+        gt->addWidget(w, r++, 1);
+    }
+    gt->setColumnStretch(1, 1);
+    gt->setRowStretch(r, 1);
+    tabs->addTab(texty, QStringLiteral("Texty na dokladu"));
+}
+
+void TFoFakturaVydanaEdit::vytvoritAdresy(QWidget* rodic)
+{
+    auto* tabs = static_cast<QTabWidget*>(rodic);
+    auto* odb = new QWidget(tabs);
+    odb->setObjectName(QStringLiteral("TabOdberatel"));
+    auto* g = formular(odb);
+    EdOdberatelId = novyEdit(odb, "EdOdberatelId", 60);
+    EdOdberatelId->setReadOnly(true);
+    EdOdberatelId->setFocusPolicy(Qt::NoFocus);
+    EdOdberatelIc = novyEdit(odb, "EdOdberatelIc", 100);
+    EdOdberatelDic = novyEdit(odb, "EdOdberatelDic", 110);
+    EdOdberatelNazev = novyEdit(odb, "EdOdberatelNazev", 300);
+    EdOdberatelUlice = novyEdit(odb, "EdOdberatelUlice", 300);
+    EdOdberatelObec = novyEdit(odb, "EdOdberatelObec", 220);
+    EdOdberatelPsc = novyEdit(odb, "EdOdberatelPsc", 70);
+    EdOdberatelEmail = novyEdit(odb, "EdOdberatelEmail", 300);
+    BtnVybratOdberatele = tlacitko(odb, "BtnVybratOdberatele", QStringLiteral("..."), 30);
+    BtnVymazatOdberatele = tlacitko(odb, "BtnVymazatOdberatele", QStringLiteral("X"), 30);
+    svazat(EdOdberatelId, QStringLiteral("ODBERATEL_ID"));
+    svazat(EdOdberatelIc, QStringLiteral("ODBERATEL_IC"));
+    svazat(EdOdberatelDic, QStringLiteral("ODBERATEL_DIC"));
+    svazat(EdOdberatelNazev, QStringLiteral("ODBERATEL_NAZEV"));
+    svazat(EdOdberatelUlice, QStringLiteral("ODBERATEL_ULICE"));
+    svazat(EdOdberatelObec, QStringLiteral("ODBERATEL_OBEC"));
+    svazat(EdOdberatelPsc, QStringLiteral("ODBERATEL_PSC"));
+    svazat(EdOdberatelEmail, QStringLiteral("ODBERATEL_EMAIL"));
+    auto* idRadek = new QHBoxLayout;
+    idRadek->addWidget(EdOdberatelId);
+    idRadek->addWidget(BtnVybratOdberatele);
+    idRadek->addWidget(BtnVymazatOdberatele);
+    idRadek->addSpacing(12);
+    idRadek->addWidget(popisek(odb, QStringLiteral("IČ"), EdOdberatelIc));
+    idRadek->addWidget(EdOdberatelIc);
+    idRadek->addWidget(popisek(odb, QStringLiteral("DIČ"), EdOdberatelDic));
+    idRadek->addWidget(EdOdberatelDic);
+    idRadek->addStretch(1);
+    g->addWidget(popisek(odb, QStringLiteral("ID"), EdOdberatelId), 0, 0);
+    g->addLayout(idRadek, 0, 1);
+    g->addWidget(popisek(odb, QStringLiteral("Název"), EdOdberatelNazev), 1, 0);
+    g->addWidget(EdOdberatelNazev, 1, 1);
+    g->addWidget(popisek(odb, QStringLiteral("Ulice"), EdOdberatelUlice), 2, 0);
+    g->addWidget(EdOdberatelUlice, 2, 1);
+    auto* obec = new QHBoxLayout;
+    obec->addWidget(EdOdberatelObec, 1);
+    obec->addWidget(EdOdberatelPsc);
+    g->addWidget(popisek(odb, QStringLiteral("Obec"), EdOdberatelObec), 3, 0);
+    g->addLayout(obec, 3, 1);
+    g->addWidget(popisek(odb, QStringLiteral("Email"), EdOdberatelEmail), 4, 0);
+    g->addWidget(EdOdberatelEmail, 4, 1);
+    g->setRowStretch(5, 1);
+    tabs->addTab(odb, QStringLiteral("Odběratel"));
+    connect(BtnVybratOdberatele, &QPushButton::clicked, this, &TFoFakturaVydanaEdit::VybratOdberatele);
+    connect(BtnVymazatOdberatele, &QPushButton::clicked, this, &TFoFakturaVydanaEdit::VymazatOdberateleHlavicky);
+
+    auto* pri = new QWidget(tabs);
+    pri->setObjectName(QStringLiteral("TabPrijemce"));
+    auto* gp = formular(pri);
+    EdPrijemceNazev = novyEdit(pri, "EdPrijemceNazev", 300);
+    EdPrijemceUlice = novyEdit(pri, "EdPrijemceUlice", 300);
+    EdPrijemceObec = novyEdit(pri, "EdPrijemceObec", 220);
+    EdPrijemcePsc = novyEdit(pri, "EdPrijemcePsc", 70);
+    svazat(EdPrijemceNazev, QStringLiteral("PRIJEMCE_NAZEV"));
+    svazat(EdPrijemceUlice, QStringLiteral("PRIJEMCE_ULICE"));
+    svazat(EdPrijemceObec, QStringLiteral("PRIJEMCE_OBEC"));
+    svazat(EdPrijemcePsc, QStringLiteral("PRIJEMCE_PSC"));
+    gp->addWidget(popisek(pri, QStringLiteral("Název"), EdPrijemceNazev), 0, 0);
+    gp->addWidget(EdPrijemceNazev, 0, 1);
+    gp->addWidget(popisek(pri, QStringLiteral("Ulice"), EdPrijemceUlice), 1, 0);
+    gp->addWidget(EdPrijemceUlice, 1, 1);
+    auto* obecP = new QHBoxLayout;
+    obecP->addWidget(EdPrijemceObec, 1);
+    obecP->addWidget(EdPrijemcePsc);
+    gp->addWidget(popisek(pri, QStringLiteral("Obec"), EdPrijemceObec), 2, 0);
+    gp->addLayout(obecP, 2, 1);
+    gp->setRowStretch(3, 1);
+    tabs->addTab(pri, QStringLiteral("Konečný příjemce"));
+}
+
+void TFoFakturaVydanaEdit::vytvoritRadky(QWidget* rodic)
+{
+    auto* tabs = static_cast<QTabWidget*>(rodic);
+    auto* strana = new QWidget(tabs);
+    strana->setObjectName(QStringLiteral("TabRadkyFaktury"));
+    auto* l = new QVBoxLayout(strana);
+    l->setContentsMargins(4, 4, 4, 4);
+    NavigatorRadky = new TDBNavigatorTarn(strana);
+    NavigatorRadky->setObjectName(QStringLiteral("NavigatorRadky"));
+    for (auto t : {TDBNavigatorTarn::nbFirst, TDBNavigatorTarn::nbPrior, TDBNavigatorTarn::nbNext, TDBNavigatorTarn::nbLast})
+        NavigatorRadky->tlacitko(t)->setVisible(false);
+    NavigatorRadky->setFixedWidth(330);
+    auto* horni = new QHBoxLayout;
+    horni->addWidget(NavigatorRadky);
+    horni->addSpacing(16);
+    auto* napoveda1 = new QLabel(QStringLiteral("Vyvolání číselníku zboží  lze klávesou  F7"), strana);
+    auto* napoveda2 = new QLabel(QStringLiteral("Vložení nového řádku  lze klávesou  Insert"), strana);
+    for (QLabel* n : {napoveda1, napoveda2}) n->setStyleSheet(QStringLiteral("color: navy"));
+    horni->addWidget(napoveda1);
+    horni->addSpacing(16);
+    horni->addWidget(napoveda2);
+    horni->addStretch(1);
+    l->addLayout(horni);
+
+    ModelRadky = new ModelPametoveTabulky(Radky, this);
+    ModelRadky->setObjectName(QStringLiteral("ModelRadky"));
+    using S = ModelPametoveTabulky::Sloupec;
+    const auto vpravo = Qt::AlignRight | Qt::AlignVCenter;
+    const auto stred = Qt::AlignHCenter | Qt::AlignVCenter;
+    const auto vlevo = Qt::AlignLeft | Qt::AlignVCenter;
+    ModelRadky->nastavSloupce({
+        S{QStringLiteral("CISLO_RADEK"), QStringLiteral("Řádek"), false, {}, stred, 48},
+        S{QStringLiteral("KOD_KARTA"), QStringLiteral("Kod skl. karty"), true, {}, vlevo, 100},
+        S{QStringLiteral("RADEK_A"), QStringLiteral("Název  položky"), false, {}, vlevo, 260},
+        S{QStringLiteral("MNOZSTVI"), QStringLiteral("Množství"), true, QStringLiteral("### ###.###"), vpravo, 75},
+        S{QStringLiteral("KOD_MJ"), QStringLiteral("Mj"), false, {}, stred, 40},
+        S{QStringLiteral("CENA_MJ"), QStringLiteral("Cena Mj"), true, QStringLiteral(",0.00 ;-,0.00 "), vpravo, 85},
+        S{QStringLiteral("SLEVA_PROC"), QStringLiteral("Sleva %"), true, QStringLiteral(",0.00 %;-,0.00 %"), vpravo, 70},
+        S{QStringLiteral("DPH_SAZBA"), QStringLiteral("DPH %"), false, {}, stred, 50},
+        S{QStringLiteral("CENA_BEZ_DPH"), QStringLiteral("Cena bez DPH"), false, QStringLiteral("### ##0.00## "), vpravo, 95},
+        S{QStringLiteral("DPH_KC"), QStringLiteral("DPH"), false, QStringLiteral("### ##0.00## "), vpravo, 85},
+        S{QStringLiteral("CENA_RADEK"), QStringLiteral("Celkem cena"), false, QStringLiteral("### ###.00"), vpravo, 95},
+        S{QStringLiteral("POZNAMKA_RADEK"), QStringLiteral("Poznámka"), true, {}, vlevo, 160},
+    });
+    GridRadky = new MrizkaRadkuDokladu(strana);
+    GridRadky->setObjectName(QStringLiteral("GridRadky"));
+    GridRadky->setModel(ModelRadky);
+    GridRadky->setSortingEnabled(false);
+    GridRadky->setSelectionBehavior(QAbstractItemView::SelectItems);
+    GridRadky->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridRadky->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
+    GridRadky->setTabKeyNavigation(true);
+    GridRadky->verticalHeader()->setVisible(true);
+    GridRadky->verticalHeader()->setDefaultSectionSize(22);
+    GridRadky->horizontalHeader()->setHighlightSections(false);
+    for (int i = 0; i < ModelRadky->sloupce().size(); ++i) GridRadky->setColumnWidth(i, ModelRadky->sloupce()[i].sirka);
+    const int sloupecNazvu = ModelRadky->sloupecPole(QStringLiteral("RADEK_A"));
+    GridRadky->setItemDelegate(new DelegatRadku(GridRadky, sloupecNazvu, [this](int radek) {
+        GridRadky->setCurrentIndex(ModelRadky->index(radek, ModelRadky->sloupecPole(QStringLiteral("KOD_KARTA"))));
+        DoplnitSklKmenPol();
+    }));
+    l->addWidget(GridRadky, 1);
+    auto* pata = new QHBoxLayout;
+    pata->addStretch(1);
+    pata->addWidget(new QLabel(QStringLiteral("Celkem"), strana));
+    LblSoucetRadku = new QLabel(strana);
+    LblSoucetRadku->setObjectName(QStringLiteral("LblSoucetRadku"));
+    LblSoucetRadku->setMinimumWidth(120);
+    LblSoucetRadku->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont tucne = LblSoucetRadku->font();
+    tucne.setBold(true);
+    LblSoucetRadku->setFont(tucne);
+    pata->addWidget(LblSoucetRadku);
+    pata->addSpacing(170);
+    l->addLayout(pata);
+    tabs->addTab(strana, QStringLiteral("Řádky faktury"));
+
+    connect(GridRadky, &MrizkaRadkuDokladu::vyberKarty, this, &TFoFakturaVydanaEdit::DoplnitSklKmenPol);
+    connect(GridRadky, &MrizkaSeznamu::kolecko, this, [this](int smer) {
+        if (ModelRadky->rowCount() == 0) return;
+        const QModelIndex i = GridRadky->currentIndex();
+        const int r = std::clamp((i.isValid() ? i.row() : 0) + smer, 0, ModelRadky->rowCount() - 1);
+        GridRadky->setCurrentIndex(ModelRadky->index(r, std::max(0, i.column())));
+    });
+    connect(ModelRadky, &ModelPametoveTabulky::hodnotaZmenena, this, [this](int radek, const QString& pole) {
+        if (pole == u"KOD_KARTA") {
+            const QString kod = Radky.text(QStringLiteral("KOD_KARTA")).trimmed();
+            if (!kod.isEmpty() && !m_zpracovavamKod)
+                QTimer::singleShot(0, this, [this, radek, kod] { HledatPodleKodu(radek, kod); });
+        } else if (pole == u"MNOZSTVI" || pole == u"CENA_MJ" || pole == u"SLEVA_PROC" || pole == u"DPH_SAZBA") {
+            PrepocitatRadekGridu(radek);
+        }
+    });
+    connect(ModelRadky, &ModelPametoveTabulky::hodnotaOdmitnuta, this,
+            [](const QString& zprava) { dialogy().upozorneni(zprava, QString()); });
+    connect(ModelRadky, &ModelPametoveTabulky::radkyZmeneny, this, &TFoFakturaVydanaEdit::radkyZmeneny);
+    connect(ModelRadky, &QAbstractItemModel::modelReset, this, [this] { LblSoucetRadku->setText(textSouctu()); });
+    connect(GridRadky->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& nyni, const QModelIndex& predtim) {
+                const int kod = ModelRadky->sloupecPole(QStringLiteral("KOD_KARTA"));
+                const int nazev = ModelRadky->sloupecPole(QStringLiteral("RADEK_A"));
+                const int mnozstvi = ModelRadky->sloupecPole(QStringLiteral("MNOZSTVI"));
+                if (!nyni.isValid()) return;
+                // The item name is reached only through its button.
+                if (nyni.column() == nazev) {
+                    const int dalsi = predtim.isValid() && predtim.column() > nazev ? nazev - 1 : nazev + 1;
+                    QTimer::singleShot(0, this, [this, r = nyni.row(), dalsi] {
+                        if (r < ModelRadky->rowCount()) GridRadky->setCurrentIndex(ModelRadky->index(r, dalsi));
+                    });
+                    return;
+                }
+                // Leaving the card code of a row without one: the goods pick.
+                if (predtim.isValid() && predtim.column() == kod && nyni.row() == predtim.row() && nyni.column() != kod &&
+                    predtim.row() < Radky.pocetRadku()) {
+                    Radky.prejit(predtim.row());
+                    if (Radky.text(QStringLiteral("KOD_KARTA")).trimmed().isEmpty() && !m_zpracovavamKod)
+                        QTimer::singleShot(0, this, [this] { DoplnitSklKmenPol(); });
+                }
+                if (nyni.column() == mnozstvi) PrepocitatRadekGridu(nyni.row());
+            });
+
+    // "Detail položky"
+    auto* detail = new QWidget(tabs);
+    detail->setObjectName(QStringLiteral("TabDetailPolozky"));
+    auto* g = formular(detail);
+    EdRadekA = novyEdit(detail, "EdRadekA", 500);
+    CbRadekB = new TDBComboTextTarn(detail);
+    CbRadekB->setObjectName(QStringLiteral("CbRadekB"));
+    CbRadekB->addItems(kTextyRadkuB);
+    CbRadekB->setMinimumWidth(500);
+    EdRadekC = novyEdit(detail, "EdRadekC", 500);
+    MemoPopisZbozi = novyMemo(detail, "MemoPopisZbozi", 80);
+    EdSlevaDetail = novyEdit(detail, "EdSlevaDetail", 80);
+    EdMnozstviDetail = novyEdit(detail, "EdMnozstviDetail", 80);
+    EdSlevaDetail->CommaToPoint = false;
+    const std::pair<VazbaPole*, const char*> vazby[] = {{EdRadekA, "RADEK_A"},           {CbRadekB, "RADEK_B"},
+                                                       {EdRadekC, "RADEK_C"},           {MemoPopisZbozi, "POPIS_ZBOZI"},
+                                                       {EdSlevaDetail, "SLEVA_PROC"},   {EdMnozstviDetail, "MNOZSTVI"}};
+    for (const auto& [v, pole] : vazby) {
+        if (auto* e = dynamic_cast<TKDBEditTarn*>(v)) e->nastavZdroj(&Radky, QLatin1String(pole));
+        else v->nastavZdroj(&Radky, QLatin1String(pole));
+        m_detail << v;
+        dynamic_cast<QWidget*>(v)->installEventFilter(this);
+    }
+    int r = 0;
+    for (auto [text, w] : {std::pair<QString, QWidget*>{QStringLiteral("Název položky  (ř. A)"), EdRadekA},
+                           {QStringLiteral("Název položky  (ř. B)"), CbRadekB},
+                           {QStringLiteral("Název položky  (ř. C)"), EdRadekC},
+                           {QStringLiteral("Popis položky"), MemoPopisZbozi},
+                           {QStringLiteral("Sleva %"), EdSlevaDetail},
+                           {QStringLiteral("Množství"), EdMnozstviDetail}}) {
+        g->addWidget(popisek(detail, text, w), r, 0, Qt::AlignTop);
+        g->addWidget(w, r++, 1, Qt::AlignLeft);
+    }
+    g->setColumnStretch(1, 1);
+    g->setRowStretch(r, 1);
+    tabs->addTab(detail, QStringLiteral("Detail položky"));
+    connect(tabs, &QTabWidget::currentChanged, this, [this, detail, tabs](int i) {
+        if (tabs->widget(i) == detail) nacistDetail();
+    });
+
+    NavigatorRadky->OnClickInsert = [this] { InsertNewRadek(); };
+    NavigatorRadky->OnClickDelete = [this] { SmazatRadek(); };
+    NavigatorRadky->OnClickEdit = [this] {
+        if (GridRadky->currentIndex().isValid()) GridRadky->edit(GridRadky->currentIndex());
+    };
+    NavigatorRadky->OnClickPost = [this] { GridRadky->potvrditEditaci(); };
+    NavigatorRadky->OnClickCancel = [this] { GridRadky->zrusitEditaci(); };
+}
+
+void TFoFakturaVydanaEdit::PriVytvoreni()
+{
+    if (!jeDM1()) return;
+    const SeznamVyberu pravidla = DM1().db().NaplnitVyber(DruhVyberu::PravidlaDokladu, true, 1);
+    CbPravidlo->naplnit(pravidla.polozky, pravidla.hodnoty);
+    const SeznamVyberu ucty = DM1().db().NaplnitVyber(DruhVyberu::BankovniUcty, true);
+    CbBankovniUcet->naplnit(ucty.polozky, ucty.hodnoty);
+}
+
+void TFoFakturaVydanaEdit::obnovitOvladace(std::initializer_list<VazbaPole*> ovladace)
+{
+    for (VazbaPole* v : ovladace) v->nacist();
+}
+
+void TFoFakturaVydanaEdit::NastavNovyZaznam()
+{
+    MemTable& h = BaseMemTaEdit;
+    if (CbPravidlo->count() > 1) {
+        CbPravidlo->setCurrentIndex(1);
+        h.nastavit(QStringLiteral("ID_FAKT_PRAVIDLO"), CbPravidlo->GetAktualniHodnota().toInt());
+    } else {
+        dialogy().zprava(QStringLiteral("Nepodařilo se načíst fakturační pravidlo - zkontrolujte si číselník pravidel"),
+                         QStringLiteral("Varování"), Ikona::Upozorneni);
+    }
+    PouzitPravidlo(false);
+    if (ModZaznamu == TCisEditMode::EmNew) {
+        DoEditaceHlavicky(h);
+        h.nastavit(QStringLiteral("DATUM_VYSTAVENI"), QDate::currentDate());
+    }
+}
+
+void TFoFakturaVydanaEdit::PouzitPravidlo(bool sDotazem)
+{
+    MemTable& h = BaseMemTaEdit;
+    if (sDotazem && dialogy().zprava(QStringLiteral("Změnit údaje podle nového fakturačního pravidla ?"), kDotaz, Ikona::Otazka,
+                                     Tlacitka::AnoNe, Odpoved::Ano) != Odpoved::Ano)
+        return;
+    if (h.jePrazdne(QStringLiteral("ID_FAKT_PRAVIDLO"))) return;
+    DoEditaceHlavicky(h);
+    // A number the user typed counts when the rule is not found.
+    try {
+        CbCisloFaktury->zapsat();
+    } catch (const ChybaPole&) {
+    }
+    TInfoDokladPravidla pravidlo;
+    if (DM1().db().NacistPravidloDokladu(h.text(QStringLiteral("ID_FAKT_PRAVIDLO")), pravidlo)) {
+        try {
+            PouzitPravidloNaHlavicku(h, pravidlo);
+        } catch (const ChybaPole& e) {
+            dialogy().upozorneni(e.zprava(), QString());
+        }
+        PocetDnuSplatnost = short(pravidlo.PocetDnuSplatnost);
+    }
+    if (!sDotazem || dialogy().otazka(QStringLiteral("Změnit i variabilní symbol podle nového čísla dokladu?"), kDotaz))
+        NastavitVariabilniSymbol(h);
+    obnovitOvladace({CbPravidlo, CbBankovniUcet, CbZpusobUhrady, EdKonstSymbol, MemoTextZacatek, CbCisloFaktury, EdVarSymbol});
+}
+
+void TFoFakturaVydanaEdit::ZmenaPravidla()
+{
+    DoEditaceHlavicky(BaseMemTaEdit);
+    const QString id = CbPravidlo->GetAktualniHodnota();
+    BaseMemTaEdit.nastavit(QStringLiteral("ID_FAKT_PRAVIDLO"), id.isEmpty() ? QVariant() : QVariant(id.toInt()));
+    PouzitPravidlo(true);
+}
+
+void TFoFakturaVydanaEdit::naVstupuDoData(TDBEditDateTarn* pole)
+{
+    if (ModZaznamu == TCisEditMode::EmNoEdit) return;
+    MemTable& h = BaseMemTaEdit;
+    try {
+        EdDatumVystaveni->zapsat();
+    } catch (const ChybaPole&) {
+        return;
+    }
+    const QDate vystaveni = h.hodnota(QStringLiteral("DATUM_VYSTAVENI")).toDate();
+    if (!vystaveni.isValid() || !pole->text().trimmed().isEmpty()) return;
+    DoEditaceHlavicky(h);
+    if (pole == EdDatumZP) h.nastavit(QStringLiteral("DATUM_ZP"), vystaveni);
+    else h.nastavit(QStringLiteral("DATUM_SPLATNOST"), vystaveni.addDays(PocetDnuSplatnost));
+    pole->nacist();
+    QTimer::singleShot(0, pole, [pole] { pole->selectAll(); });
+}
+
+void TFoFakturaVydanaEdit::VybratOdberatele()
+{
+    TInfoAdresar partner;
+    if (!vyberPartnera || !vyberPartnera(partner, BaseMemTaEdit.hodnota(QStringLiteral("ODBERATEL_ID")).toInt())) return;
+    NastavitOdberatele(BaseMemTaEdit, partner);
+    obnovitOvladace({EdOdberatelId, EdOdberatelNazev, EdOdberatelUlice, EdOdberatelObec, EdOdberatelPsc, EdOdberatelIc,
+                     EdOdberatelDic, EdOdberatelEmail});
+}
+
+void TFoFakturaVydanaEdit::VymazatOdberateleHlavicky()
+{
+    VymazatOdberatele(BaseMemTaEdit);
+    obnovitOvladace({EdOdberatelId, EdOdberatelNazev, EdOdberatelUlice, EdOdberatelObec, EdOdberatelPsc, EdOdberatelIc,
+                     EdOdberatelDic, EdOdberatelEmail});
+}
+
+void TFoFakturaVydanaEdit::VlastniPreprava()
+{
+    DoEditaceHlavicky(BaseMemTaEdit);
+    QString text = TextVlastniPrepravy(DM1().parametry);
+    BaseMemTaEdit.nastavit(QStringLiteral("PD_PREPRAVCE"), text.left(240));
+    MemoPrepravce->nacist();
+}
+
+void TFoFakturaVydanaEdit::PrepravceJeOdberatel()
+{
+    DoEditaceHlavicky(BaseMemTaEdit);
+    // What the user typed into the customer's fields counts.
+    for (TKDBEditTarn* e : {EdOdberatelNazev, EdOdberatelUlice, EdOdberatelObec, EdOdberatelPsc}) {
+        try {
+            e->zapsat();
+        } catch (const ChybaPole&) {
+        }
+    }
+    BaseMemTaEdit.nastavit(QStringLiteral("PD_PREPRAVCE"), TextPrepravceOdberatel(BaseMemTaEdit).left(240));
+    MemoPrepravce->nacist();
+}
+
+// ---------------------------------------------------------------- rows
+
+QString TFoFakturaVydanaEdit::textSouctu() const
+{
+    Castka soucet;
+    auto& r = const_cast<MemTable&>(Radky);
+    if (r.jeOtevreno()) {
+        if (r.stav() == MemTable::Stav::Vlozeni || r.stav() == MemTable::Stav::Uprava) r.ulozit();
+        const int puvodni = r.aktualniRadek();
+        for (int i = 0; i < r.pocetRadku(); ++i) {
+            r.prejit(i);
+            soucet += Castka::zVariant(r.hodnota(QStringLiteral("CENA_RADEK")));
+        }
+        r.prejit(puvodni);
+    }
+    return soucet.formatovat(u"### ### ##0.00");
+}
+
+void TFoFakturaVydanaEdit::radkyZmeneny()
+{
+    LblSoucetRadku->setText(textSouctu());
+    if (SledovatZmenuVDataRows) DoEditaceHlavicky(BaseMemTaEdit);
+}
+
+void TFoFakturaVydanaEdit::NacistRadky()
+{
+    SledovatZmenuVDataRows = false;
+    NacistRadkyFaktury(DM1().db(), Radky, BaseMemTaEdit.jePrazdna() ? QVariant() : BaseMemTaEdit.hodnota(QStringLiteral("ID")));
+    ModelRadky->obnovitVse();
+    if (ModelRadky->rowCount() > 0) GridRadky->setCurrentIndex(ModelRadky->index(0, ModelRadky->sloupecPole(QStringLiteral("KOD_KARTA"))));
+    SledovatZmenuVDataRows = true;
+}
+
+void TFoFakturaVydanaEdit::PrepocitatRadekGridu(int radek)
+{
+    if (radek < 0 || radek >= Radky.pocetRadku()) return;
+    Radky.prejit(radek);
+    try {
+        PrepocitatRadek(Radky, ZapnutaReverseCharge);
+        Radky.ulozit();
+    } catch (const std::exception& e) {
+        Radky.zrusit();
+        dialogy().upozorneni(QString::fromUtf8(e.what()), QString());
+        return;
+    }
+    ModelRadky->obnovitRadek(radek);
+    radkyZmeneny();
+}
+
+void TFoFakturaVydanaEdit::PrepnoutReverseCharge(bool zapnuto)
+{
+    ZapnutaReverseCharge = zapnuto;
+    GridRadky->potvrditEditaci();
+    GridRadky->setUpdatesEnabled(false);
+    PrepocitatVsechnyRadky(Radky, ZapnutaReverseCharge);
+    ModelRadky->obnovitVse();
+    GridRadky->setUpdatesEnabled(true);
+    radkyZmeneny();
+}
+
+void TFoFakturaVydanaEdit::vyplnitRadekZKarty(int radek, const TInfoCZbozi& karta)
+{
+    if (radek < 0 || radek >= Radky.pocetRadku()) return;
+    Radky.prejit(radek);
+    try {
+        VyplnitRadekZKarty(Radky, karta, DM1().parametry);
+        Radky.ulozit();
+    } catch (const ChybaPole& e) {
+        Radky.zrusit();
+        dialogy().upozorneni(e.zprava(), QString());
+        return;
+    }
+    ModelRadky->obnovitRadek(radek);
+    radkyZmeneny();
+}
+
+void TFoFakturaVydanaEdit::HledatPodleKodu(int radek, const QString& kod)
+{
+    if (radek < 0 || radek >= Radky.pocetRadku()) return;
+    m_zpracovavamKod = true;
+    struct Konec {
+        bool& b;
+        ~Konec() { b = false; }
+    } konec{m_zpracovavamKod};
+    TInfoCZbozi karta;
+    if (NajitKartyPodleKodu(DM1().db(), kod, karta) == 1) vyplnitRadekZKarty(radek, karta);
+    else if (vyberZbozi && vyberZbozi(karta, PodminkaKoduKarty(kod))) vyplnitRadekZKarty(radek, karta);
+    GridRadky->setCurrentIndex(ModelRadky->index(radek, ModelRadky->sloupecPole(QStringLiteral("KOD_KARTA"))));
+    QCoreApplication::postEvent(this, new UdalostFokusu(1));
+}
+
+void TFoFakturaVydanaEdit::DoplnitSklKmenPol()
+{
+    if (!Radky.jeOtevreno()) Radky.otevrit();
+    GridRadky->potvrditEditaci();
+    m_zpracovavamKod = true;
+    struct Konec {
+        bool& b;
+        ~Konec() { b = false; }
+    } konec{m_zpracovavamKod};
+    QModelIndex i = GridRadky->currentIndex();
+    TInfoCZbozi karta;
+    if (!vyberZbozi || !vyberZbozi(karta, QString())) return;
+    int radek = i.isValid() ? i.row() : -1;
+    if (radek < 0) radek = pridatRadekNaKonec();
+    vyplnitRadekZKarty(radek, karta);
+    GridRadky->setCurrentIndex(ModelRadky->index(radek, ModelRadky->sloupecPole(QStringLiteral("KOD_KARTA"))));
+    QCoreApplication::postEvent(this, new UdalostFokusu(1));
+}
+
+int TFoFakturaVydanaEdit::pridatRadekNaKonec()
+{
+    const int r = ModelRadky->pridatRadek();
+    Radky.prejit(r);
+    Radky.upravit();
+    Radky.nastavit(QStringLiteral("CISLO_RADEK"), r + 1);
+    Radky.ulozit();
+    ModelRadky->obnovitRadek(r);
+    return r;
+}
+
+void TFoFakturaVydanaEdit::InsertNewRadek()
+{
+    if (!GridRadky->isEnabled()) return;
+    if (!Radky.jeOtevreno()) Radky.otevrit();
+    GridRadky->potvrditEditaci();
+    PageRadky->setCurrentIndex(0);
+    GridRadky->setFocus();
+    const int r = pridatRadekNaKonec();
+    const QModelIndex i = ModelRadky->index(r, ModelRadky->sloupecPole(QStringLiteral("KOD_KARTA")));
+    m_zpracovavamKod = true;   // moving onto the new row is not leaving a code
+    GridRadky->setCurrentIndex(i);
+    m_zpracovavamKod = false;
+}
+
+void TFoFakturaVydanaEdit::SmazatRadek()
+{
+    const QModelIndex i = GridRadky->currentIndex();
+    if (!i.isValid()) return;
+    if (!dialogy().otazka(QStringLiteral("Odstranit vybraný záznam ?"), QString(), Odpoved::Ne)) return;
+    GridRadky->zrusitEditaci();
+    ModelRadky->smazatRadek(i.row());
+    // The numbers shown close the gap; the save numbers the rows anyway.
+    PrecislovatRadky(Radky);
+    ModelRadky->obnovitVse();
+    if (ModelRadky->rowCount() > 0)
+        GridRadky->setCurrentIndex(ModelRadky->index(std::min(i.row(), ModelRadky->rowCount() - 1), i.column()));
+}
+
+void TFoFakturaVydanaEdit::PozadavekFokusu(int parametr)
+{
+    const QModelIndex i = GridRadky->currentIndex();
+    if (!i.isValid()) return;
+    const int sloupec = ModelRadky->sloupecPole(parametr == 2 ? QStringLiteral("CENA_MJ") : QStringLiteral("MNOZSTVI"));
+    GridRadky->setFocus();
+    GridRadky->setCurrentIndex(ModelRadky->index(i.row(), sloupec));
+    if (parametr == 1) PrepocitatRadekGridu(i.row());   // the focus arrived at "Množství"
+}
+
+void TFoFakturaVydanaEdit::customEvent(QEvent* e)
+{
+    if (e->type() == kZpravaFokusu) {
+        PozadavekFokusu(static_cast<UdalostFokusu*>(e)->parametr);
+        return;
+    }
+    TFoBasedMemEdit::customEvent(e);
+}
+
+void TFoFakturaVydanaEdit::nacistDetail()
+{
+    const QModelIndex i = GridRadky->currentIndex();
+    if (!i.isValid() || i.row() >= Radky.pocetRadku()) {
+        for (VazbaPole* v : m_detail) dynamic_cast<QWidget*>(v)->setEnabled(false);
+        return;
+    }
+    Radky.prejit(i.row());
+    for (VazbaPole* v : m_detail) {
+        dynamic_cast<QWidget*>(v)->setEnabled(true);
+        v->nacist();
+    }
+}
+
+void TFoFakturaVydanaEdit::zapsatDetail(VazbaPole* pole)
+{
+    const QModelIndex i = GridRadky->currentIndex();
+    if (!i.isValid() || i.row() >= Radky.pocetRadku()) return;
+    Radky.prejit(i.row());
+    const QVariant predtim = Radky.hodnota(pole->pole());
+    try {
+        pole->zapsat();
+    } catch (const ChybaPole& e) {
+        Radky.zrusit();
+        dialogy().upozorneni(e.zprava(), QString());
+        return;
+    }
+    const bool zmena = Radky.hodnota(pole->pole()) != predtim;
+    Radky.ulozit();
+    if (!zmena) return;
+    if (pole == EdSlevaDetail || pole == EdMnozstviDetail) PrepocitatRadekGridu(i.row());
+    ModelRadky->obnovitRadek(i.row());
+    radkyZmeneny();
+}
+
+bool TFoFakturaVydanaEdit::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn && (o == EdDatumZP || o == EdDatumSplatnost))
+        naVstupuDoData(static_cast<TDBEditDateTarn*>(o));
+    if (e->type() == QEvent::FocusOut)
+        for (VazbaPole* v : m_detail)
+            if (dynamic_cast<QObject*>(v) == o) zapsatDetail(v);
+    return TFoBasedMemEdit::eventFilter(o, e);
+}
+
+// ---------------------------------------------------------------- show and save
+
+void TFoFakturaVydanaEdit::PoZobrazeni()
+{
+    const QVariant rc = BaseMemTaEdit.jePrazdna() ? QVariant() : BaseMemTaEdit.hodnota(QStringLiteral("DPH_REVERSE_CHARGE"));
+    ZapnutaReverseCharge = !rc.isNull() && rc.toBool();
+    NacistRadky();
+    PageRadky->setCurrentIndex(0);
+    LblSoucetRadku->setText(textSouctu());
+    if (ModZaznamu == TCisEditMode::EmNew) EdDatumVystaveni->setFocus();
+    else GridRadky->setFocus();
+}
+
+bool TFoFakturaVydanaEdit::KontrolaPredUlozenim()
+{
+    GridRadky->potvrditEditaci();
+    DoplnitSpolecnePolozky();
+    PriraditKlic(DM1().db(), BaseMemTaEdit, QLatin1String(kTabulkaFakturaHead));
+    return true;
+}
+
+bool TFoFakturaVydanaEdit::KontrolaZaznamu()
+{
+    ErrorHlaseni = KontrolaFaktury(BaseMemTaEdit);
+    if (ErrorHlaseni.isEmpty()) return true;
+    dialogy().textoveOkno(QStringLiteral("Chybové hlášení"), ErrorHlaseni);
+    return false;
+}
+
+bool TFoFakturaVydanaEdit::ZapsatZaznam()
+{
+    try {
+        UlozitFakturu(DM1().db(), BaseMemTaEdit, Radky);
+    } catch (const fb::ChybaDatabaze& e) {
+        // Everything was rolled back; the editor stays open with the user's data.
+        const QString text = QStringLiteral("%1 %2").arg(e.gdsKod()).arg(e.zprava());
+        dialogy().chyba(text, QString::fromUtf8(kTitulAplikace));
+        try {
+            ZapsatUdalostDoLogu(text, objectName(), windowTitle());
+        } catch (...) {
+        }
+        ModelRadky->obnovitVse();
+        return false;
+    }
+    ModelRadky->obnovitVse();
+    accept();
+    return true;
+}
+
+// ---------------------------------------------------------------- the list
+
+TFoFakturaVydanaView::TFoFakturaVydanaView(QWidget* parent) : TFoBasedViewDuo(parent, QStringLiteral("FoFakturaVydanaView"))
+{
+    setWindowTitle(QStringLiteral("Faktury vydané"));
+    IdxSkupinaReportu = 5;
+    // The rows below are shown, not edited here.
+    if (auto* lista = findChild<QToolBar*>(QStringLiteral("UpravyGridSub"))) lista->setVisible(false);
+    for (const char* a : {"ActPreviewOne", "ActPreviewAll"}) {
+        akce(QLatin1String(a))->setVisible(true);
+        akce(QLatin1String(a))->setEnabled(false);   // printing comes with the report engine
+    }
+    connect(akce("ActPreviewOne"), &QAction::triggered, this, &TFoFakturaVydanaView::TiskJednoho);
+    inicializovat();
+}
+
+void TFoFakturaVydanaView::NastavitSqlSeznamu()
+{
+    NastavitZakladniSql(QStringLiteral("VIEW_FAKTURA_HEAD"), QLatin1String(kTabulkaFakturaHead), QStringLiteral("ORDER BY ID,CISLO_RADEK"));
+    NastavitDetailSql(QStringLiteral("VIEW_FAKTURA_ROWS"), QLatin1String(kTabulkaFakturaRows),
+                      QStringLiteral("ORDER BY CISLO_RADEK,ID,RADEK_A"));
+}
+
+void TFoFakturaVydanaView::VytvoritEditor()
+{
+    if (!EditMemForm) EditMemForm = new TFoFakturaVydanaEdit(this);
+    EditMemForm->FormModulCodeNameEdit = FormModulCodeNameView;
+}
+
+void TFoFakturaVydanaView::PoSestaveniSloupcu()
+{
+    RozlozeniSloupcu s = TovarniRozlozeniDetailu();
+    for (DefiniceSloupce& d : s) {
+        if (d.pole == u"MNOZSTVI" || d.pole == u"SLEVA_PROC") d.maska = QStringLiteral("### ###.###");
+        else if (d.pole == u"CENA_MJ" || d.pole == u"CENA_BEZ_DPH") d.maska = QStringLiteral("### ##0.00## ");
+        else if (d.pole == u"CENA_RADEK") d.maska = QStringLiteral("### ###.00");
+    }
+    BaseDataSetSub->nastavSloupce(s);
+    for (int i = 0; i < s.size(); ++i) ViewDataGridSub->setColumnWidth(i, s[i].sirka);
+}
+
+void TFoFakturaVydanaView::TovarniSloupce()
+{
+    TFoBasedView::TovarniSloupce();
+    PoSestaveniSloupcu();
+}
+
+void TFoFakturaVydanaView::TiskJednoho()
+{
+    if (!PravoTisk()) return;
+    if (aktualniHodnota(QStringLiteral("ID")).isNull()) {
+        dialogy().informace(QStringLiteral("Není žádný záznam k tisku"), QString::fromUtf8(kTitulAplikace));
+        return;
+    }
+}
+
+void TFoFakturaVydanaView::VyberNahledu()
+{
+    if (!PravoTisk()) return;
+    if (aktualniHodnota(QStringLiteral("ID")).isNull()) {
+        dialogy().informace(QStringLiteral("Není žádný záznam k tisku"), QString::fromUtf8(kTitulAplikace));
+        return;
+    }
+}
+
+QWidget* VytvoritFakturaVydanaView(QWidget* rodic, const QString& modul)
+{
+    auto* okno = new TFoFakturaVydanaView(rodic);
+    okno->FormModulCodeNameView = modul;
+    return okno;
+}
+

@@ -1,0 +1,394 @@
+// The issued-invoice list and editor, driven offscreen on a real database
+// copy the way a user works: a new invoice from the rule, rows typed by card
+// code and picked, the save, the list's totals, copies, edits and a refused save.
+
+#include "TestProgram.h"
+#include "app/Dialogs.h"
+#include "app/Parametry.h"
+#include "codebooks/CisloDokladu.h"
+#include "data/Databaze.h"
+#include "data/Prava.h"
+#include "documents/ui/FoFakturaVydana.h"
+#include "framework/KratkeDatum.h"
+#include "framework/ModelMrizky.h"
+#include "framework/ModelPametoveTabulky.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class FakturaOkna : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dm = program.prihlasitAdmina();
+        ASSERT_TRUE(dm);
+        ASSERT_TRUE(NacistGlobalniParametry(dm->db(), "1", dm->parametry));   // the firm's VAT rates
+        auto karta = [&](int id, const char* kod, const char* nazev, int dphIndex, const char* cena, const char* obvykle) {
+            dm->db().ProvestPrikaz("INSERT INTO C_ZBOZI (ID, KOD_KARTA, RADEK_A, RADEK_B, KOD_MJ, DPH_INDEX, CENA_MJ, OBVYKLY_POCET_MJ) "
+                                   "VALUES (:ID, :K, :A, :B, 'lahev', :D, :C, :O)",
+                                   {{"ID", id}, {"K", QString(kod)}, {"A", QString::fromUtf8(nazev)}, {"B", QString("pozdní sběr")},
+                                    {"D", dphIndex}, {"C", QString(cena)}, {"O", obvykle ? QVariant(QString(obvykle)) : QVariant()}});
+        };
+        karta(901, "RR24", "Ryzlink rýnský 2024", 1, "99.9", "6");
+        karta(902, "FR23", "Frankovka 2023", 2, "150", nullptr);
+        karta(903, "KR01", "Dárková krabice", 1, "45.5", "1");
+    }
+
+    QVariant jedna(const QString& sql)
+    {
+        fb::Transakce tr(dm->db().spojeni(), fb::Transakce::Druh::Cteni);
+        fb::Prikaz q(tr, sql);
+        q.otevrit();
+        const QVariant v = q.dalsi() ? q.hodnota(0) : QVariant();
+        q.zavrit();
+        tr.commit();
+        return v;
+    }
+    QStringList sloupec(const QString& sql)
+    {
+        fb::Transakce tr(dm->db().spojeni(), fb::Transakce::Druh::Cteni);
+        fb::Prikaz q(tr, sql);
+        q.otevrit();
+        QStringList out;
+        while (q.dalsi()) out << q.hodnota(0).toString();
+        q.zavrit();
+        tr.commit();
+        return out;
+    }
+
+    std::unique_ptr<TFoFakturaVydanaView> otevrit()
+    {
+        auto o = std::unique_ptr<TFoFakturaVydanaView>(
+            static_cast<TFoFakturaVydanaView*>(VytvoritFakturaVydanaView(nullptr, QLatin1String(MC_FAKT_VYDANE))));
+        return o;
+    }
+
+    // Runs `akce` while `prace` acts on the invoice editor it opens; an
+    // editor still open afterwards is closed so that a test cannot hang.
+    template <typename A, typename P>
+    static void sEditorem(A akce, P prace)
+    {
+        QTimer::singleShot(0, [prace] {
+            auto* e = qobject_cast<TFoFakturaVydanaEdit*>(QApplication::activeModalWidget());
+            ASSERT_NE(e, nullptr);
+            prace(e);
+            if (e->isVisible()) static_cast<QDialog*>(e)->reject();
+        });
+        akce();
+    }
+    // The focus arriving at a field.
+    static void vstoupit(QWidget* w)
+    {
+        QFocusEvent f(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &f);
+        QApplication::processEvents();
+    }
+    static void ulozit(TFoFakturaVydanaEdit* e) { e->findChild<QAction*>("ActDataSetPost")->trigger(); }
+
+    // A card code typed into a new row, as Enter leaves the cell.
+    static void napsatKod(TFoFakturaVydanaEdit* e, const QString& kod)
+    {
+        e->InsertNewRadek();
+        const int r = e->ModelRadky->rowCount() - 1;
+        e->ModelRadky->setData(e->ModelRadky->index(r, e->ModelRadky->sloupecPole("KOD_KARTA")), kod);
+        QApplication::processEvents();   // the look-up runs once the cell is left
+        QApplication::processEvents();
+    }
+    static void napsat(TFoFakturaVydanaEdit* e, int r, const char* pole, const QString& text)
+    {
+        ASSERT_TRUE(e->ModelRadky->setData(e->ModelRadky->index(r, e->ModelRadky->sloupecPole(pole)), text));
+    }
+    static QString bunka(TFoFakturaVydanaEdit* e, int r, const char* pole)
+    {
+        return e->ModelRadky->textBunky(r, e->ModelRadky->sloupecPole(pole));
+    }
+    // The goods pick answers with the card of this code.
+    void vybiratKartu(TFoFakturaVydanaEdit* e, const QString& kod, QStringList* podminky = nullptr)
+    {
+        e->vyberZbozi = [this, kod, podminky](TInfoCZbozi& karta, const QString& podminka) {
+            if (podminky) *podminky << podminka;
+            auto tr = dm->db().NovaCteciTransakce();
+            return dm->db().NacistZbozi(*tr, "SELECT * FROM VIEW_C_ZBOZI WHERE KOD_KARTA = :K", karta, {{"K", kod}}) == 1;
+        };
+    }
+
+    TestProgram program;
+    std::unique_ptr<TDM1> dm;
+};
+
+TEST_F(FakturaOkna, ANewInvoiceFromTheRuleWithRowsByCodeAndByPick)
+{
+    ZaznamDialogu dialogy;
+    auto o = otevrit();
+    EXPECT_EQ(o->windowTitle(), "Faktury vydané");
+    EXPECT_EQ(o->IdxSkupinaReportu, 5);
+    TInfoDokladPravidla pravidlo;
+    ASSERT_TRUE(dm->db().NacistPravidloDokladu("1", pravidlo));
+    const QString prvniCislo = CisloDokladuZPravidla(pravidlo);
+
+    QStringList podminky;
+    sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+        EXPECT_EQ(e->windowTitle(), "Editace faktury");
+        EXPECT_EQ(e->CbPravidlo->currentText(), "Faktury vydané");
+        EXPECT_EQ(e->CbCisloFaktury->currentText(), prvniCislo);
+        EXPECT_EQ(e->EdVarSymbol->text(), VariabilniSymbol(prvniCislo));
+        EXPECT_EQ(e->EdDatumVystaveni->text(), FormatDatum(QDate::currentDate()));
+        EXPECT_EQ(e->MemoTextZacatek->toPlainText(), "Fakturujeme Vám za dodané zboží:");
+        EXPECT_EQ(e->PageRadky->tabText(e->PageRadky->currentIndex()), "Řádky faktury");
+        // Entering the empty dates fills them from the issue date and the rule's 14 days.
+        vstoupit(e->EdDatumZP);
+        EXPECT_EQ(e->EdDatumZP->text(), FormatDatum(QDate::currentDate()));
+        vstoupit(e->EdDatumSplatnost);
+        EXPECT_EQ(e->EdDatumSplatnost->text(), FormatDatum(QDate::currentDate().addDays(14)));
+
+        // By code: one card fills the row, the focus moves to the quantity.
+        napsatKod(e, "RR24");
+        EXPECT_EQ(bunka(e, 0, "RADEK_A"), "Ryzlink rýnský 2024");
+        EXPECT_EQ(bunka(e, 0, "DPH_SAZBA"), "21");
+        EXPECT_EQ(bunka(e, 0, "MNOZSTVI"), "6");
+        EXPECT_EQ(e->GridRadky->currentIndex().column(), e->ModelRadky->sloupecPole("MNOZSTVI"));
+        napsat(e, 0, "MNOZSTVI", "3");
+        napsat(e, 0, "SLEVA_PROC", "10");
+        EXPECT_EQ(bunka(e, 0, "CENA_BEZ_DPH"), "269.73 ");
+        EXPECT_EQ(bunka(e, 0, "DPH_KC"), "56.6433 ");
+        EXPECT_EQ(bunka(e, 0, "CENA_RADEK"), "326.37");
+
+        // An unknown code opens the pick restricted by that code.
+        vybiratKartu(e, "FR23", &podminky);
+        napsatKod(e, "FR");
+        EXPECT_EQ(podminky, QStringList({" KOD_KARTA='FR' "}));
+        EXPECT_EQ(bunka(e, 1, "RADEK_A"), "Frankovka 2023");
+        EXPECT_EQ(bunka(e, 1, "MNOZSTVI"), "");   // no usual quantity
+        napsat(e, 1, "MNOZSTVI", "12");
+        EXPECT_EQ(bunka(e, 1, "CENA_RADEK"), "2 016.00");   // 12 % reduced rate
+
+        // By pick (F7) on a new row.
+        vybiratKartu(e, "KR01");
+        e->InsertNewRadek();
+        e->findChild<QAction*>("ActDoplnitSklKmenPol")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(bunka(e, 2, "RADEK_A"), "Dárková krabice");
+        napsat(e, 2, "CENA_MJ", "45,50");
+        napsat(e, 2, "SLEVA_PROC", "-10");
+        EXPECT_EQ(bunka(e, 2, "CENA_BEZ_DPH"), "50.05 ");
+        EXPECT_EQ(e->LblSoucetRadku->text(), "2 402.93");
+        ulozit(e);
+        EXPECT_FALSE(e->isVisible());
+    });
+    const QString id = o->aktualniHodnota("ID").toString();
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(o->aktualniHodnota("CISLO_FAKTURA").toString(), prvniCislo);
+    EXPECT_EQ(sloupec("SELECT RADEK_A FROM FAKTURA_ROWS WHERE ID_HEAD = " + id + " ORDER BY CISLO_RADEK"),
+              QStringList({"Ryzlink rýnský 2024", "Frankovka 2023", "Dárková krabice"}));
+    EXPECT_EQ(sloupec("SELECT CISLO_RADEK FROM FAKTURA_ROWS WHERE ID_HEAD = " + id + " ORDER BY CISLO_RADEK"),
+              QStringList({"1", "2", "3"}));
+    // The list's totals are the rows' sums, and the rows below show in their formats.
+    EXPECT_EQ(o->aktualniHodnota("KC_CELKEM_BEZ_DPH").value<Decimal>(), Decimal(21197800, 4));
+    EXPECT_EQ(o->aktualniHodnota("KC_CELKEM_DPH").value<Decimal>(),
+              jedna("SELECT SUM(DPH_KC) FROM FAKTURA_ROWS WHERE ID_HEAD = " + id).value<Decimal>());
+    ASSERT_EQ(o->BaseDataSetSub->rowCount(), 3);
+    int sloupecCeny = -1;
+    for (int i = 0; i < o->BaseDataSetSub->sloupce().size(); ++i)
+        if (o->BaseDataSetSub->sloupce()[i].pole == "CENA_RADEK") sloupecCeny = i;
+    EXPECT_EQ(o->BaseDataSetSub->textBunky(0, sloupecCeny), "326.37");
+
+    // The next invoice with the same rule takes the next number.
+    sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+        pravidlo.CisloPoradDoklad += 1;
+        EXPECT_EQ(e->CbCisloFaktury->currentText(), CisloDokladuZPravidla(pravidlo));
+        vstoupit(e->EdDatumSplatnost);
+        ulozit(e);
+    });
+    EXPECT_EQ(sloupec("SELECT CISLO_FAKTURA FROM FAKTURA_HEAD ORDER BY ID"), QStringList({prvniCislo, CisloDokladuZPravidla(pravidlo)}));
+}
+
+TEST_F(FakturaOkna, CopyEditDeleteAllRowsAndARefusedSave)
+{
+    ZaznamDialogu dialogy;
+    auto o = otevrit();
+    sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+        vstoupit(e->EdDatumSplatnost);
+        napsatKod(e, "RR24");
+        napsatKod(e, "KR01");
+        ulozit(e);
+    });
+    const QString zdroj = o->aktualniHodnota("ID").toString();
+    const QString cislo = o->aktualniHodnota("CISLO_FAKTURA").toString();
+
+    // A copy keeps the number and symbol and has no rows.
+    sEditorem([&] { o->Kopirovat(); }, [&](TFoFakturaVydanaEdit* e) {
+        EXPECT_EQ(e->CbCisloFaktury->currentText(), cislo);
+        EXPECT_EQ(e->EdVarSymbol->text(), VariabilniSymbol(cislo));
+        EXPECT_EQ(e->ModelRadky->rowCount(), 0);
+        ulozit(e);
+    });
+    const QString kopie = o->aktualniHodnota("ID").toString();
+    EXPECT_NE(kopie, zdroj);
+    EXPECT_EQ(jedna("SELECT CISLO_FAKTURA FROM FAKTURA_HEAD WHERE ID = " + kopie).toString(), cislo);
+    EXPECT_EQ(jedna("SELECT COUNT(*) FROM FAKTURA_ROWS WHERE ID_HEAD = " + kopie).toInt(), 0);
+
+    // A save the database refuses keeps the editor open with what was typed,
+    // and stores nothing; once fixed it saves.
+    const int najit = o->BaseDataSet->najdiId(zdroj);
+    o->ViewDataGridMain->setCurrentIndex(o->BaseDataSet->index(najit, 0));
+    sEditorem([&] { o->Editovat(); }, [&](TFoFakturaVydanaEdit* e) {
+        ASSERT_EQ(e->ModelRadky->rowCount(), 2);
+        e->EdObjednavka->setText("OBJ-77");
+        napsat(e, 0, "POZNAMKA_RADEK", "dárek 葡萄酒");
+        ulozit(e);
+        EXPECT_TRUE(e->isVisible());
+        ASSERT_FALSE(dialogy.volani.isEmpty());
+        EXPECT_EQ(dialogy.volani.last().ikona, Ikona::Chyba);
+        EXPECT_TRUE(dialogy.volani.last().text.contains(' '));
+        EXPECT_EQ(e->EdObjednavka->text(), "OBJ-77");
+        EXPECT_EQ(bunka(e, 0, "POZNAMKA_RADEK"), "dárek 葡萄酒");
+        EXPECT_EQ(e->ModelRadky->rowCount(), 2);
+        // Deleting every row and saving leaves none.
+        dialogy.odpovedi = {Odpoved::Ano, Odpoved::Ano};
+        e->GridRadky->setCurrentIndex(e->ModelRadky->index(0, 1));
+        e->SmazatRadek();
+        e->SmazatRadek();
+        EXPECT_EQ(e->ModelRadky->rowCount(), 0);
+        EXPECT_EQ(e->LblSoucetRadku->text(), "0.00");
+        ulozit(e);
+        EXPECT_FALSE(e->isVisible());
+    });
+    EXPECT_EQ(jedna("SELECT COUNT(*) FROM FAKTURA_ROWS WHERE ID_HEAD = " + zdroj).toInt(), 0);
+    EXPECT_EQ(jedna("SELECT CISLO_OBJEDNAVKA FROM FAKTURA_HEAD WHERE ID = " + zdroj).toString(), "OBJ-77");
+    EXPECT_TRUE(jedna("SELECT KC_CELKEM FROM FAKTURA_HEAD WHERE ID = " + zdroj).value<Decimal>().isZero());
+}
+
+TEST_F(FakturaOkna, RuleChangeQuestionsValidationAndReverseCharge)
+{
+    dm->db().ProvestPrikaz("INSERT INTO C_PRAVIDLA_DOKLADU (ID, ID_MODUL, NAZEV_PRAVIDLA, SPLATNOST_DNY, DOKLAD_PREFIX, "
+                           "DOKLAD_PORAD_CISLO, POCET_CIFER, DOKLAD_SUFIX, KONST_SYMBOL) "
+                           "VALUES (2, 1, 'Zahraniční faktury', 30, 'EX', 7, 3, '/26', '0008')");
+    ZaznamDialogu dialogy;
+    auto o = otevrit();
+    sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+        const QString cislo = e->CbCisloFaktury->currentText();
+        ASSERT_EQ(e->CbPravidlo->count(), 3);   // "Nedefinováno" and the two rules in Czech order
+        EXPECT_EQ(e->CbPravidlo->itemText(0), "Nedefinováno");
+        EXPECT_EQ(e->CbPravidlo->itemText(2), "Zahraniční faktury");
+
+        // No to the first question: only the rule changes.
+        dialogy.odpovedi = {Odpoved::Ne};
+        e->CbPravidlo->setCurrentIndex(2);
+        e->ZmenaPravidla();
+        EXPECT_EQ(e->BaseMemTaEdit.cislo("ID_FAKT_PRAVIDLO"), 2);
+        EXPECT_EQ(e->CbCisloFaktury->currentText(), cislo);
+        EXPECT_EQ(dialogy.volani.last().text, "Změnit údaje podle nového fakturačního pravidla ?");
+        EXPECT_EQ(dialogy.volani.last().titulek, "Dotaz");
+
+        // Yes, then No to the symbol: the number follows the rule, the symbol stays.
+        dialogy.odpovedi = {Odpoved::Ano, Odpoved::Ne};
+        e->ZmenaPravidla();
+        EXPECT_EQ(e->CbCisloFaktury->currentText(), "EX007/26");
+        EXPECT_EQ(e->EdKonstSymbol->text(), "0008");
+        EXPECT_EQ(e->EdVarSymbol->text(), VariabilniSymbol(cislo));
+        EXPECT_EQ(dialogy.volani.last().text, "Změnit i variabilní symbol podle nového čísla dokladu?");
+        dialogy.odpovedi = {Odpoved::Ano, Odpoved::Ano};
+        e->ZmenaPravidla();
+        EXPECT_EQ(e->EdVarSymbol->text(), "00726");
+
+        // "Nedefinováno" and Yes change nothing else.
+        dialogy.odpovedi = {Odpoved::Ano};
+        e->CbPravidlo->setCurrentIndex(0);
+        e->ZmenaPravidla();
+        EXPECT_TRUE(e->BaseMemTaEdit.jeNull("ID_FAKT_PRAVIDLO"));
+        EXPECT_EQ(e->CbCisloFaktury->currentText(), "EX007/26");
+
+        // The due date takes the last applied rule's 30 days.
+        vstoupit(e->EdDatumSplatnost);
+        EXPECT_EQ(e->EdDatumSplatnost->text(), FormatDatum(QDate::currentDate().addDays(30)));
+
+        // Reverse charge: every row without VAT.
+        napsatKod(e, "RR24");
+        napsatKod(e, "FR23");
+        napsat(e, 1, "MNOZSTVI", "2");
+        e->PrepnoutReverseCharge(true);
+        for (int r = 0; r < 2; ++r) {
+            EXPECT_EQ(bunka(e, r, "DPH_KC"), "0.00 ");
+            EXPECT_EQ(bunka(e, r, "CENA_RADEK"), bunka(e, r, "CENA_BEZ_DPH").trimmed());
+        }
+        e->PrepnoutReverseCharge(false);
+        EXPECT_EQ(bunka(e, 0, "DPH_KC"), "125.874 ");
+
+        // Letters only: the validation refuses and lists what is wrong.
+        e->CbCisloFaktury->setEditText("FAKTURA");
+        e->EdVarSymbol->setText("");
+        e->EdDatumVystaveni->setText("");
+        const int pred = dialogy.volani.size();
+        ulozit(e);
+        EXPECT_TRUE(e->isVisible());
+        ASSERT_GT(dialogy.volani.size(), pred);
+        const auto hlaseni = std::find_if(dialogy.volani.begin() + pred, dialogy.volani.end(),
+                                          [](const ZaznamDialogu::Volani& v) { return v.druh == "text"; });
+        ASSERT_NE(hlaseni, dialogy.volani.end());
+        EXPECT_EQ(hlaseni->titulek, "Chybové hlášení");
+        EXPECT_EQ(hlaseni->text, "\r\nNeplatný variabilní symbol \r\nNeplatné datum vystavení");
+    });
+    EXPECT_EQ(jedna("SELECT COUNT(*) FROM FAKTURA_HEAD").toInt(), 0);
+}
+
+// Pictures of the list and of the editor with three rows, written when
+// KORBATO_SNIMKY names a folder.
+TEST_F(FakturaOkna, Snimky)
+{
+    const QString cil = qEnvironmentVariable("KORBATO_SNIMKY");
+    if (cil.isEmpty()) GTEST_SKIP() << "KORBATO_SNIMKY not set";
+    QDir().mkpath(cil);
+    ZaznamDialogu dialogy;
+    dm->db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = 'Vinařství Pod Kopcem', IU_ULICE = 'Sklepní 12', "
+                           "IU_OBEC = 'Velké Pavlovice' WHERE ID = 1");
+    auto o = otevrit();
+    o->resize(1280, 700);
+    o->show();
+    for (int i = 0; i < 2; ++i) {
+        sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+            TInfoAdresar a;
+            a.ID = 1;
+            a.ObchodniJmeno = i ? "Sklep U Lípy" : "Vinotéka U Sudu s.r.o.";
+            a.Ulice = "Náměstí 4";
+            a.Obec = i ? "Valtice" : "Mikulov";
+            a.PSC = "692 01";
+            a.IC = "12345678";
+            a.DIC = "CZ12345678";
+            e->vyberPartnera = [a](TInfoAdresar& p, int) {
+                p = a;
+                return true;
+            };
+            e->VybratOdberatele();
+            vstoupit(e->EdDatumZP);
+            vstoupit(e->EdDatumSplatnost);
+            napsatKod(e, "RR24");
+            napsat(e, 0, "MNOZSTVI", "3");
+            napsat(e, 0, "SLEVA_PROC", "10");
+            napsatKod(e, "FR23");
+            napsat(e, 1, "MNOZSTVI", "12");
+            napsatKod(e, "KR01");
+            e->CbRadekB->setEditText("");
+            if (i == 1) {
+                QApplication::processEvents();
+                EXPECT_TRUE(e->grab().save(cil + "/faktura_editor.png"));
+            }
+            ulozit(e);
+        });
+    }
+    o->ViewDataGridMain->setCurrentIndex(o->BaseDataSet->index(0, 1));
+    QApplication::processEvents();
+    EXPECT_TRUE(o->grab().save(cil + "/faktury.png"));
+}
+
+} // namespace
