@@ -986,7 +986,7 @@ bool TFoFakturaVydanaEdit::ZapsatZaznam()
         const QString text = QStringLiteral("%1 %2").arg(e.gdsKod()).arg(e.zprava());
         dialogy().chyba(text, QString::fromUtf8(kTitulAplikace));
         try {
-            ZapsatUdalostDoLogu(text, objectName(), windowTitle());
+            VyjimkaLog(DM1().slozky().xml()).zapsat(text, objectName(), windowTitle());
         } catch (...) {
         }
         ModelRadky->obnovitVse();
