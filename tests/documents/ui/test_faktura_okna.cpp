@@ -5,6 +5,7 @@
 #include "TestProgram.h"
 #include "app/Dialogs.h"
 #include "app/Parametry.h"
+#include "app/ui/FoMain.h"
 #include "codebooks/CisloDokladu.h"
 #include "data/Databaze.h"
 #include "data/Prava.h"
@@ -339,6 +340,35 @@ TEST_F(FakturaOkna, RuleChangeQuestionsValidationAndReverseCharge)
         EXPECT_EQ(hlaseni->titulek, "Chybové hlášení");
         EXPECT_EQ(hlaseni->text, "\r\nNeplatný variabilní symbol \r\nNeplatné datum vystavení");
     });
+    EXPECT_EQ(jedna("SELECT COUNT(*) FROM FAKTURA_HEAD").toInt(), 0);
+}
+
+TEST_F(FakturaOkna, TheMainWindowOpensTheListAndRightsAreChecked)
+{
+    TFoMain hlavni(*dm);
+    QAction* a = hlavni.akce("ActFakturaVydanaView");
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isEnabled());
+    bool otevreno = false;
+    QTimer::singleShot(0, [&] {
+        auto* v = qobject_cast<TFoFakturaVydanaView*>(QApplication::activeModalWidget());
+        ASSERT_NE(v, nullptr);
+        otevreno = true;
+        EXPECT_EQ(v->windowTitle(), "Faktury vydané");
+        EXPECT_EQ(v->FormModulCodeNameView, MC_FAKT_VYDANE);
+        v->reject();
+    });
+    a->trigger();
+    EXPECT_TRUE(otevreno);
+
+    // Without the right to add, "Nový" only says so and no editor opens.
+    dm->db().ProvestPrikaz("UPDATE C_ROLE_PRAVA_SEZNAM SET AKCE_POVOLENA = 0 WHERE ID_ROLE = 1 AND ID_MODUL = :M AND ID_AKCE = :A",
+                           {{"M", QString(MC_FAKT_VYDANE)}, {"A", QString(AC_NEW_REC)}});
+    dm->prava.NacistPravaRole(dm->db(), 1);
+    ZaznamDialogu dialogy;
+    auto o = otevrit();
+    o->Novy();
+    ASSERT_EQ(dialogy.volani.size(), 1);
     EXPECT_EQ(jedna("SELECT COUNT(*) FROM FAKTURA_HEAD").toInt(), 0);
 }
 
