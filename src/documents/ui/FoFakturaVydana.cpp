@@ -1038,6 +1038,12 @@ void TFoFakturaVydanaView::PoSestaveniSloupcu()
     for (int i = 0; i < s.size(); ++i) ViewDataGridSub->setColumnWidth(i, s[i].sirka);
 }
 
+void TFoFakturaVydanaView::Editovat()
+{
+    TFoBasedViewDuo::Editovat();
+    obnovitDetail();   // the rows may have changed with the invoice
+}
+
 void TFoFakturaVydanaView::TovarniSloupce()
 {
     TFoBasedView::TovarniSloupce();

@@ -198,6 +198,7 @@ public:
     void TiskJednoho();
     void VyberNahledu() override;
     void TovarniSloupce() override;
+    void Editovat() override;
 
 protected:
     void NastavitSqlSeznamu() override;

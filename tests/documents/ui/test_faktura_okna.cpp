@@ -266,6 +266,7 @@ TEST_F(FakturaOkna, CopyEditDeleteAllRowsAndARefusedSave)
         EXPECT_FALSE(e->isVisible());
     });
     EXPECT_EQ(jedna("SELECT COUNT(*) FROM FAKTURA_ROWS WHERE ID_HEAD = " + zdroj).toInt(), 0);
+    EXPECT_EQ(o->BaseDataSetSub->rowCount(), 0);   // the rows below follow the edit
     EXPECT_EQ(jedna("SELECT CISLO_OBJEDNAVKA FROM FAKTURA_HEAD WHERE ID = " + zdroj).toString(), "OBJ-77");
     EXPECT_TRUE(jedna("SELECT KC_CELKEM FROM FAKTURA_HEAD WHERE ID = " + zdroj).value<Decimal>().isZero());
 }
