@@ -383,6 +383,7 @@ TEST_F(FakturaOkna, Snimky)
     ZaznamDialogu dialogy;
     dm->db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = 'Vinařství Pod Kopcem', IU_ULICE = 'Sklepní 12', "
                            "IU_OBEC = 'Velké Pavlovice' WHERE ID = 1");
+    ASSERT_TRUE(NacistGlobalniParametry(dm->db(), "1", dm->parametry));
     auto o = otevrit();
     o->resize(1280, 700);
     o->show();
@@ -413,6 +414,13 @@ TEST_F(FakturaOkna, Snimky)
             if (i == 1) {
                 QApplication::processEvents();
                 EXPECT_TRUE(e->grab().save(cil + "/faktura_editor.png"));
+                e->VlastniPreprava();
+                e->PageHlavicka->setCurrentIndex(1);
+                e->PageAdresy->setCurrentIndex(1);
+                e->GridRadky->setCurrentIndex(e->ModelRadky->index(0, 1));
+                e->PageRadky->setCurrentIndex(1);
+                QApplication::processEvents();
+                EXPECT_TRUE(e->grab().save(cil + "/faktura_editor_detail.png"));
             }
             ulozit(e);
         });
