@@ -21,6 +21,9 @@
 #include "data/Prava.h"
 #include "maintenance/VerzeStruktury.h"
 #include "maintenance/ui/FoInsertSysCiselniky.h"
+#include "reports/ui/CisSestavyUser.h"
+#include "reports/ui/CisUserReports.h"
+#include "reports/ui/FoPrintAllDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,7 +69,7 @@ const PrikazModulu kModuly[] = {
     {"ActCisDokladovaPravidla", "Dokladová pravidla", MC_CIS_OBECNE, VytvoritDokladovaPravidlaView},
     {"ActCisFinDruhPohView", "Finanční druhy pohybů", MC_CIS_OBECNE, VytvoritFinDruhPohView},
     {"ActCisUzivatele", "Uživatelé", MC_NASTAVENI_PRAV, VytvoritUzivateleView},
-    {"ActCisUserReport", "Uživatelské tiskové šablony", MC_CIS_OBECNE, nullptr},
+    {"ActCisUserReport", "Uživatelské tiskové šablony", MC_CIS_OBECNE, VytvoritUserReportView},
     {"ActCisSklady", "Sklady", MC_CIS_OBECNE, VytvoritSkladyView},
     {"ActFakturaVydanaView", "Vydané faktury", MC_FAKT_VYDANE, VytvoritFakturaVydanaView},
     {"ActPokladniKnihaView", "Pokladní kniha", MC_POKLADNI_KNIHA, nullptr},
@@ -76,7 +79,7 @@ const PrikazModulu kModuly[] = {
     {"ActStitkyUziv", "Oborové štítky (víno)", MC_CIS_OBECNE, nullptr},
     {"ActStitkySimple", "Základní  štítky (obecné)", MC_CIS_OBECNE, nullptr},
     {"ActSeznamvinic", "Seznam vinic", MC_CIS_OBECNE, nullptr},
-    {"ActSqlUserReport", "Sql Report", MC_CIS_OBECNE, nullptr},
+    {"ActSqlUserReport", "Sql Report", MC_CIS_OBECNE, VytvoritSestavyUserView},
     {"ActPohodaDataImport", "Pohoda Import", MC_CIS_OBECNE, nullptr},
     {"ActPrintDialogPohodaPrehled", "Přehledy skladových pohybů (systém Pohoda)", MC_CIS_OBECNE, nullptr},
     {"ActCisRole2015View", "Přístupová práva - role", MC_NASTAVENI_PRAV, VytvoritRoleView},
@@ -124,6 +127,8 @@ TFoMain::TFoMain(TDM1& dm, QWidget* parent) : QMainWindow(parent), m_dm(dm)
     // 4. The database location was read by the data module from param.ini.
     // 5. Caption.
     setWindowTitle(titul());
+    // The text window prints through the report engine.
+    InstalovatTiskHlaseni();
     vytvoritAkce();
     vytvoritMenu();
     vytvoritNavigaci();

@@ -10,6 +10,7 @@
 #include "framework/ModelMrizky.h"
 #include "framework/SloupceGridu.h"
 #include "framework/StavOkna.h"
+#include "reports/ui/FoPrintAllDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -171,6 +172,7 @@ void TFoBasedView::vytvoritAkce()
     connect(akce("ActPrevzitZaznam"), &QAction::triggered, this, &TFoBasedView::Prevzit);
     connect(akce("ActPrevzitZaznamAll"), &QAction::triggered, this, &QDialog::accept);
     connect(akce("ActPreviewAll"), &QAction::triggered, this, &TFoBasedView::VyberNahledu);
+    connect(akce("ActPreviewOne"), &QAction::triggered, this, &TFoBasedView::NahledTisku);
     connect(akce("ActNovyVyber"), &QAction::triggered, this, &TFoBasedView::ZapnoutFiltr);
     connect(akce("ActNovyVyberNegace"), &QAction::triggered, this, &TFoBasedView::NovyVyberSNegaci);
     connect(akce("ActPridatVyber"), &QAction::triggered, this, &TFoBasedView::PridatVyber);
@@ -410,6 +412,18 @@ bool TFoBasedView::PravoTisk()
     if (MuzeProvest(FormModulCodeNameView, QLatin1String(AC_PRINT_REC))) return true;
     dialogy().informace(QStringLiteral("Nemáte oprávnění k tisku tohoto záznamu "), QString());
     return false;
+}
+
+void TFoBasedView::VyberNahledu()
+{
+    if (!PravoTisk()) return;
+    ZobrazitVyberSestav(short(IdxSkupinaReportu), BaseSqlSet.ActualSQLWhere);
+}
+
+bool TFoBasedView::TiskZaznamu(int idReport)
+{
+    if (!PravoTisk()) return false;
+    return TiskJednohoZaznamu(idReport, aktualniHodnota(QStringLiteral("ID")));
 }
 
 bool TFoBasedView::PravoExport()

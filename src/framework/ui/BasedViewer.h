@@ -97,7 +97,11 @@ public slots:
     virtual void Kopirovat();
     virtual void Editovat();
     virtual void Smazat();
-    virtual void VyberNahledu() {}
+    // "Výběr náhledu": the print right, then the report selection dialog for
+    // IdxSkupinaReportu over the list's current filter.
+    virtual void VyberNahledu();
+    // "Náhled tisku": the one-record print of a list that has one (nothing here).
+    virtual void NahledTisku() {}
     virtual void TovarniSloupce();
     void Sloupce();
     void ExportDat();
@@ -114,6 +118,10 @@ protected:
     // Runs whenever the main grid's columns were built (a detail grid takes
     // its factory columns here).
     virtual void PoSestaveniSloupcu() {}
+
+    // The one-record print: the print right, then report idReport over the
+    // current record (or "Není žádný záznam k tisku"). True when it printed.
+    bool TiskZaznamu(int idReport);
 
     // Standard list statements for a view and a table.
     void NastavitZakladniSql(const QString& pohled, const QString& tabulka, const QString& orderByDefault);
