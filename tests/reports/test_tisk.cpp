@@ -2,7 +2,7 @@
 // dispatch table, the report variables and the run.
 
 #include "TestDb.h"
-#include "ZaznamTisku.h"
+#include "test_tisk_zaznam.h"
 #include "app/Dialogs.h"
 #include "data/Databaze.h"
 #include "reports/TiskHlaseni.h"

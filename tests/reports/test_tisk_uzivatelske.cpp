@@ -1,7 +1,7 @@
 // Templates stored in USER_REPORTS and SQL reports, on a real database copy.
 
 #include "TestDb.h"
-#include "ZaznamTisku.h"
+#include "test_tisk_zaznam.h"
 #include "app/Dialogs.h"
 #include "data/Databaze.h"
 #include "reports/UzivatelskeSestavy.h"

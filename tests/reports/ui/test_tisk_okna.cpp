@@ -3,7 +3,7 @@
 // recorded instead of shown.
 
 #include "TestProgram.h"
-#include "ZaznamTisku.h"
+#include "test_tisk_zaznam.h"
 #include "app/Dialogs.h"
 #include "app/ui/Hlaseni.h"
 #include "codebooks/ui/CisSklady.h"
