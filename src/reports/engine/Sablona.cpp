@@ -6,7 +6,6 @@
 #include <QDomElement>
 #include <QHash>
 #include <QSet>
-#include <QXmlStreamWriter>
 
 namespace sestavy {
 
@@ -377,6 +376,71 @@ Sablona nacistSablonu(const QByteArray& xml)
 
 namespace {
 
+// A small XML writer that keeps the template readable: double quotes stay as
+// they are in texts, and an attribute holding them is quoted with apostrophes.
+class Zapis {
+public:
+    void writeStartDocument() { m_out += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"); }
+    void writeEndDocument() {}
+    void writeStartElement(const QString& jmeno)
+    {
+        zavritZacatek(false);
+        m_out += QString(m_hloubka * 2, u' ') + u'<' + jmeno;
+        m_otevrene.append(jmeno);
+        m_otevrenyZacatek = true;
+        m_maDeti.append(false);
+        if (m_maDeti.size() > 1) m_maDeti[m_maDeti.size() - 2] = true;
+        ++m_hloubka;
+    }
+    void writeAttribute(const QString& jmeno, const QString& hodnota)
+    {
+        QString h = hodnota;
+        h.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;")).replace(u'\n', QStringLiteral("&#10;"));
+        QChar uvozovka = u'"';
+        if (h.contains(u'"')) {
+            if (h.contains(u'\'')) h.replace(u'"', QStringLiteral("&quot;"));
+            else uvozovka = u'\'';
+        }
+        m_out += u' ' + jmeno + u'=' + uvozovka + h + uvozovka;
+    }
+    void writeCharacters(const QString& text)
+    {
+        zavritZacatek(true);
+        QString t = text;
+        m_out += t.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;"));
+        m_text = true;
+    }
+    void writeEndElement()
+    {
+        --m_hloubka;
+        const QString jmeno = m_otevrene.takeLast();
+        const bool deti = m_maDeti.takeLast();
+        if (m_otevrenyZacatek) {
+            m_out += QStringLiteral("/>\n");
+            m_otevrenyZacatek = false;
+        } else {
+            if (deti && !m_text) m_out += QString(m_hloubka * 2, u' ');
+            m_out += QStringLiteral("</") + jmeno + QStringLiteral(">\n");
+        }
+        m_text = false;
+    }
+    QByteArray vysledek() const { return m_out.toUtf8(); }
+
+private:
+    void zavritZacatek(bool text)
+    {
+        if (!m_otevrenyZacatek) return;
+        m_out += text ? QStringLiteral(">") : QStringLiteral(">\n");
+        m_otevrenyZacatek = false;
+    }
+    QString m_out;
+    QStringList m_otevrene;
+    QVector<bool> m_maDeti;
+    bool m_otevrenyZacatek = false;
+    bool m_text = false;
+    int m_hloubka = 0;
+};
+
 QString cislo(double v)
 {
     return QString::number(v, 'g', 10);
@@ -388,7 +452,7 @@ QString barva(const QColor& c)
     return c.alpha() == 255 ? c.name(QColor::HexRgb) : c.name(QColor::HexArgb);
 }
 
-void zapsatObjekt(QXmlStreamWriter& w, const Objekt& o)
+void zapsatObjekt(Zapis& w, const Objekt& o)
 {
     static const char* jmena[] = {"Text", "Line", "Rectangle", "Picture", "Barcode"};
     w.writeStartElement(QLatin1String(jmena[int(o.druh)]));
@@ -452,10 +516,7 @@ void zapsatObjekt(QXmlStreamWriter& w, const Objekt& o)
 
 QByteArray zapsatSablonu(const Sablona& s)
 {
-    QByteArray out;
-    QXmlStreamWriter w(&out);
-    w.setAutoFormatting(true);
-    w.setAutoFormattingIndent(2);
+    Zapis w;
     w.writeStartDocument();
     w.writeStartElement("Report");
     if (!s.nazev.isEmpty()) w.writeAttribute("name", s.nazev);
@@ -508,7 +569,7 @@ QByteArray zapsatSablonu(const Sablona& s)
     }
     w.writeEndElement();
     w.writeEndDocument();
-    return out;
+    return w.vysledek();
 }
 
 } // namespace sestavy

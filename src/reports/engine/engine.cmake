@@ -21,6 +21,9 @@ target_compile_options(korbato_sestavy PRIVATE -Wall -Wextra)
 # Its windows: preview, printing to a named printer, template editor, and the
 # program's way of running a report.
 add_library(korbato_sestavy_ui STATIC
+  reports/ui/NahledSestavy.cpp
+  reports/ui/TiskTiskarna.cpp
+  reports/ui/EditorSablony.cpp
   reports/ui/SpoustecSestavyOkna.cpp
 )
 target_link_libraries(korbato_sestavy_ui PUBLIC korbato_sestavy Qt6::Widgets Qt6::PrintSupport)

@@ -1,11 +1,28 @@
 #include "reports/ui/SpoustecSestavyOkna.h"
 
+#include "reports/ui/EditorSablony.h"
+#include "reports/ui/NahledSestavy.h"
+#include "reports/ui/TiskTiskarna.h"
+
 #include <QWidget>
 
 namespace sestavy {
 
-void SpoustecSestavyOkna::nahled(Sestava&) {}
-void SpoustecSestavyOkna::tisk(Sestava&, const QString&) {}
-void SpoustecSestavyOkna::navrh(Sestava&, UlozitSablonu) {}
+void SpoustecSestavyOkna::nahled(Sestava& sestava)
+{
+    NahledSestavy okno(sestava, m_rodic);
+    okno.exec();
+}
+
+void SpoustecSestavyOkna::tisk(Sestava& sestava, const QString& tiskarna)
+{
+    tisknoutNaTiskarnu(sestava, tiskarna);
+}
+
+void SpoustecSestavyOkna::navrh(Sestava& sestava, UlozitSablonu ulozit)
+{
+    EditorSablony okno(sestava, std::move(ulozit), m_rodic);
+    okno.exec();
+}
 
 } // namespace sestavy

@@ -1,2 +1,198 @@
-// The preview window, printing to a named printer and the template editor.
-#include <gtest/gtest.h>
+// The preview window, printing to a named printer (a PDF printer stands in for
+// it), the template editor and the program's way of running a report.
+
+#include "../test_engine_pomoc.h"
+
+#include "reports/ui/EditorSablony.h"
+#include "reports/ui/NahledSestavy.h"
+#include "reports/ui/SpoustecSestavyOkna.h"
+#include "reports/ui/TiskTiskarna.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QToolButton>
+
+using namespace sestavy;
+
+namespace {
+
+// 60 rows of 10 mm under a 10 mm header: 3 pages of A4.
+const QByteArray prehled = pomoc::sablona(
+    "<Band type=\"PageHeader\" name=\"Z\" height=\"10\"><Text x=\"0\" y=\"0\" width=\"190\" height=\"10\">Přehled vín – strana [Page] z [TotalPages]</Text></Band>\n"
+    "<Band type=\"MasterData\" name=\"D\" dataset=\"T\" height=\"10\"><Text x=\"0\" y=\"0\" width=\"190\" height=\"10\">Víno č. [T.\"CISLO\"]</Text></Band>");
+
+void naplnit(Sestava& s, int radku = 60)
+{
+    QVector<QVariantList> radky;
+    for (int i = 1; i <= radku; ++i) radky << QVariantList{QString::number(i)};
+    s.pridatTabulku("T", pomoc::tabulka({"CISLO"}, radky));
+    s.nacistZDat(prehled);
+    s.nastavNazev("Přehled vín");
+}
+
+int stranPdf(const QString& cesta) { return int(pomoc::textPdf(cesta).size()); }
+
+TEST(NahledSestavy, ShowsPagesByNumberWithZoomAndExports)
+{
+    Sestava s;
+    naplnit(s);
+    NahledSestavy okno(s);
+    okno.show();
+    EXPECT_EQ(okno.windowTitle(), "Přehled vín");
+    auto* strana = okno.findChild<QLabel*>("lbStrana");
+    auto* obraz = okno.findChild<QLabel*>("obrazStranky");
+    auto tl = [&](const char* jmeno) { return okno.findChild<QToolButton*>(jmeno); };
+    ASSERT_TRUE(strana && obraz && tl("tlPrvni") && tl("tlPredchozi") && tl("tlDalsi") && tl("tlPosledni"));
+    EXPECT_EQ(strana->text(), "Strana 1 z 3");
+    EXPECT_FALSE(tl("tlPrvni")->isEnabled());
+    EXPECT_FALSE(tl("tlPredchozi")->isEnabled());
+
+    tl("tlDalsi")->click();
+    EXPECT_EQ(strana->text(), "Strana 2 z 3");
+    tl("tlPosledni")->click();
+    EXPECT_EQ(strana->text(), "Strana 3 z 3");
+    EXPECT_FALSE(tl("tlDalsi")->isEnabled());
+    EXPECT_FALSE(tl("tlPosledni")->isEnabled());
+    tl("tlPredchozi")->click();
+    EXPECT_EQ(okno.stranka(), 1);
+    tl("tlPrvni")->click();
+    EXPECT_EQ(strana->text(), "Strana 1 z 3");
+
+    const int sirka100 = obraz->pixmap().width();
+    EXPECT_NEAR(sirka100, 210 / 25.4 * 96 * obraz->pixmap().devicePixelRatio(), 2);
+    auto* zoom = okno.findChild<QComboBox*>("cbZoom");
+    zoom->setCurrentIndex(zoom->findData(200));
+    EXPECT_EQ(okno.zoom(), 200);
+    EXPECT_NEAR(obraz->pixmap().width(), 2 * sirka100, 2);
+
+    QTemporaryDir dir;
+    okno.exportovatDo(dir.filePath("nahled.pdf"));
+    const QStringList stranky = pomoc::textPdf(dir.filePath("nahled.pdf"));
+    ASSERT_EQ(stranky.size(), 3);
+    EXPECT_TRUE(stranky[2].contains("Přehled vín – strana 3 z 3"));
+}
+
+TEST(NahledSestavy, AFaultyTemplateOpensNoWindow)
+{
+    Sestava s;
+    naplnit(s);
+    s.odebratDatasety();
+    EXPECT_THROW(NahledSestavy okno(s), ChybaSablony);
+}
+
+// A PDF printer stands in for the named printer: every copy is in the file.
+TEST(TiskTiskarna, CopiesArePrintedPageAfterPage)
+{
+    Sestava s;
+    naplnit(s);
+    s.nastavPocetKopii(2);
+    QTemporaryDir dir;
+    const struct { int kopie; int stran; } pripady[] = {{1, 3}, {2, 6}, {3, 9}};
+    for (const auto& p : pripady) {
+        QPrinter tiskarna(QPrinter::HighResolution);
+        tiskarna.setOutputFormat(QPrinter::PdfFormat);
+        const QString cesta = dir.filePath(QStringLiteral("kopie%1.pdf").arg(p.kopie));
+        tiskarna.setOutputFileName(cesta);
+        tisknoutVystup(pomoc::rozvrhnout(s), tiskarna, p.kopie);
+        const QStringList stranky = pomoc::textPdf(cesta);
+        ASSERT_EQ(stranky.size(), p.stran) << p.kopie;
+        for (int i = 0; i < p.stran; ++i)
+            EXPECT_TRUE(stranky[i].contains(QStringLiteral("strana %1 z 3").arg(i % 3 + 1))) << "copy order, page " << i;
+    }
+}
+
+TEST(TiskTiskarna, AnUnknownPrinterIsAClearError)
+{
+    Sestava s;
+    naplnit(s);
+    SpoustecSestavyOkna spoustec;
+    try {
+        spoustec.tisk(s, "Tiskárna štítků Neexistuje");
+        FAIL();
+    } catch (const ChybaTisku& e) {
+        EXPECT_EQ(e.zprava(), "Tiskárna „Tiskárna štítků Neexistuje“ v systému není.");
+    }
+}
+
+TEST(EditorSablony, ChecksTheTextShowsFaultLinesAndSavesThroughTheHook)
+{
+    Sestava s;
+    naplnit(s);
+    s.nastavJmenoSouboru("Id 3 Etikety");
+    int ulozeni = 0;
+    bool odpoved = true;
+    QByteArray ulozeno;
+    EditorSablony okno(s, [&](Sestava& x) { ++ulozeni; ulozeno = x.ulozitDoDat(); return odpoved; });
+    okno.show();
+    EXPECT_TRUE(okno.windowTitle().contains("Id 3 Etikety"));
+    auto* text = okno.findChild<QPlainTextEdit*>("edText");
+    auto* chyby = okno.findChild<QListWidget*>("lsChyby");
+    auto* stav = okno.findChild<QLabel*>("lbStav");
+    auto* kontrola = okno.findChild<QPushButton*>("tlKontrola");
+    auto* ulozit = okno.findChild<QPushButton*>("tlUlozit");
+    ASSERT_TRUE(text && chyby && stav && kontrola && ulozit);
+    EXPECT_EQ(text->toPlainText().toUtf8(), s.ulozitDoDat());
+    EXPECT_EQ(okno.stranNahledu(), 3) << "the preview runs over the report's data";
+
+    // A misspelt attribute on line 5.
+    QStringList radky = text->toPlainText().split('\n');
+    ASSERT_GT(radky.size(), 6);
+    radky[4].replace("width=", "widht=");
+    text->setPlainText(radky.join('\n'));
+    kontrola->click();
+    ASSERT_EQ(chyby->count(), 1);
+    EXPECT_TRUE(chyby->item(0)->text().startsWith("Řádek 5: prvek <Text> nezná atribut „widht“")) << chyby->item(0)->text().toStdString();
+    chyby->setCurrentRow(0);
+    emit chyby->itemActivated(chyby->item(0));
+    EXPECT_EQ(text->textCursor().blockNumber(), 4);
+
+    // Saving a faulty text calls no hook and keeps the loaded template.
+    const QByteArray pred = s.ulozitDoDat();
+    ulozit->click();
+    EXPECT_EQ(ulozeni, 0);
+    EXPECT_EQ(s.ulozitDoDat(), pred);
+
+    // An unknown name is found when the text is laid out over the data.
+    radky[4].replace("widht=", "width=");
+    const int data = int(radky.indexOf(QRegularExpression(".*Víno č\\..*")));
+    ASSERT_GT(data, 4);
+    radky[data].replace("[T.\"CISLO\"]", "[T.\"CISLO\"] [Rocnik]");
+    text->setPlainText(radky.join('\n'));
+    EXPECT_FALSE(okno.kontrola());
+    ASSERT_EQ(chyby->count(), 1);
+    EXPECT_TRUE(chyby->item(0)->text().contains("neznámé jméno „Rocnik“")) << chyby->item(0)->text().toStdString();
+
+    radky[data].replace(" [Rocnik]", " ročník 2021");
+    text->setPlainText(radky.join('\n'));
+    kontrola->click();
+    EXPECT_EQ(stav->text(), "Šablona je v pořádku.");
+    ulozit->click();
+    EXPECT_EQ(ulozeni, 1);
+    EXPECT_EQ(stav->text(), "Šablona uložena.");
+    EXPECT_TRUE(QString::fromUtf8(ulozeno).contains("ročník 2021"));
+    EXPECT_EQ(pomoc::textyStranek(pomoc::rozvrhnout(s)).value(0).value(1), "Víno č. 1 ročník 2021");
+
+    odpoved = false;
+    ulozit->click();
+    EXPECT_EQ(ulozeni, 2);
+    EXPECT_EQ(stav->text(), "Šablona nebyla uložena.");
+}
+
+TEST(EditorSablony, ANewReportStartsFromAPageWithATitle)
+{
+    Sestava s;
+    EditorSablony okno(s, [](Sestava&) { return true; });
+    EXPECT_EQ(okno.stranNahledu(), 1);
+    EXPECT_TRUE(okno.ulozit());
+    EXPECT_TRUE(s.jeNacteno());
+    EXPECT_EQ(s.nazev(), "Nová sestava");
+}
+
+} // namespace
