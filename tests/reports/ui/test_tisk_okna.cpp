@@ -5,6 +5,7 @@
 #include "TestProgram.h"
 #include "test_tisk_zaznam.h"
 #include "app/Dialogs.h"
+#include "app/ui/FoMain.h"
 #include "app/ui/Hlaseni.h"
 #include "codebooks/ui/CisSklady.h"
 #include "data/Prava.h"
@@ -295,6 +296,33 @@ TEST_F(TiskOkna, TheTextWindowPrintsThroughTheEngine)
     ASSERT_EQ(behy.behy.size(), 1u);
     EXPECT_EQ(behy.behy[0].nazev, "Hlášení");
     EXPECT_EQ(behy.behy[0].stran, 1);
+}
+
+TEST_F(TiskOkna, TheMainWindowOpensBothLists)
+{
+    TFoMain hlavni(*dm);
+    struct Prikaz {
+        const char* akce;
+        const char* titulek;
+    };
+    for (const Prikaz& p : {Prikaz{"ActCisUserReport", "Uživatelské tiskové šablony"},
+                            Prikaz{"ActSqlUserReport", "Uživatelské sestavy"}}) {
+        SCOPED_TRACE(p.akce);
+        QAction* a = hlavni.akce(p.akce);
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->isEnabled());
+        bool otevreno = false;
+        sModalnim([&] { a->trigger(); },
+                  [&](QWidget* w) {
+                      otevreno = true;
+                      EXPECT_EQ(w->windowTitle(), QString::fromUtf8(p.titulek));
+                      auto* v = qobject_cast<TFoBasedView*>(w);
+                      ASSERT_NE(v, nullptr);
+                      EXPECT_EQ(v->FormModulCodeNameView, MC_CIS_OBECNE);
+                      v->reject();
+                  });
+        EXPECT_TRUE(otevreno);
+    }
 }
 
 } // namespace
