@@ -452,6 +452,16 @@ void NastavPromenneVystavce(sestavy::Sestava& s, const rVystavceInfo& v)
 
 // ---------------------------------------------------------------- the program's context
 
+namespace {
+std::function<int(int)>& volbaPrehleduProgramu()
+{
+    static std::function<int(int)> volba;
+    return volba;
+}
+} // namespace
+
+void NastavVolbuPrehledu(std::function<int(int cisloSestavy)> volba) { volbaPrehleduProgramu() = std::move(volba); }
+
 KontextTisku KontextProgramu(sestavy::SpoustecSestavy& spoustec)
 {
     TDM1& dm = DM1();
@@ -462,6 +472,7 @@ KontextTisku KontextProgramu(sestavy::SpoustecSestavy& spoustec)
     k.vyber = VyberKTisku();
     k.navrh = rezimVyvojare().designer;
     k.spoustec = &spoustec;
+    k.volbaPrehledu = volbaPrehleduProgramu();
     return k;
 }
 

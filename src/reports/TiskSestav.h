@@ -149,8 +149,11 @@ struct KontextTisku {
     std::function<void(const QString& cesta)> priNacteniSablony;
 };
 // The running program's context: its connection, Reports folder, firm,
-// print selection and design mode, with the runner given.
+// print selection, design mode and overview option, with the runner given.
 KontextTisku KontextProgramu(sestavy::SpoustecSestavy& spoustec);
+// The option dialog of the overviews the program's context asks (the
+// overview module installs it; without one an overview prints nothing).
+void NastavVolbuPrehledu(std::function<int(int cisloSestavy)> volba);
 
 // Prints report IDReport of the request over the statements (dispatch
 // table). A number not in the table prints nothing. A faulty statement fails

@@ -5,6 +5,7 @@
 #include "TestProgram.h"
 #include "test_tisk_zaznam.h"
 #include "app/Dialogs.h"
+#include "app/RezimVyvojare.h"
 #include "app/ui/FoMain.h"
 #include "app/ui/Hlaseni.h"
 #include "codebooks/ui/CisSklady.h"
@@ -296,6 +297,43 @@ TEST_F(TiskOkna, TheTextWindowPrintsThroughTheEngine)
     ASSERT_EQ(behy.behy.size(), 1u);
     EXPECT_EQ(behy.behy[0].nazev, "Hlášení");
     EXPECT_EQ(behy.behy[0].stran, 1);
+}
+
+TEST_F(TiskOkna, TheProgramsPrintsFollowTheDesignSwitchAndTheOverviewOption)
+{
+    pripravitSablonu(sestavy, "PruvodniListCR_02.fr3", "jeden_dataset.fr3");
+    pripravitSablonu(sestavy, "USER/prehled_zasob_poh_02.fr3", "jeden_dataset.fr3");
+    dm->db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_JMENO = 'Eva' WHERE ID = 1");
+    behy.priBehu = [](sestavy::Sestava& s) { EXPECT_EQ(s.vyrazPromenne("Subjekt-Jmeno"), "'Eva'"); };
+    EXPECT_TRUE(TiskJednohoZaznamu(72, QVariant(1)));
+    rezimVyvojare().designer = true;
+    EXPECT_TRUE(TiskJednohoZaznamu(72, QVariant(1)));
+    rezimVyvojare().designer = false;
+    ASSERT_EQ(behy.behy.size(), 2u);
+    EXPECT_EQ(behy.behy[0].druh, "nahled");
+    EXPECT_EQ(behy.behy[1].druh, "navrh");
+    EXPECT_EQ(behy.behy[1].soubor, sestavy + "PruvodniListCR_02.fr3");
+
+    // The overview asks the option dialog the overview module installed.
+    int dotazano = 0;
+    NastavVolbuPrehledu([&](int cislo) {
+        ++dotazano;
+        return cislo == 101 ? 0 : -1;
+    });
+    VyberKTisku().DatumOd = "01.01.2024";
+    VyberKTisku().DatumDo = "31.01.2024";
+    for (int cislo : {100, 101}) {
+        rInfoPrintReport r;
+        r.IDReport = cislo;
+        rSQL_String sql;
+        KontextTisku k = KontextTiskuProgramu();
+        ProvedTiskReportu(r, sql, k);
+    }
+    NastavVolbuPrehledu(nullptr);
+    VyberKTisku() = TVyberKTisku{};
+    EXPECT_EQ(dotazano, 2);
+    ASSERT_EQ(behy.behy.size(), 3u);   // 100 was cancelled
+    EXPECT_EQ(behy.behy[2].nazev, "Přehled o pohybech produktu");
 }
 
 TEST_F(TiskOkna, TheMainWindowOpensBothLists)
