@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Label sheets through the report engine against glabels-3-batch.
+#   bench/bench_stitky.sh [build folder] [labels]
+# Installs glabels (the peer of the comparison) when it is missing.
+set -euo pipefail
+
+build="${1:-build}"
+pocet="${2:-10000}"
+
+if ! command -v glabels-3-batch >/dev/null 2>&1; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends glabels
+fi
+command -v pdfinfo >/dev/null 2>&1 || { echo "pdfinfo is missing: run scripts/install-deps" >&2; exit 1; }
+
+ninja -C "$build" bench_stitky
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_stitky" "$pocet"
