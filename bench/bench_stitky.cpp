@@ -105,6 +105,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int pocet = argc > 1 ? std::max(1, atoi(argv[1])) : 10000;
     QTemporaryDir docasna;
     const QString slozka = argc > 2 ? QString::fromLocal8Bit(argv[2]) : docasna.path();
