@@ -11,6 +11,7 @@
 #include "documents/VypocetRadku.h"
 #include "framework/ModelMrizky.h"
 #include "framework/ModelPametoveTabulky.h"
+#include "reports/TiskSestav.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1007,9 +1008,8 @@ TFoFakturaVydanaView::TFoFakturaVydanaView(QWidget* parent) : TFoBasedViewDuo(pa
     if (auto* lista = findChild<QToolBar*>(QStringLiteral("UpravyGridSub"))) lista->setVisible(false);
     for (const char* a : {"ActPreviewOne", "ActPreviewAll"}) {
         akce(QLatin1String(a))->setVisible(true);
-        akce(QLatin1String(a))->setEnabled(false);   // printing comes with the report engine
+        akce(QLatin1String(a))->setEnabled(true);
     }
-    connect(akce("ActPreviewOne"), &QAction::triggered, this, &TFoFakturaVydanaView::TiskJednoho);
     inicializovat();
 }
 
@@ -1050,13 +1050,10 @@ void TFoFakturaVydanaView::TovarniSloupce()
     PoSestaveniSloupcu();
 }
 
-void TFoFakturaVydanaView::TiskJednoho()
+void TFoFakturaVydanaView::NahledTisku()
 {
-    if (!PravoTisk()) return;
-    if (aktualniHodnota(QStringLiteral("ID")).isNull()) {
-        dialogy().informace(QStringLiteral("Není žádný záznam k tisku"), QString::fromUtf8(kTitulAplikace));
-        return;
-    }
+    // The firm's default invoice form, else form 51.
+    TiskZaznamu(CisloReportuFaktury(DM1().parametry));
 }
 
 void TFoFakturaVydanaView::VyberNahledu()
@@ -1066,6 +1063,7 @@ void TFoFakturaVydanaView::VyberNahledu()
         dialogy().informace(QStringLiteral("Není žádný záznam k tisku"), QString::fromUtf8(kTitulAplikace));
         return;
     }
+    TFoBasedViewDuo::VyberNahledu();
 }
 
 QWidget* VytvoritFakturaVydanaView(QWidget* rodic, const QString& modul)

@@ -194,8 +194,9 @@ class TFoFakturaVydanaView : public TFoBasedViewDuo {
 public:
     explicit TFoFakturaVydanaView(QWidget* parent = nullptr);
 
-    // "Náhled tisku" and "Výběr náhledu": the report dispatch is wired here.
-    void TiskJednoho();
+    // "Náhled tisku": the firm's default invoice form over the focused invoice;
+    // "Výběr náhledu": the invoice forms of group 5 over the list's filter.
+    void NahledTisku() override;
     void VyberNahledu() override;
     void TovarniSloupce() override;
     void Editovat() override;

@@ -13,12 +13,15 @@
 #include "framework/KratkeDatum.h"
 #include "framework/ModelMrizky.h"
 #include "framework/ModelPametoveTabulky.h"
+#include "reports/engine/Sestava.h"
+#include "reports/ui/FoPrintAllDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QTabWidget>
@@ -342,6 +345,53 @@ TEST_F(FakturaOkna, RuleChangeQuestionsValidationAndReverseCharge)
         EXPECT_EQ(hlaseni->text, "\r\nNeplatný variabilní symbol \r\nNeplatné datum vystavení");
     });
     EXPECT_EQ(jedna("SELECT COUNT(*) FROM FAKTURA_HEAD").toInt(), 0);
+}
+
+// Runs of reports recorded instead of shown; each is laid out to a PDF.
+class ZaznamTisku : public sestavy::SpoustecSestavy {
+public:
+    explicit ZaznamTisku(QString pdf) : m_pdf(std::move(pdf)) { NastavSpoustecProgramu(this); }
+    ~ZaznamTisku() override { NastavSpoustecProgramu(nullptr); }
+    void nahled(sestavy::Sestava& s) override { behy << QStringList{s.jmenoSouboru(), s.jmenaDatasetu().join(','), QString::number(s.exportovatPdf(m_pdf))}; }
+    void tisk(sestavy::Sestava& s, const QString&) override { nahled(s); }
+    void navrh(sestavy::Sestava& s, UlozitSablonu) override { nahled(s); }
+    QList<QStringList> behy;
+
+private:
+    QString m_pdf;
+};
+
+TEST_F(FakturaOkna, PrintingTheFocusedInvoiceUsesTheDefaultForm)
+{
+    ZaznamDialogu dialogy;
+    auto o = otevrit();
+    // Nothing to print in an empty list.
+    o->akce("ActPreviewOne")->trigger();
+    ASSERT_EQ(dialogy.volani.size(), 1);
+    EXPECT_EQ(dialogy.volani[0].text, "Není žádný záznam k tisku");
+
+    sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+        vstoupit(e->EdDatumSplatnost);
+        napsatKod(e, "RR24");
+        ulozit(e);
+    });
+    // The shipped forms in the program's Reports folder.
+    const QString sestavy = dm->slozky().sestavy();
+    QDir().mkpath(sestavy);
+    for (const QString& f : QDir(KORBATO_REPORTS).entryList({"Faktura_0*.fr3"}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(QString(KORBATO_REPORTS "/") + f, sestavy + f));
+    ZaznamTisku tisk(program.program.path() + "/faktura.pdf");
+    o->akce("ActPreviewOne")->trigger();
+    ASSERT_EQ(tisk.behy.size(), 1);
+    EXPECT_TRUE(tisk.behy[0][0].endsWith("Faktura_01.fr3"));
+    EXPECT_EQ(tisk.behy[0][1], "FakturaHlavicka,FakturaRadky");
+    EXPECT_EQ(tisk.behy[0][2], "1");
+
+    // The firm's default form is used when it has one.
+    dm->parametry.FaIdVychoziReport = 53;
+    o->akce("ActPreviewOne")->trigger();
+    ASSERT_EQ(tisk.behy.size(), 2);
+    EXPECT_TRUE(tisk.behy[1][0].endsWith("Faktura_03.fr3"));
 }
 
 TEST_F(FakturaOkna, TheMainWindowOpensTheListAndRightsAreChecked)
