@@ -407,7 +407,7 @@ void NastavPromenneReportu(sestavy::Sestava& s, const UdajeSubjektu& f, const TV
     s.pridatKategorii(software);
     s.pridatPromennou(software, QStringLiteral("SoftNazev"), LiteralPromenne(QStringLiteral("Software: ") + titul));
     s.pridatPromennou(software, QStringLiteral("SoftVerze"), LiteralPromenne(VerzeProgramu().Build));
-    s.pridatPromennou(software, QStringLiteral("SoftWeb"), LiteralPromenne(QStringLiteral("  ") + QLatin1String(kWebVyrobce)));
+    s.pridatPromennou(software, QStringLiteral("SoftWeb"), LiteralPromenne(QStringLiteral("  ") + WebVyrobce()));
 
     const QString informace = QStringLiteral("Informace");
     s.pridatKategorii(informace);
@@ -462,9 +462,21 @@ std::function<int(int)>& volbaPrehleduProgramu()
 
 void NastavVolbuPrehledu(std::function<int(int cisloSestavy)> volba) { volbaPrehleduProgramu() = std::move(volba); }
 
+namespace {
+QString& webVyrobce()
+{
+    static QString adresa;
+    return adresa;
+}
+} // namespace
+
+QString WebVyrobce() { return webVyrobce(); }
+void NastavWebVyrobce(const QString& adresa) { webVyrobce() = adresa.trimmed(); }
+
 KontextTisku KontextProgramu(sestavy::SpoustecSestavy& spoustec)
 {
     TDM1& dm = DM1();
+    NastavWebVyrobce(dm.paramIni().text(QStringLiteral("SOFTWARE"), QStringLiteral("WEB")));
     KontextTisku k;
     k.spojeni = &dm.db().spojeni();
     k.slozkaSestav = dm.slozky().sestavy();

@@ -132,7 +132,10 @@ UdajeSubjektu UdajeSubjektuZParametru(const TGlobalParamInfo& p);
 UdajeSubjektu NacistUdajeSubjektu(const Databaze& db, const TGlobalParamInfo& p);
 
 // The maker's web address that "SoftWeb" shows after two blanks.
-inline constexpr const char* kWebVyrobce = "www.korbato.cz";
+// The maker's web address printed as "SoftWeb": param.ini [SOFTWARE] WEB,
+// empty unless set.
+QString WebVyrobce();
+void NastavWebVyrobce(const QString& adresa);
 
 // Everything one print needs.
 struct KontextTisku {

@@ -334,6 +334,7 @@ TEST_F(Tisk, TemplateVariablesAreReplacedByTheProgramsCategories)
     k.vyber.DatumOd = "01.01.2024";
     k.vyber.DatumDo = "31.01.2024";
     k.vyber.Odstrankovat = true;
+    NastavWebVyrobce("www.vinarsky-software.cz");
     QStringList guidy;
     behy.priBehu = [&](sestavy::Sestava& s) {
         // What the template defined is gone.
@@ -358,7 +359,7 @@ TEST_F(Tisk, TemplateVariablesAreReplacedByTheProgramsCategories)
             {"Subjekt-WebAdresa", "'www.vinarstvi.cz'"},
             {"SoftNazev", "'Software: Korbato 2019'"},
             {"SoftVerze", "'9.19.3.0'"},
-            {"SoftWeb", "'  www.korbato.cz'"},
+            {"SoftWeb", "'  www.vinarsky-software.cz'"},
             {"ObecnyTextHlaseniReport", "''"},
             {"VinarskyRokSezona", "'2017 / 2018'"},
             {"DatumOd", "'01.01.2024'"},
