@@ -62,7 +62,7 @@ std::shared_ptr<const SymbolKodu> vytvoritKod(TypKodu typ, const QString& data, 
     for (const zint_vector_rect* r = s->vector->rectangles; r; r = r->next)
         if (r->colour == -1 || r->colour == 7) k->pruhy.append(QRectF(r->x, r->y, r->width, r->height));
     for (const zint_vector_string* t = s->vector->strings; t; t = t->next)
-        k->texty.append({QString::fromUtf8(reinterpret_cast<const char*>(t->text), t->length), t->x, t->y, t->fsize, t->halign});
+        k->texty.append({QString::fromUtf8(reinterpret_cast<const char*>(t->text), t->length), t->x, t->y, t->fsize, t->width, t->halign});
     return k;
 }
 

@@ -28,6 +28,7 @@ struct SymbolKodu {
         QString text;
         double x = 0, y = 0;      // y: the baseline
         double velikost = 0;      // font height in symbol units
+        double sirka = 0;         // width the text should take, 0 when any
         int zarovnani = 0;        // 0 centre, 1 left, 2 right of x
     };
     double sirka = 0, vyska = 0;

@@ -60,13 +60,19 @@ void malovatKod(QPainter& p, const SymbolKodu& kod, const QRectF& r, double k)
     p.setPen(Qt::black);
     for (const SymbolKodu::Popis& t : kod.texty) {
         QFont f(QStringLiteral("DejaVu Sans"));
-        // The font's height in pixels as points of this device.
-        const double px = t.velikost * std::min(sx, sy * 1.0);
-        f.setPointSizeF(std::max(1.0, px * 72.0 / (k * 25.4)));
         f.setHintingPreference(QFont::PreferNoHinting);
+        // The font's height in pixels as points of this device.
+        const double px = t.velikost * std::min(sx, sy);
+        f.setPointSizeF(std::max(1.0, px * 72.0 / (k * 25.4)));
         p.setFont(f);
+        double w = p.fontMetrics().horizontalAdvance(t.text);
+        // The symbol's digits are narrower than ours: fit the width it suggests.
+        if (t.sirka > 0 && w > t.sirka * sx) {
+            f.setPointSizeF(std::max(1.0, f.pointSizeF() * t.sirka * sx / w));
+            p.setFont(f);
+            w = p.fontMetrics().horizontalAdvance(t.text);
+        }
         const double x = x0 + t.x * sx, y = y0 + t.y * sy;
-        const double w = p.fontMetrics().horizontalAdvance(t.text);
         const double levy = t.zarovnani == 1 ? x : (t.zarovnani == 2 ? x - w : x - w / 2);
         p.drawText(QPointF(levy, y), t.text);
     }
