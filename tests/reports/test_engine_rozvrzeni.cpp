@@ -35,7 +35,7 @@ TEST(Rozvrzeni, PagesBreakWithTheirHeaderFooterAndNumbers)
     s.nacistZDat(pomoc::sablona(
         "<Band type=\"PageHeader\" name=\"Z\" height=\"10\"><Text x=\"0\" y=\"0\" width=\"190\" height=\"10\">Strana [Page] z [TotalPages]</Text></Band>"
         "<Band type=\"MasterData\" name=\"D\" dataset=\"T\" height=\"10\"><Text x=\"0\" y=\"0\" width=\"190\" height=\"10\">Řádek [T.\"CISLO\"]</Text></Band>"
-        "<Band type=\"PageFooter\" name=\"P\" height=\"7\"><Text x=\"0\" y=\"0\" width=\"190\" height=\"7\">Pata [Page]</Text></Band>"
+        "<Band type=\"PageFooter\" name=\"P\" height=\"7\"><Text x=\"0\" y=\"0\" width=\"190\" height=\"7\">Pata [Page]: [SUM(StrToInt(T.\"CISLO\"), D)]</Text></Band>"
         "<Band type=\"ReportSummary\" name=\"S\" height=\"10\"><Text x=\"0\" y=\"0\" width=\"190\" height=\"10\">Konec</Text></Band>"));
     const sestavy::Vystup v = pomoc::rozvrhnout(s);
     ASSERT_EQ(v.stranky.size(), 4);   // 26 + 26 + 26 + 22 rows and the summary
@@ -48,15 +48,18 @@ TEST(Rozvrzeni, PagesBreakWithTheirHeaderFooterAndNumbers)
         EXPECT_DOUBLE_EQ(hlavicka[0].mm.top(), 10);
         const auto pata = prvky(st, "Pata ");
         ASSERT_EQ(pata.size(), 1);
-        EXPECT_EQ(pata[0].text, QStringLiteral("Pata %1").arg(i + 1));
         EXPECT_DOUBLE_EQ(pata[0].mm.bottom(), 287);
         double dole = 0;
+        int soucetStrany = 0;
         for (const auto& r : prvky(st, "Řádek ")) {
+            soucetStrany += dalsi;
             EXPECT_EQ(r.text, QStringLiteral("Řádek %1").arg(dalsi++)) << "rows in order";
             EXPECT_GE(r.mm.top(), hlavicka[0].mm.bottom() - 1e-9);
             dole = std::max(dole, r.mm.bottom());
         }
         EXPECT_LE(dole, pata[0].mm.top() + 1e-9) << "a row runs into the page footer on page " << i + 1;
+        // A sum in the page footer adds up the rows of its page.
+        EXPECT_EQ(pata[0].text, QStringLiteral("Pata %1: %2").arg(i + 1).arg(soucetStrany));
     }
     EXPECT_EQ(dalsi, 101);
     EXPECT_EQ(prvky(v.stranky[2], "Řádek ").size(), 26);

@@ -76,6 +76,7 @@ EditorSablony::EditorSablony(Sestava& sestava, SpoustecSestavy::UlozitSablonu ul
     rozdeleni->addWidget(pravy);
     rozdeleni->setStretchFactor(0, 3);
     rozdeleni->setStretchFactor(1, 2);
+    rozdeleni->setSizes({700, 560});
 
     auto* kontrolaT = new QPushButton(QStringLiteral("Kontrola"), this);
     kontrolaT->setObjectName(QStringLiteral("tlKontrola"));
