@@ -3,6 +3,7 @@
 #include "reports/engine/Malovani.h"
 #include "reports/engine/SestavaData.h"
 
+#include "app/Dialogs.h"
 #include "data/fb/Fb.h"
 
 #include <QFontDatabase>
@@ -123,6 +124,14 @@ EditorSablony::EditorSablony(Sestava& sestava, SpoustecSestavy::UlozitSablonu ul
 }
 
 QString EditorSablony::text() const { return m_text->toPlainText(); }
+
+void EditorSablony::reject()
+{
+    if (m_text->document()->isModified() &&
+        dialogy().otazka(QStringLiteral("Šablona byla změněna. Uložit změny?"), windowTitle()) && !ulozit())
+        return;
+    QDialog::reject();
+}
 
 void EditorSablony::nastavitText(const QString& text) { m_text->setPlainText(text); }
 

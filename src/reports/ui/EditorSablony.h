@@ -31,6 +31,10 @@ public:
     void obnovitNahled();
     int stranNahledu() const { return int(m_vystup.stranky.size()); }
 
+    // Closing with changes not saved asks whether to save them first; a save
+    // that fails keeps the editor open with the text.
+    void reject() override;
+
 private:
     // The template of the text, or the fault's message.
     std::optional<Sablona> precist(QString& chyba) const;

@@ -3,6 +3,7 @@
 
 #include "../test_engine_pomoc.h"
 
+#include "app/Dialogs.h"
 #include "reports/ui/EditorSablony.h"
 #include "reports/ui/NahledSestavy.h"
 #include "reports/ui/SpoustecSestavyOkna.h"
@@ -183,6 +184,45 @@ TEST(EditorSablony, ChecksTheTextShowsFaultLinesAndSavesThroughTheHook)
     ulozit->click();
     EXPECT_EQ(ulozeni, 2);
     EXPECT_EQ(stav->text(), "Šablona nebyla uložena.");
+}
+
+TEST(EditorSablony, ClosingWithUnsavedChangesAsksFirst)
+{
+    Sestava s;
+    naplnit(s);
+    int ulozeni = 0;
+    bool odpoved = false;
+    EditorSablony okno(s, [&](Sestava&) { ++ulozeni; return odpoved; });
+    auto* text = okno.findChild<QPlainTextEdit*>("edText");
+    ZaznamDialogu dialogy;
+    okno.show();
+    okno.reject();   // nothing changed: no question
+    EXPECT_TRUE(dialogy.volani.isEmpty());
+
+    okno.show();
+    text->moveCursor(QTextCursor::End);
+    text->insertPlainText("\n<!-- Láhev -->");   // typed by the user
+    dialogy.odpovedi = {Odpoved::Ano};
+    okno.reject();   // the hook refuses: the editor stays open with the text
+    ASSERT_EQ(dialogy.volani.size(), 1);
+    EXPECT_EQ(dialogy.volani[0].text, "Šablona byla změněna. Uložit změny?");
+    EXPECT_EQ(ulozeni, 1);
+    EXPECT_TRUE(okno.isVisible());
+    EXPECT_TRUE(text->toPlainText().contains("Láhev"));
+
+    odpoved = true;
+    dialogy.odpovedi = {Odpoved::Ano};
+    okno.reject();
+    EXPECT_EQ(ulozeni, 2);
+    EXPECT_FALSE(okno.isVisible());
+
+    okno.show();
+    text->moveCursor(QTextCursor::End);
+    text->insertPlainText("\n<!-- Sud -->");
+    dialogy.odpovedi = {Odpoved::Ne};
+    okno.reject();   // No: closed without saving
+    EXPECT_EQ(ulozeni, 2);
+    EXPECT_FALSE(okno.isVisible());
 }
 
 TEST(EditorSablony, ANewReportStartsFromAPageWithATitle)
