@@ -110,10 +110,12 @@ const char* const kDodlistMaster = "SELECT * FROM VIEW_DODLIST_HEAD %1 ORDER BY 
 const char* const kDodlistDetail = "SELECT * FROM VIEW_DODLIST_ROWS WHERE ID_HEAD = :ID ORDER BY PORADI_TYP_BALENI,"
                                    "RADEK_A COLLATE PXW_CSY";
 const char* const kPokladniKniha = "SELECT * FROM VIEW_POKLADNI_KNIHA %1 ORDER BY DATUM,KOD_POHYB ";
-// The payments per invoice; the filter is not used.
+// The payments per invoice; the filter is not used. The invoice's amount is
+// summed apart from its payments: joined to them it would count once per payment.
 const char* const kSaldokonto =
-    " SELECT VIEW_POKLADNI_KNIHA.CISLO_FAKTURA,SUM(CASTKA_PRIJEM)  AS CASTKA_UHRAZENO,SUM(KC_CELKEM) AS KC_FAKTURA  "
-    "FROM VIEW_POKLADNI_KNIHA LEFT JOIN FAKTURA_HEAD ON (FAKTURA_HEAD.CISLO_FAKTURA = VIEW_POKLADNI_KNIHA.CISLO_FAKTURA)"
+    " SELECT VIEW_POKLADNI_KNIHA.CISLO_FAKTURA,SUM(CASTKA_PRIJEM)  AS CASTKA_UHRAZENO,"
+    "(SELECT SUM(FAKTURA_HEAD.KC_CELKEM) FROM FAKTURA_HEAD WHERE FAKTURA_HEAD.CISLO_FAKTURA = VIEW_POKLADNI_KNIHA.CISLO_FAKTURA)"
+    " AS KC_FAKTURA  FROM VIEW_POKLADNI_KNIHA"
     " WHERE VIEW_POKLADNI_KNIHA.CISLO_FAKTURA IS NOT NULL GROUP BY VIEW_POKLADNI_KNIHA.CISLO_FAKTURA ";
 // The overview over the Pohoda movements of the selected period; %1 and %2
 // take the dates, %3 the option's filter.

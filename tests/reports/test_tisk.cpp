@@ -199,9 +199,9 @@ TEST_F(Tisk, EveryNumberRunsItsStatementsTemplateDatasetsAndName)
         {501, "pokladnikniha_01.fr3", "SELECT * FROM VIEW_POKLADNI_KNIHA  WHERE ID =7  ORDER BY DATUM,KOD_POHYB ", "", zdroj,
          "Pokladní kniha 1"},
         {511, "saldokonto01.fr3",
-         " SELECT VIEW_POKLADNI_KNIHA.CISLO_FAKTURA,SUM(CASTKA_PRIJEM)  AS CASTKA_UHRAZENO,SUM(KC_CELKEM) AS KC_FAKTURA  "
-         "FROM VIEW_POKLADNI_KNIHA LEFT JOIN FAKTURA_HEAD ON (FAKTURA_HEAD.CISLO_FAKTURA = "
-         "VIEW_POKLADNI_KNIHA.CISLO_FAKTURA) WHERE VIEW_POKLADNI_KNIHA.CISLO_FAKTURA IS NOT NULL GROUP BY "
+         " SELECT VIEW_POKLADNI_KNIHA.CISLO_FAKTURA,SUM(CASTKA_PRIJEM)  AS CASTKA_UHRAZENO,(SELECT SUM(FAKTURA_HEAD.KC_CELKEM) "
+         "FROM FAKTURA_HEAD WHERE FAKTURA_HEAD.CISLO_FAKTURA = VIEW_POKLADNI_KNIHA.CISLO_FAKTURA) AS KC_FAKTURA  "
+         "FROM VIEW_POKLADNI_KNIHA WHERE VIEW_POKLADNI_KNIHA.CISLO_FAKTURA IS NOT NULL GROUP BY "
          "VIEW_POKLADNI_KNIHA.CISLO_FAKTURA ",
          "", zdroj, "Saldokonto"},
     };
@@ -317,6 +317,29 @@ TEST_F(Tisk, TheOverviewAsksItsOptionAndFiltersByIt)
     rSQL_String sql;
     ProvedTiskReportu(r, sql, k);
     EXPECT_TRUE(behy.behy.empty());
+}
+
+TEST_F(Tisk, PaymentsSummaryCountsAnInvoiceOncePerNumberWhateverItsPayments)
+{
+    databaze->ProvestPrikaz("INSERT INTO C_FIN_POHYBY (ID, KOD_POHYB, NAZEV_POHYB, TYP_POHYB) VALUES (91, 'PF', 'Úhrada faktury', 1)");
+    databaze->ProvestPrikaz("INSERT INTO FAKTURA_HEAD (ID, CISLO_FAKTURA, KC_CELKEM) VALUES (91, 'FV00091', 1000)");
+    for (const auto& [id, castka] : {std::pair{91, "400"}, std::pair{92, "600"}})
+        databaze->ProvestPrikaz("INSERT INTO POKLADNI_KNIHA (ID, ID_FIN_DRPOH, DATUM, CASTKA, CISLO_FAKTURA) "
+                                "VALUES (:ID, 91, '2024-03-01', :C, 'FV00091')",
+                                {{"ID", id}, {"C", QString(castka)}});
+    const RadekRozpisu* r = nullptr;
+    for (const RadekRozpisu& x : RozpisSestav())
+        if (x.cislo == 511) r = &x;
+    ASSERT_NE(r, nullptr);
+    fb::Transakce tr(*spojeni, fb::Transakce::Druh::Cteni);
+    fb::Prikaz q(tr, QString::fromUtf8(r->master));
+    q.otevrit();
+    ASSERT_TRUE(q.dalsi());
+    EXPECT_EQ(q.hodnota("CASTKA_UHRAZENO").value<Decimal>(), Decimal(10000000, 4));
+    EXPECT_EQ(q.hodnota("KC_FAKTURA").value<Decimal>(), Decimal(10000000, 4));
+    EXPECT_FALSE(q.dalsi());
+    q.zavrit();
+    tr.commit();
 }
 
 TEST_F(Tisk, TemplateVariablesAreReplacedByTheProgramsCategories)
