@@ -107,6 +107,9 @@ TEST_F(Vyrazy, ValuesAndFormatsAsTheCzechDisplayShowsThem)
         {"[IIF(Odstrankovat and not (1 > 2), 'ano', 'ne')]", "", "ano"},
         {"[IIF(T.\"NAZEV\" <> 'Frankovka' or T.\"POCET\" >= 8, 1, 0)]", "", "0"},
         {"[UpperCase(Copy(T.\"NAZEV\", 1, 5))] [Length(T.\"NAZEV\")]", "", "FRANK 9"},
+        // machine formats: a payment code's IBAN and amount
+        {"[StringReplace('CZ65 0800 0000', ' ', '')]", "", "CZ6508000000"},
+        {"[FormatDecimal(T.\"CENA\", 2)] [FormatDecimal(9500, 2)] [FormatDecimal(0.125, 2)]", "", "1234567.89 9500.00 0.12"},
         // names: variables with hyphens, callback, registered functions
         {"[Subjekt-ObchodniJmeno]", "", "Vinařství U Sklepa"},
         {"RČ [Subjekt-RC-1]/", "", "RČ 755101/"},

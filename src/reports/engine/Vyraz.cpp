@@ -532,6 +532,21 @@ QVariant volatVestavenou(const Uzel& u, KontextVyrazu& k, bool& nalezeno)
         return s.mid(std::max<qint64>(0, naDecimal(arg(1)).rescaled(0).unscaled() - 1),
                      std::max<qint64>(0, naDecimal(arg(2)).rescaled(0).unscaled()));
     }
+    if (f == u"STRINGREPLACE") {
+        pocet(3, 3);
+        const QString co = zobrazit(arg(1));
+        if (co.isEmpty()) return zobrazit(arg(0));
+        return zobrazit(arg(0)).replace(co, zobrazit(arg(2)));
+    }
+    if (f == u"FORMATDECIMAL") {
+        // Plain digits with a decimal point and no grouping, as machine
+        // formats (a payment code's amount) want them.
+        pocet(2, 2);
+        const QVariant v = arg(0);
+        if (v.isNull()) return QString();
+        const int mista = std::clamp(int(naDecimal(arg(1)).rescaled(0).unscaled()), 0, 10);
+        return naDecimal(v).rescaled(mista).toString();
+    }
     if (f == u"POS") { pocet(2, 2); return QVariant::fromValue(qint64(zobrazit(arg(1)).indexOf(zobrazit(arg(0))) + 1)); }
     if (f == u"ABS") {
         pocet(1, 1);
