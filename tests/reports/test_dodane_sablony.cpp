@@ -695,6 +695,22 @@ TEST_F(DodaneSablony, NoQrCodeWithoutAnAccountOrAnAmountDue)
     }
 }
 
+TEST_F(DodaneSablony, AnInvoiceWithoutRowsStillShowsItsTotal)
+{
+    s_databaze->ProvestPrikaz("INSERT INTO FAKTURA_HEAD (ID, CISLO_FAKTURA, VAR_SYMBOL, DATUM_VYSTAVENI, DATUM_SPLATNOST) "
+                              "VALUES (9001, 'FV2024/0099', '20240099', '2024-03-05', '2024-03-19')");
+    s_databaze->ProvestPrikaz("EXECUTE PROCEDURE AKTUALIZACE_CENY_FAKTURY 9001");
+    for (int cislo : {51, 52, 53, 54}) {
+        SCOPED_TRACE(cislo);
+        const QString pdf = m_dir.filePath(QStringLiteral("bez_radku_%1.pdf").arg(cislo));
+        ASSERT_EQ(vytisknout(pripad(cislo), QStringLiteral(" WHERE ID =9001 "), pdf), 1);
+        const QString text = textPdf(pdf).join(u'\n');
+        EXPECT_TRUE(text.contains(QStringLiteral("FV2024/0099")));
+        EXPECT_TRUE(text.contains(QStringLiteral("0,00 Kč"))) << text.toStdString();
+    }
+    s_databaze->ProvestPrikaz("EXECUTE PROCEDURE FAKTURA_HEAD_DEL 9001");
+}
+
 TEST_F(DodaneSablony, EveryInvoiceOfTheSelectionStartsItsOwnPage)
 {
     const QString pdf = m_dir.filePath("vsechny.pdf");

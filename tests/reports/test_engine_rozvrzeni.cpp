@@ -134,6 +134,46 @@ TEST(Rozvrzeni, StretchingTextGrowsItsBandAndPushesTheNextDown)
     EXPECT_DOUBLE_EQ(st.prvky[3].mm.height(), 5) << "a short text keeps the band's height";
 }
 
+TEST(Rozvrzeni, ObjectsBelowAGrownTextMoveDown)
+{
+    Sestava s;
+    const QString dlouhy = QString("Tento doklad slouží jako osvědčení o chráněném označení původu ").repeated(6);
+    s.pridatTabulku("T", pomoc::tabulka({"POPIS"}, {{dlouhy}}));
+    s.nacistZDat(pomoc::sablona(
+        "<Band type=\"MasterData\" name=\"D\" dataset=\"T\" height=\"16\">"
+        "<Text name=\"Nazev\" x=\"0\" y=\"0\" width=\"60\" height=\"5\">Ryzlink</Text>"
+        "<Text name=\"Popis\" x=\"0\" y=\"5\" width=\"60\" height=\"5\" stretch=\"true\">[T.\"POPIS\"]</Text>"
+        "<Text name=\"Bokem\" x=\"70\" y=\"5\" width=\"30\" height=\"5\">vedle</Text>"
+        "<Text name=\"Pod\" x=\"0\" y=\"11\" width=\"60\" height=\"5\">Šarže L21</Text></Band>"
+        "<Band type=\"Footer\" name=\"F\" height=\"5\"><Text x=\"0\" y=\"0\" width=\"90\" height=\"5\">Konec</Text></Band>"));
+    const auto st = pomoc::rozvrhnout(s).stranky[0];
+    ASSERT_EQ(st.prvky.size(), 5);
+    const double narust = sestavy::vyskaTextu(*st.prvky[1].objekt, dlouhy, 60) - 5;
+    ASSERT_GT(narust, 5);
+    EXPECT_DOUBLE_EQ(st.prvky[0].mm.top(), 10) << "above the grown text nothing moves";
+    EXPECT_DOUBLE_EQ(st.prvky[2].mm.top(), 15) << "beside it nothing moves";
+    EXPECT_NEAR(st.prvky[3].mm.top(), 10 + 11 + narust, 1e-6) << "below it moves by the growth";
+    EXPECT_NEAR(st.prvky[4].mm.top(), 10 + 16 + narust, 1e-6) << "the band grew by the same";
+}
+
+TEST(Rozvrzeni, ADetailWithoutRowsPrintsItsFootersOnlyWhenAsked)
+{
+    for (const bool tisknout : {false, true}) {
+        SCOPED_TRACE(tisknout);
+        Sestava s;
+        s.pridatTabulku("H", pomoc::tabulka({"CISLO"}, {{"FV1"}}));
+        s.pridatTabulku("R", pomoc::tabulka({"CENA"}, {}));
+        s.nacistZDat(pomoc::sablona(QString(
+            "<Band type=\"MasterData\" name=\"M\" dataset=\"H\" height=\"5\"><Text x=\"0\" y=\"0\" width=\"90\" height=\"5\">[H.\"CISLO\"]</Text></Band>"
+            "<Band type=\"Header\" name=\"Z\" height=\"5\"><Text x=\"0\" y=\"0\" width=\"90\" height=\"5\">Položky</Text></Band>"
+            "<Band type=\"DetailData\" name=\"D\" dataset=\"R\" height=\"5\"%1><Text x=\"0\" y=\"0\" width=\"90\" height=\"5\">[R.\"CENA\"]</Text></Band>"
+            "<Band type=\"Footer\" name=\"F\" height=\"5\"><Text x=\"0\" y=\"0\" width=\"90\" height=\"5\">Celkem [SUM(R.\"CENA\", D)] z [COUNT(D)]</Text></Band>")
+                                        .arg(tisknout ? " printIfEmpty=\"true\"" : "")));
+        EXPECT_EQ(pomoc::textyStranek(pomoc::rozvrhnout(s)).value(0),
+                  tisknout ? QStringList({"FV1", "Položky", "Celkem 0 z 0"}) : QStringList({"FV1"}));
+    }
+}
+
 TEST(Rozvrzeni, PdfHasThePagesOfTheLayoutInTheirSizeAndCzechText)
 {
     Sestava s;

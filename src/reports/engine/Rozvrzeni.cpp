@@ -523,7 +523,21 @@ private:
             m_otevrene.insert(z);
         }
         const int n = z->pocet();
-        if (n <= 0) return;
+        if (n <= 0) {
+            // Without rows only a band that asks for it prints its headers
+            // and footers (an invoice without rows still shows its totals).
+            if (p.tiskPrazdneho) {
+                // Sums over the band exist, empty, even though no row was collected.
+                for (const Uzel* u : m_sledovane.value(p.nazev.toLower()))
+                    if (!m_agregaty.contains(u)) m_agregaty[u] = Agregat{};
+                const int radekPred = m_radekPasu;
+                m_radekPasu = 0;
+                for (const Pas* h : b.hlavicky) tisk(*h);
+                for (const Pas* f : b.paticky) tisk(*f);
+                m_radekPasu = radekPred;
+            }
+            return;
+        }
         const int opakovanychPred = int(m_opakovane.size());
         const int radekPred = m_radekPasu;
         m_radky[z] = 0;
@@ -603,6 +617,7 @@ private:
         prvky.reserve(p.objekty.size());
         vyska = p.vyska;
         bool roztazeno = false;
+        QVector<double> narust;   // growth of each item's own text
         for (const Objekt& o : p.objekty) {
             m_objekt = &o;
             m_pas = &p;
@@ -614,13 +629,14 @@ private:
                 PrvekStranky pr;
                 pr.objekt = &o;
                 pr.mm = QRectF(o.x, o.y, o.sirka, o.vyska);
+                double roste = 0;
                 switch (o.druh) {
                 case DruhObjektu::Text:
                     pr.text = textObjektu(o, true);
                     if (o.roztahovat) {
                         const double potreba = vyskaTextu(o, pr.text, o.sirka);
                         if (potreba > o.vyska) {
-                            vyska = std::max(vyska, p.vyska + potreba - o.vyska);
+                            roste = potreba - o.vyska;
                             roztazeno = true;
                         }
                     }
@@ -651,6 +667,7 @@ private:
                     break;
                 }
                 prvky.append(std::move(pr));
+                narust.append(roste);
             } catch (const ChybaVyrazu& e) {
                 chybaObjektu(o, p, e.zprava());
             } catch (const ChybaKodu& e) {
@@ -664,10 +681,34 @@ private:
             }
         }
         if (roztazeno) {
-            // Stretching texts reach down to the grown band's bottom, keeping their gap.
-            for (PrvekStranky& pr : prvky)
+            // Objects below a grown text move down by its growth (and by what
+            // moved that text); the band grows by the largest shift plus growth.
+            const int n = int(prvky.size());
+            QVector<int> poradi(n);
+            for (int i = 0; i < n; ++i) poradi[i] = i;
+            std::stable_sort(poradi.begin(), poradi.end(),
+                             [&](int a, int b) { return prvky[a].objekt->y < prvky[b].objekt->y; });
+            QVector<double> posun(n, 0);
+            double rust = 0;
+            for (int a = 0; a < n; ++a) {
+                const int j = poradi[a];
+                const Objekt& oj = *prvky[j].objekt;
+                for (int b = 0; b < a; ++b) {
+                    const int i = poradi[b];
+                    const Objekt& oi = *prvky[i].objekt;
+                    if (narust[i] + posun[i] > 0 && oi.y + oi.vyska <= oj.y + 1e-6)
+                        posun[j] = std::max(posun[j], posun[i] + narust[i]);
+                }
+                rust = std::max(rust, posun[j] + narust[j]);
+            }
+            vyska = p.vyska + rust;
+            for (int j = 0; j < n; ++j) {
+                PrvekStranky& pr = prvky[j];
+                pr.mm.translate(0, posun[j]);
+                // Stretching texts reach down to the grown band's bottom, keeping their gap.
                 if (pr.objekt->druh == DruhObjektu::Text && pr.objekt->roztahovat)
-                    pr.mm.setHeight(pr.objekt->vyska + vyska - p.vyska);
+                    pr.mm.setHeight(pr.objekt->vyska + rust - posun[j]);
+            }
         }
         m_objekt = nullptr;
         return prvky;

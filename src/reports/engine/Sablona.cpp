@@ -226,7 +226,7 @@ Objekt nacistObjekt(const QDomElement& e)
 
 Pas nacistPas(const QDomElement& e)
 {
-    const Prvek p(e, {"type", "name", "height", "dataset", "condition", "visible", "of", "newPage", "repeat", "firstPage"});
+    const Prvek p(e, {"type", "name", "height", "dataset", "condition", "visible", "of", "newPage", "repeat", "firstPage", "printIfEmpty"});
     Pas pas;
     pas.radek = p.radek();
     const QString typ = p.text("type");
@@ -245,11 +245,14 @@ Pas nacistPas(const QDomElement& e)
     pas.novaStranka = p.logicka("newPage", false);
     pas.opakovat = p.logicka("repeat", false);
     pas.naPrvniStrance = p.logicka("firstPage", true);
+    pas.tiskPrazdneho = p.logicka("printIfEmpty", false);
     const bool datovy = pas.typ == TypPasu::MasterData || pas.typ == TypPasu::DetailData;
     if (datovy && pas.dataset.isEmpty())
         chyba(pas.radek, QStringLiteral("pás %1 potřebuje atribut dataset").arg(typ));
     if (!datovy && !pas.dataset.isEmpty())
         chyba(pas.radek, QStringLiteral("pás %1 nemá dataset").arg(typ));
+    if (!datovy && pas.tiskPrazdneho)
+        chyba(pas.radek, QStringLiteral("atribut printIfEmpty patří jen pásu s datasetem"));
     if (pas.typ == TypPasu::GroupHeader && !pas.podminkaVyraz)
         chyba(pas.radek, QStringLiteral("pás GroupHeader potřebuje atribut condition"));
     for (QDomElement o = e.firstChildElement(); !o.isNull(); o = o.nextSiblingElement()) {
@@ -562,6 +565,7 @@ QByteArray zapsatSablonu(const Sablona& s)
             if (p.novaStranka) w.writeAttribute("newPage", "true");
             if (p.opakovat) w.writeAttribute("repeat", "true");
             if (!p.naPrvniStrance) w.writeAttribute("firstPage", "false");
+            if (p.tiskPrazdneho) w.writeAttribute("printIfEmpty", "true");
             for (const Objekt& o : p.objekty) zapsatObjekt(w, o);
             w.writeEndElement();
         }

@@ -78,6 +78,7 @@ struct Pas {
     bool novaStranka = false;             // data band: each record starts a new page
     bool opakovat = false;                // Header/GroupHeader: repeated on every new page
     bool naPrvniStrance = true;           // PageHeader: also on the first page
+    bool tiskPrazdneho = false;           // data band: its headers and footers print even without rows
     QVector<Objekt> objekty;
 };
 
