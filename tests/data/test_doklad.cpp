@@ -14,11 +14,7 @@ namespace {
 
 QVariant jedna(fb::Spojeni& s, const QString& sql, const Parametry& p = {})
 {
-    Transakce tr(s, Transakce::Druh::Cteni);
-    Prikaz q(tr, sql);
-    for (const auto& [k, v] : p) q.nastav(k, v);
-    q.provest();
-    return q.hodnota(0);
+    return JednaHodnota(s, sql, p);
 }
 
 class Doklad : public ::testing::Test {

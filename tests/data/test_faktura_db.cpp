@@ -34,11 +34,7 @@ protected:
 
     QVariant hodnota(const QString& sql, const Parametry& p = {})
     {
-        Transakce tr(*spojeni, Transakce::Druh::Cteni);
-        Prikaz q(tr, sql);
-        for (const auto& [k, v] : p) q.nastav(k, v);
-        q.provest();
-        return q.hodnota(0);
+        return JednaHodnota(*spojeni, sql, p);
     }
 
     int ulozitFakturu(std::initializer_list<Radek> radky, const QString& cislo = "FV00001", QVariant pravidlo = {})

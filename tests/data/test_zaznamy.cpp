@@ -23,11 +23,7 @@ protected:
 
     QVariant jedna(const QString& sql, const Parametry& p = {})
     {
-        Transakce tr(*spojeni, Transakce::Druh::Cteni);
-        Prikaz q(tr, sql);
-        for (const auto& [k, v] : p) q.nastav(k, v);
-        q.provest();
-        return q.hodnota(0);
+        return JednaHodnota(*spojeni, sql, p);
     }
 
     MemTable novy(const QString& tabulka)

@@ -150,24 +150,11 @@ protected:
 
     QVariant hodnota(const QString& sql)
     {
-        Transakce tr(*spojeni, Transakce::Druh::Cteni);
-        Prikaz q(tr, sql);
-        q.otevrit();
-        const QVariant v = q.dalsi() ? q.hodnota(0) : QVariant();
-        q.zavrit();
-        tr.commit();
-        return v;
+        return JednaHodnota(*spojeni, sql);
     }
     QStringList sloupec(const QString& sql)
     {
-        Transakce tr(*spojeni, Transakce::Druh::Cteni);
-        Prikaz q(tr, sql);
-        q.otevrit();
-        QStringList out;
-        while (q.dalsi()) out << (q.hodnota(0).isNull() ? QStringLiteral("null") : q.hodnota(0).toString());
-        q.zavrit();
-        tr.commit();
-        return out;
+        return SloupecHodnot(*spojeni, sql);
     }
 
     TestDb testDb;

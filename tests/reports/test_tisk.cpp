@@ -130,13 +130,7 @@ protected:
 
     QVariant jedna(const QString& sql)
     {
-        fb::Transakce tr(*spojeni, fb::Transakce::Druh::Cteni);
-        fb::Prikaz q(tr, sql);
-        q.otevrit();
-        const QVariant v = q.dalsi() ? q.hodnota(0) : QVariant();
-        q.zavrit();
-        tr.commit();
-        return v;
+        return JednaHodnota(*spojeni, sql);
     }
 
     TestDb db;

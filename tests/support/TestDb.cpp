@@ -76,3 +76,27 @@ fb::ParametryPripojeni ServerDb::parametry() const
     p.heslo = hesloDatabaze();
     return p;
 }
+
+QVariant JednaHodnota(fb::Spojeni& spojeni, const QString& sql, const QList<QPair<QString, QVariant>>& parametry)
+{
+    fb::Transakce tr(spojeni, fb::Transakce::Druh::Cteni);
+    fb::Prikaz q(tr, sql);
+    for (const auto& [jmeno, hodnota] : parametry) q.nastav(jmeno, hodnota);
+    q.otevrit();
+    const QVariant v = q.dalsi() ? q.hodnota(0) : QVariant();
+    q.zavrit();
+    tr.commit();
+    return v;
+}
+
+QStringList SloupecHodnot(fb::Spojeni& spojeni, const QString& sql)
+{
+    fb::Transakce tr(spojeni, fb::Transakce::Druh::Cteni);
+    fb::Prikaz q(tr, sql);
+    q.otevrit();
+    QStringList out;
+    while (q.dalsi()) out << (q.hodnota(0).isNull() ? QStringLiteral("null") : q.hodnota(0).toString());
+    q.zavrit();
+    tr.commit();
+    return out;
+}

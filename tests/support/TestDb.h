@@ -5,6 +5,10 @@
 
 #include "data/fb/Fb.h"
 
+#include <QList>
+#include <QPair>
+#include <QVariant>
+
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +54,12 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
     for (const QString& s : l) *os << " \"" << s.toStdString() << "\"";
     *os << " }";
 }
+
+// The first column of the first row of a select (invalid when there is no
+// row), read on a read transaction of its own.
+QVariant JednaHodnota(fb::Spojeni& spojeni, const QString& sql, const QList<QPair<QString, QVariant>>& parametry = {});
+// The first column of every row as text, "null" for a null.
+QStringList SloupecHodnot(fb::Spojeni& spojeni, const QString& sql);
 
 // Password of SYSDBA on the test server: the program's setting, overridable
 // through KORBATO_DB_PASSWORD.

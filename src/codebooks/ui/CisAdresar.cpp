@@ -1,6 +1,7 @@
 #include "CisAdresar.h"
 
 #include "DialogAresToAdresar.h"
+#include "PoleEditoru.h"
 #include "app/DM1.h"
 #include "app/Dialogs.h"
 #include "app/Verze.h"
@@ -17,24 +18,6 @@
 #include <QToolBar>
 
 namespace {
-
-TKDBEditTarn* novyEdit(QWidget* rodic, const char* jmeno, int sirka)
-{
-    auto* e = new TKDBEditTarn(rodic);
-    e->setObjectName(QLatin1String(jmeno));
-    e->KeyLikeTab = keyEnter;   // every edit moves on with Enter
-    e->setMinimumWidth(sirka);
-    return e;
-}
-
-TJvDBComboBoxTarn* novaVolba(QWidget* rodic, const char* jmeno, int sirka)
-{
-    auto* c = new TJvDBComboBoxTarn(rodic);
-    c->setObjectName(QLatin1String(jmeno));
-    c->KeyLikeTab = keyEnter;
-    c->setMinimumWidth(sirka);
-    return c;
-}
 
 QPushButton* prehazovac(QWidget* rodic)
 {

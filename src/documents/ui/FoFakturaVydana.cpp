@@ -6,6 +6,7 @@
 #include "app/VyjimkaLog.h"
 #include "codebooks/ui/CisAdresar.h"
 #include "codebooks/ui/CisZbozi.h"
+#include "codebooks/ui/PoleEditoru.h"
 #include "documents/Castka.h"
 #include "documents/FakturaVydana.h"
 #include "documents/VypocetRadku.h"
@@ -101,15 +102,6 @@ public:
     int parametr;
 };
 
-TKDBEditTarn* novyEdit(QWidget* rodic, const char* jmeno, int sirka)
-{
-    auto* e = new TKDBEditTarn(rodic);
-    e->setObjectName(QLatin1String(jmeno));
-    e->KeyLikeTab = keyEnter;
-    e->setMinimumWidth(sirka);
-    return e;
-}
-
 TDBEditDateTarn* noveDatum(QWidget* rodic, const char* jmeno)
 {
     auto* e = new TDBEditDateTarn(rodic);
@@ -142,6 +134,17 @@ QLabel* popisek(QWidget* rodic, const QString& text, QWidget* buddy)
     auto* l = new QLabel(text, rodic);
     l->setBuddy(buddy);
     return l;
+}
+
+// Rows of label and field from the grid's first row; the next free row.
+int radkyFormulare(QGridLayout* g, std::initializer_list<std::pair<QString, QWidget*>> radky, Qt::Alignment zarovnani = {})
+{
+    int r = 0;
+    for (const auto& [text, w] : radky) {
+        g->addWidget(popisek(g->parentWidget(), text, w), r, 0, Qt::AlignTop);
+        g->addWidget(w, r++, 1, zarovnani);
+    }
+    return r;
 }
 
 QPushButton* tlacitko(QWidget* rodic, const char* jmeno, const QString& text, int sirka = 0)
@@ -351,15 +354,11 @@ void TFoFakturaVydanaEdit::vytvoritHlavicku(QWidget* rodic)
     svazat(EdInfoRadek1, QStringLiteral("INFO_RADEK_1"));
     svazat(EdInfoRadek2, QStringLiteral("INFO_RADEK_2"));
     svazat(EdInfoRadek3, QStringLiteral("INFO_RADEK_3"));
-    int r = 0;
-    for (auto [text, w] : {std::pair<QString, QWidget*>{QStringLiteral("Text na začátku dokladu"), MemoTextZacatek},
-                           {QStringLiteral("Text na konci dokladu"), MemoTextKonec},
-                           {QStringLiteral("Info řádek 1"), EdInfoRadek1},
-                           {QStringLiteral("Info řádek 2"), EdInfoRadek2},
-                           {QStringLiteral("Info řádek 3"), EdInfoRadek3}}) {
-        gt->addWidget(popisek(texty, text, w), r, 0, Qt::AlignTop);
-        gt->addWidget(w, r++, 1);
-    }
+    const int r = radkyFormulare(gt, {{QStringLiteral("Text na začátku dokladu"), MemoTextZacatek},
+                                      {QStringLiteral("Text na konci dokladu"), MemoTextKonec},
+                                      {QStringLiteral("Info řádek 1"), EdInfoRadek1},
+                                      {QStringLiteral("Info řádek 2"), EdInfoRadek2},
+                                      {QStringLiteral("Info řádek 3"), EdInfoRadek3}});
     gt->setColumnStretch(1, 1);
     gt->setRowStretch(r, 1);
     tabs->addTab(texty, QStringLiteral("Texty na dokladu"));
@@ -588,16 +587,13 @@ void TFoFakturaVydanaEdit::vytvoritRadky(QWidget* rodic)
         m_detail << v;
         dynamic_cast<QWidget*>(v)->installEventFilter(this);
     }
-    int r = 0;
-    for (auto [text, w] : {std::pair<QString, QWidget*>{QStringLiteral("Název položky  (ř. A)"), EdRadekA},
-                           {QStringLiteral("Název položky  (ř. B)"), CbRadekB},
-                           {QStringLiteral("Název položky  (ř. C)"), EdRadekC},
-                           {QStringLiteral("Popis položky"), MemoPopisZbozi},
-                           {QStringLiteral("Sleva %"), EdSlevaDetail},
-                           {QStringLiteral("Množství"), EdMnozstviDetail}}) {
-        g->addWidget(popisek(detail, text, w), r, 0, Qt::AlignTop);
-        g->addWidget(w, r++, 1, Qt::AlignLeft);
-    }
+    const int r = radkyFormulare(g, {{QStringLiteral("Název položky  (ř. A)"), EdRadekA},
+                                     {QStringLiteral("Název položky  (ř. B)"), CbRadekB},
+                                     {QStringLiteral("Název položky  (ř. C)"), EdRadekC},
+                                     {QStringLiteral("Popis položky"), MemoPopisZbozi},
+                                     {QStringLiteral("Sleva %"), EdSlevaDetail},
+                                     {QStringLiteral("Množství"), EdMnozstviDetail}},
+                                 Qt::AlignLeft);
     g->setColumnStretch(1, 1);
     g->setRowStretch(r, 1);
     tabs->addTab(detail, QStringLiteral("Detail položky"));

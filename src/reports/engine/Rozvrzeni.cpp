@@ -510,18 +510,9 @@ private:
         const Pas& p = *b.data;
         ZdrojDat* z = m_d.dataset(p.dataset);
         if (!z) chybaPasu(p, QStringLiteral("dataset „%1“ neexistuje (sestava má: %2)").arg(p.dataset, jmenaDatasetu()));
-        if (!z->master().isEmpty() || !m_otevrene.contains(z)) {
-            QVariant id;
-            if (!z->master().isEmpty()) {
-                ZdrojDat* m = m_d.dataset(z->master());
-                if (m) {
-                    otevritJednou(m);
-                    m->hodnota(m_radky.value(m, 0), QStringLiteral("ID"), id);
-                }
-            }
-            z->otevrit(id);
-            m_otevrene.insert(z);
-        }
+        // A detail is read again for every row of its master.
+        if (!z->master().isEmpty()) m_otevrene.remove(z);
+        otevritJednou(z);
         const int n = z->pocet();
         if (n <= 0) {
             // Without rows only a band that asks for it prints its headers

@@ -49,13 +49,7 @@ protected:
 
     QVariant jedna(const QString& sql)
     {
-        fb::Transakce tr(dm->db().spojeni(), fb::Transakce::Druh::Cteni);
-        fb::Prikaz q(tr, sql);
-        q.otevrit();
-        const QVariant v = q.dalsi() ? q.hodnota(0) : QVariant();
-        q.zavrit();
-        tr.commit();
-        return v;
+        return JednaHodnota(dm->db().spojeni(), sql);
     }
     int pocet(const QString& tabulka, const QString& kde = "1=1")
     {

@@ -73,14 +73,7 @@ protected:
 
     QVariant hodnota(const QString& sql, const Parametry& p = {})
     {
-        auto tr = dm->db().NovaCteciTransakce();
-        fb::Prikaz q(*tr, sql);
-        for (const auto& [k, v] : p) q.nastav(k, v);
-        q.otevrit();
-        const QVariant v = q.dalsi() ? q.hodnota(0) : QVariant();
-        q.zavrit();
-        tr->commit();
-        return v;
+        return JednaHodnota(dm->db().spojeni(), sql, p);
     }
 
     static QStringList sloupec(TFoBasedView& o, const char* pole)

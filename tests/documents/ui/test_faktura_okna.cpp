@@ -51,24 +51,11 @@ protected:
 
     QVariant jedna(const QString& sql)
     {
-        fb::Transakce tr(dm->db().spojeni(), fb::Transakce::Druh::Cteni);
-        fb::Prikaz q(tr, sql);
-        q.otevrit();
-        const QVariant v = q.dalsi() ? q.hodnota(0) : QVariant();
-        q.zavrit();
-        tr.commit();
-        return v;
+        return JednaHodnota(dm->db().spojeni(), sql);
     }
     QStringList sloupec(const QString& sql)
     {
-        fb::Transakce tr(dm->db().spojeni(), fb::Transakce::Druh::Cteni);
-        fb::Prikaz q(tr, sql);
-        q.otevrit();
-        QStringList out;
-        while (q.dalsi()) out << q.hodnota(0).toString();
-        q.zavrit();
-        tr.commit();
-        return out;
+        return SloupecHodnot(dm->db().spojeni(), sql);
     }
 
     std::unique_ptr<TFoFakturaVydanaView> otevrit()
