@@ -5,6 +5,7 @@
 
 #include "TestDb.h"
 #include "data/Databaze.h"
+#include "documents/FakturaVydana.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -61,11 +62,7 @@ protected:
             const Decimal celkem(Decimal::parse(QString(x.zaklad), 4)->unscaled() + Decimal::parse(QString(x.dph), 4)->unscaled(), 4);
             r.nastavit("CENA_RADEK", QVariant::fromValue(celkem));
         }
-        db->UlozitDoklad(h, "FAKTURA_HEAD", &r, "FAKTURA_ROWS", [id](Transakce& tr) {
-            Prikaz q(tr, "EXECUTE PROCEDURE AKTUALIZACE_CENY_FAKTURY :ID_FAKTURA_HEAD");
-            q.nastav("ID_FAKTURA_HEAD", id);
-            q.provest();
-        });
+        UlozitFakturu(*db, h, r);
         return id;
     }
 

@@ -101,18 +101,11 @@ TEST(Katalog, GroupNames)
 
 // ---------------------------------------------------------------- dispatch
 
-class Tisk : public ::testing::Test {
+class Tisk : public ProstrediTisku {
 protected:
     void SetUp() override
     {
-        spojeni = db.pripojit();
-        databaze = std::make_unique<Databaze>(*spojeni);
-        sestavy = slozka.path() + "/Reports/";
-        QDir().mkpath(sestavy);
-        k.spojeni = spojeni.get();
-        k.slozkaSestav = sestavy;
-        k.spoustec = &behy;
-        k.priNacteniSablony = [this](const QString& c) { nactene << c; };
+        ProstrediTisku::SetUp();
         k.subjekt.ObchodniJmeno = "Vinařství U Dvou dubů";
         k.subjekt.ICO = "12345678";
     }
@@ -128,19 +121,6 @@ protected:
         }
     }
 
-    QVariant jedna(const QString& sql)
-    {
-        return JednaHodnota(*spojeni, sql);
-    }
-
-    TestDb db;
-    std::unique_ptr<fb::Spojeni> spojeni;
-    std::unique_ptr<Databaze> databaze;
-    QTemporaryDir slozka;
-    QString sestavy;
-    ZaznamBehu behy;
-    QStringList nactene;
-    KontextTisku k;
 };
 
 const QString W = QStringLiteral(" WHERE ID =7 ");

@@ -12,24 +12,8 @@
 
 namespace {
 
-class Uzivatelske : public ::testing::Test {
+class Uzivatelske : public ProstrediTisku {
 protected:
-    void SetUp() override
-    {
-        spojeni = db.pripojit();
-        databaze = std::make_unique<Databaze>(*spojeni);
-        sestavy = slozka.path() + "/Reports/";
-        QDir().mkpath(sestavy);
-        k.spojeni = spojeni.get();
-        k.slozkaSestav = sestavy;
-        k.spoustec = &behy;
-        k.priNacteniSablony = [this](const QString& c) { nactene << c; };
-    }
-
-    QVariant jedna(const QString& sql)
-    {
-        return JednaHodnota(*spojeni, sql);
-    }
 
     QByteArray fixture(const char* jmeno)
     {
@@ -38,14 +22,6 @@ protected:
         return f.readAll();
     }
 
-    TestDb db;
-    std::unique_ptr<fb::Spojeni> spojeni;
-    std::unique_ptr<Databaze> databaze;
-    QTemporaryDir slozka;
-    QString sestavy;
-    ZaznamBehu behy;
-    QStringList nactene;
-    KontextTisku k;
 };
 
 // ---------------------------------------------------------------- stored templates

@@ -2,7 +2,14 @@
 // A report runner that records every run instead of showing a window, and
 // a Reports folder in a temporary directory filled with test templates.
 
+#include "TestDb.h"
+#include "data/Databaze.h"
+#include "reports/TiskSestav.h"
 #include "reports/engine/Sestava.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <QDir>
 #include <QFile>
@@ -58,3 +65,31 @@ inline void pripravitSablonu(const QString& slozkaSestav, const QString& relativ
     if (!QFile::copy(QStringLiteral(KORBATO_FIXTURES "/sablony_tisk/") + fixture, cil))
         throw std::runtime_error("cannot copy the template " + fixture.toStdString());
 }
+
+// A database copy, a Reports folder of its own and a print context whose runs
+// are recorded and whose template loads are listed.
+class ProstrediTisku : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        spojeni = db.pripojit();
+        databaze = std::make_unique<Databaze>(*spojeni);
+        sestavy = slozka.path() + "/Reports/";
+        QDir().mkpath(sestavy);
+        k.spojeni = spojeni.get();
+        k.slozkaSestav = sestavy;
+        k.spoustec = &behy;
+        k.priNacteniSablony = [this](const QString& c) { nactene << c; };
+    }
+
+    QVariant jedna(const QString& sql) { return JednaHodnota(*spojeni, sql); }
+
+    TestDb db;
+    std::unique_ptr<fb::Spojeni> spojeni;
+    std::unique_ptr<Databaze> databaze;
+    QTemporaryDir slozka;
+    QString sestavy;
+    ZaznamBehu behy;
+    QStringList nactene;
+    KontextTisku k;
+};
