@@ -546,6 +546,13 @@ void TFoFakturaVydanaEdit::vytvoritRadky(QWidget* rodic)
                 const int nazev = ModelRadky->sloupecPole(QStringLiteral("RADEK_A"));
                 const int mnozstvi = ModelRadky->sloupecPole(QStringLiteral("MNOZSTVI"));
                 if (!nyni.isValid()) return;
+                // Leaving the card code of a row without one: the goods pick.
+                if (predtim.isValid() && predtim.column() == kod && nyni.row() == predtim.row() && nyni.column() != kod &&
+                    predtim.row() < Radky.pocetRadku()) {
+                    Radky.prejit(predtim.row());
+                    if (Radky.text(QStringLiteral("KOD_KARTA")).trimmed().isEmpty() && !m_zpracovavamKod)
+                        QTimer::singleShot(0, this, [this] { DoplnitSklKmenPol(); });
+                }
                 // The item name is reached only through its button.
                 if (nyni.column() == nazev) {
                     const int dalsi = predtim.isValid() && predtim.column() > nazev ? nazev - 1 : nazev + 1;
@@ -553,13 +560,6 @@ void TFoFakturaVydanaEdit::vytvoritRadky(QWidget* rodic)
                         if (r < ModelRadky->rowCount()) GridRadky->setCurrentIndex(ModelRadky->index(r, dalsi));
                     });
                     return;
-                }
-                // Leaving the card code of a row without one: the goods pick.
-                if (predtim.isValid() && predtim.column() == kod && nyni.row() == predtim.row() && nyni.column() != kod &&
-                    predtim.row() < Radky.pocetRadku()) {
-                    Radky.prejit(predtim.row());
-                    if (Radky.text(QStringLiteral("KOD_KARTA")).trimmed().isEmpty() && !m_zpracovavamKod)
-                        QTimer::singleShot(0, this, [this] { DoplnitSklKmenPol(); });
                 }
                 if (nyni.column() == mnozstvi) PrepocitatRadekGridu(nyni.row());
             });

@@ -28,6 +28,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -202,6 +203,46 @@ TEST_F(FakturaOkna, ANewInvoiceFromTheRuleWithRowsByCodeAndByPick)
         ulozit(e);
     });
     EXPECT_EQ(sloupec("SELECT CISLO_FAKTURA FROM FAKTURA_HEAD ORDER BY ID"), QStringList({prvniCislo, CisloDokladuZPravidla(pravidlo)}));
+}
+
+TEST_F(FakturaOkna, KeysOfTheRowsGrid)
+{
+    ZaznamDialogu dialogy;
+    auto o = otevrit();
+    sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+        QStringList podminky;
+        vybiratKartu(e, "KR01", &podminky);
+        // Insert appends a row and puts the focus on its card code.
+        EXPECT_EQ(e->ActInsertNewRadek->shortcut(), QKeySequence(Qt::Key_Insert));
+        EXPECT_EQ(e->ActDoplnitSklKmenPol->shortcut(), QKeySequence(Qt::Key_F7));
+        e->ActInsertNewRadek->trigger();
+        ASSERT_EQ(e->ModelRadky->rowCount(), 1);
+        EXPECT_EQ(e->GridRadky->currentIndex().column(), e->ModelRadky->sloupecPole("KOD_KARTA"));
+        // Leaving the empty code opens the pick without a restriction; the
+        // item name is stepped over.
+        QTest::keyClick(e->GridRadky, Qt::Key_Tab);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(podminky, QStringList({""}));
+        EXPECT_EQ(bunka(e, 0, "RADEK_A"), "Dárková krabice");
+        EXPECT_EQ(e->GridRadky->currentIndex().column(), e->ModelRadky->sloupecPole("MNOZSTVI"));
+        // Enter moves to the next cell like Tab.
+        QTest::keyClick(e->GridRadky, Qt::Key_Return);
+        EXPECT_EQ(e->GridRadky->currentIndex().column(), e->ModelRadky->sloupecPole("KOD_MJ"));
+        // The wheel moves between rows.
+        e->ActInsertNewRadek->trigger();
+        ASSERT_EQ(e->ModelRadky->rowCount(), 2);
+        QWheelEvent dolu(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        e->GridRadky->setCurrentIndex(e->ModelRadky->index(0, 1));
+        QApplication::sendEvent(e->GridRadky->viewport(), &dolu);
+        EXPECT_EQ(e->GridRadky->currentIndex().row(), 1);
+        // Ctrl+Enter (on release) and F7 run the pick too.
+        QTest::keyClick(e->GridRadky, Qt::Key_Return, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(podminky.size(), 2);
+        e->findChild<QAction*>("ActDoplnitSklKmenPol")->trigger();
+        EXPECT_EQ(podminky.size(), 3);
+    });
 }
 
 TEST_F(FakturaOkna, CopyEditDeleteAllRowsAndARefusedSave)
