@@ -1020,6 +1020,8 @@ void TFoFakturaVydanaView::VytvoritEditor()
 {
     if (!EditMemForm) EditMemForm = new TFoFakturaVydanaEdit(this);
     EditMemForm->FormModulCodeNameEdit = FormModulCodeNameView;
+    // The editor serves one invoice after another: no rule is applied yet.
+    static_cast<TFoFakturaVydanaEdit*>(EditMemForm)->PocetDnuSplatnost = 0;
 }
 
 void TFoFakturaVydanaView::PoSestaveniSloupcu()

@@ -276,6 +276,10 @@ TEST_F(FakturaOkna, CopyEditDeleteAllRowsAndARefusedSave)
     o->ViewDataGridMain->setCurrentIndex(o->BaseDataSet->index(najit, 0));
     sEditorem([&] { o->Editovat(); }, [&](TFoFakturaVydanaEdit* e) {
         ASSERT_EQ(e->ModelRadky->rowCount(), 2);
+        // No rule applied in this editing: an empty due date takes the issue date itself.
+        e->EdDatumSplatnost->setText("");
+        vstoupit(e->EdDatumSplatnost);
+        EXPECT_EQ(e->EdDatumSplatnost->text(), e->EdDatumVystaveni->text());
         e->EdObjednavka->setText("OBJ-77");
         napsat(e, 0, "POZNAMKA_RADEK", "dárek 葡萄酒");
         ulozit(e);
