@@ -8,41 +8,13 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-namespace {
-
-QFormLayout* formular(QWidget* plocha)
-{
-    auto* f = new QFormLayout(plocha);
-    f->setContentsMargins(16, 16, 16, 16);
-    return f;
-}
-
-TDBEditDateTarn* novyDatum(QWidget* rodic, const char* jmeno)
-{
-    auto* d = new TDBEditDateTarn(rodic);
-    d->setObjectName(QLatin1String(jmeno));
-    d->KeyLikeTab = keyEnter;
-    d->setFixedWidth(110);
-    return d;
-}
-
-template <typename Okno>
-QWidget* vytvorit(QWidget* rodic, const QString& modul)
-{
-    auto* okno = new Okno(rodic);
-    okno->FormModulCodeNameView = modul;
-    return okno;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------- bank accounts
 
 TFoBankovniUcetEdit::TFoBankovniUcetEdit(QWidget* parent)
     : TFoBasedMemEdit(parent, QStringLiteral("FoBankovniUcetEdit"), QStringLiteral("C_BANKOVNI_UCTY"))
 {
     setWindowTitle(QStringLiteral("Úprava bankovního účtu"));
-    auto* f = formular(plocha());
+    auto* f = formularEditoru(plocha());
     EdZkratkaBu = novyEdit(plocha(), "EdZkratkaBu", 120);
     svazat(EdZkratkaBu, QStringLiteral("ZKRATKA_BU"));
     f->addRow(QStringLiteral("Zkratka BU"), EdZkratkaBu);
@@ -182,7 +154,7 @@ TFoFinDruhPohybEdit::TFoFinDruhPohybEdit(QWidget* parent)
     : TFoBasedMemEdit(parent, QStringLiteral("FoFinDruhPohybEdit"), QStringLiteral("C_FIN_POHYBY"))
 {
     setWindowTitle(QStringLiteral("Úprava fin. druhu pohybu"));
-    auto* f = formular(plocha());
+    auto* f = formularEditoru(plocha());
     CBTyp = novaVolba(plocha(), "CBTyp", 160);
     CBTyp->naplnit({QStringLiteral("Příjem"), QStringLiteral("Výdej")}, {QStringLiteral("1"), QStringLiteral("2")});
     svazat(CBTyp, QStringLiteral("TYP_POHYB"));
@@ -220,7 +192,7 @@ void TFoFinDruhPohView::VytvoritEditor()
 TFoZakazkaEdit::TFoZakazkaEdit(QWidget* parent) : TFoBasedMemEdit(parent, QStringLiteral("FoZakazkaEdit"), QStringLiteral("C_ZAKAZKA"))
 {
     setWindowTitle(QStringLiteral("Úprava zakázky"));
-    auto* f = formular(plocha());
+    auto* f = formularEditoru(plocha());
     EdNazev = novyEdit(plocha(), "EdNazev", 320);
     svazat(EdNazev, QStringLiteral("NAZEV_ZAKAZKA"));
     f->addRow(QStringLiteral("Název zakázky"), EdNazev);
@@ -266,10 +238,10 @@ void TFoZakazkyView::VytvoritEditor()
     EditMemForm->FormModulCodeNameEdit = FormModulCodeNameView;
 }
 
-QWidget* VytvoritBankovniUctyView(QWidget* rodic, const QString& modul) { return vytvorit<TFoBankovniUctyView>(rodic, modul); }
+QWidget* VytvoritBankovniUctyView(QWidget* rodic, const QString& modul) { return vytvoritSeznam<TFoBankovniUctyView>(rodic, modul); }
 QWidget* VytvoritDokladovaPravidlaView(QWidget* rodic, const QString& modul)
 {
-    return vytvorit<TFoDokladovaPravidlaView>(rodic, modul);
+    return vytvoritSeznam<TFoDokladovaPravidlaView>(rodic, modul);
 }
-QWidget* VytvoritFinDruhPohView(QWidget* rodic, const QString& modul) { return vytvorit<TFoFinDruhPohView>(rodic, modul); }
-QWidget* VytvoritZakazkyView(QWidget* rodic, const QString& modul) { return vytvorit<TFoZakazkyView>(rodic, modul); }
+QWidget* VytvoritFinDruhPohView(QWidget* rodic, const QString& modul) { return vytvoritSeznam<TFoFinDruhPohView>(rodic, modul); }
+QWidget* VytvoritZakazkyView(QWidget* rodic, const QString& modul) { return vytvoritSeznam<TFoZakazkyView>(rodic, modul); }

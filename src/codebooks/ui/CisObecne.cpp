@@ -6,32 +6,13 @@
 
 #include <QFormLayout>
 
-namespace {
-
-QFormLayout* formular(QWidget* plocha)
-{
-    auto* f = new QFormLayout(plocha);
-    f->setContentsMargins(16, 16, 16, 16);
-    return f;
-}
-
-template <typename Okno>
-QWidget* vytvorit(QWidget* rodic, const QString& modul)
-{
-    auto* okno = new Okno(rodic);
-    okno->FormModulCodeNameView = modul;
-    return okno;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------- units
 
 TFoMerneJednotkyEdit::TFoMerneJednotkyEdit(QWidget* parent)
     : TFoBasedMemEdit(parent, QStringLiteral("FoMerneJednotkyEdit"), QStringLiteral("C_MERJEDN"))
 {
     setWindowTitle(QStringLiteral("Úprava měrné jednotky"));
-    auto* f = formular(plocha());
+    auto* f = formularEditoru(plocha());
     EdKodMj = novyEdit(plocha(), "EdKodMj", 100);
     svazat(EdKodMj, QStringLiteral("KOD_MJ"));
     f->addRow(QStringLiteral("Kód MJ"), EdKodMj);
@@ -65,7 +46,7 @@ void TFoMerneJednotkyView::VytvoritEditor()
 TFoObalyEdit::TFoObalyEdit(QWidget* parent) : TFoBasedMemEdit(parent, QStringLiteral("FoObalyEdit"), QStringLiteral("C_OBALY"))
 {
     setWindowTitle(QStringLiteral("Úprava obalu"));
-    auto* f = formular(plocha());
+    auto* f = formularEditoru(plocha());
     EdObalNazev = novyEdit(plocha(), "EdObalNazev", 320);
     svazat(EdObalNazev, QStringLiteral("OBAL_NAZEV"));
     f->addRow(QStringLiteral("Název obalu"), EdObalNazev);
@@ -129,7 +110,7 @@ TFoExpedicniSkupinyEdit::TFoExpedicniSkupinyEdit(QWidget* parent)
     : TFoBasedMemEdit(parent, QStringLiteral("FoExpedicniSkupinyEdit"), QStringLiteral("C_EXPEDICNI_SKUPINA"))
 {
     setWindowTitle(QStringLiteral("Úprava expediční skupiny"));
-    auto* f = formular(plocha());
+    auto* f = formularEditoru(plocha());
     EdNazev = novyEdit(plocha(), "EdNazev", 300);
     svazat(EdNazev, QStringLiteral("NAZEV_EXPEDICNI_SKUPINA"));
     f->addRow(QStringLiteral("Název"), EdNazev);
@@ -159,6 +140,6 @@ void TFoExpedicniSkupinyView::VytvoritEditor()
     EditMemForm->FormModulCodeNameEdit = FormModulCodeNameView;
 }
 
-QWidget* VytvoritMerneJednotkyView(QWidget* rodic, const QString& modul) { return vytvorit<TFoMerneJednotkyView>(rodic, modul); }
-QWidget* VytvoritObalyView(QWidget* rodic, const QString& modul) { return vytvorit<TFoObalyView>(rodic, modul); }
-QWidget* VytvoritExpedicniSkupinyView(QWidget* rodic, const QString& modul) { return vytvorit<TFoExpedicniSkupinyView>(rodic, modul); }
+QWidget* VytvoritMerneJednotkyView(QWidget* rodic, const QString& modul) { return vytvoritSeznam<TFoMerneJednotkyView>(rodic, modul); }
+QWidget* VytvoritObalyView(QWidget* rodic, const QString& modul) { return vytvoritSeznam<TFoObalyView>(rodic, modul); }
+QWidget* VytvoritExpedicniSkupinyView(QWidget* rodic, const QString& modul) { return vytvoritSeznam<TFoExpedicniSkupinyView>(rodic, modul); }

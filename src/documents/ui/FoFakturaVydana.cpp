@@ -102,15 +102,6 @@ public:
     int parametr;
 };
 
-TDBEditDateTarn* noveDatum(QWidget* rodic, const char* jmeno)
-{
-    auto* e = new TDBEditDateTarn(rodic);
-    e->setObjectName(QLatin1String(jmeno));
-    e->KeyLikeTab = keyEnter;
-    e->setFixedWidth(100);
-    return e;
-}
-
 TDBMemoTarn* novyMemo(QWidget* rodic, const char* jmeno, int vyska)
 {
     auto* m = new TDBMemoTarn(rodic);
@@ -222,9 +213,9 @@ void TFoFakturaVydanaEdit::vytvoritHlavicku(QWidget* rodic)
     auto* zakladni = new QWidget(tabs);
     zakladni->setObjectName(QStringLiteral("TabZakladniUdaje"));
     auto* g = formular(zakladni);
-    EdDatumVystaveni = noveDatum(zakladni, "EdDatumVystaveni");
-    EdDatumZP = noveDatum(zakladni, "EdDatumZP");
-    EdDatumSplatnost = noveDatum(zakladni, "EdDatumSplatnost");
+    EdDatumVystaveni = novyDatum(zakladni, "EdDatumVystaveni", 100);
+    EdDatumZP = novyDatum(zakladni, "EdDatumZP", 100);
+    EdDatumSplatnost = novyDatum(zakladni, "EdDatumSplatnost", 100);
     CbCisloFaktury = new TDBComboTextTarn(zakladni);
     CbCisloFaktury->setObjectName(QStringLiteral("CbCisloFaktury"));
     CbCisloFaktury->setMinimumWidth(150);
@@ -314,7 +305,7 @@ void TFoFakturaVydanaEdit::vytvoritHlavicku(QWidget* rodic)
     MemoPrepravce->setToolTip(QStringLiteral("Údaje o přepravci"));
     BtnVlastniPreprava = tlacitko(pd, "BtnVlastniPreprava", QStringLiteral("Vlastní přeprava"));
     BtnPrepravceOdberatel = tlacitko(pd, "BtnPrepravceOdberatel", QStringLiteral("Přepravce je odběratel"));
-    EdDatumPrepravy = noveDatum(pd, "EdDatumPrepravy");
+    EdDatumPrepravy = novyDatum(pd, "EdDatumPrepravy", 100);
     EdRzVozidla = novyEdit(pd, "EdRzVozidla", 120);
     MemoDoplnkoveUdaje = novyMemo(pd, "MemoDoplnkoveUdaje", 62);
     svazat(MemoPrepravce, QStringLiteral("PD_PREPRAVCE"));
