@@ -5,6 +5,7 @@
 #include "IniSoubor.h"
 #include "Verze.h"
 #include "VyjimkaLog.h"
+#include "maintenance/SirkaSloupcu.h"
 #include "maintenance/SystemoveCiselniky.h"
 #include "maintenance/VerzeStruktury.h"
 
@@ -98,6 +99,7 @@ VysledekStartu SpustitStart(TDM1& dm, RozhraniStartu& okno, TNastaveniStitku& st
     // 5. Structure.
     if (!KontrolaVerzeStruktury(dm, false, true, [&](short s, short p) { return okno.otevritPrevod(s, p); }))
         return VysledekStartu::UkoncitIhned;
+    RozsiritSloupceFakturPriOtevreni(dm.db().spojeni());   // columns widened since the database was built
 
     // 6. Status bar.
     const rInfoDatabazeSysInfo info = dm.SystemInfo();
