@@ -200,7 +200,9 @@ QString formatOddilu(const Maska& m, const Decimal& hodnota)
 
 } // namespace
 
-QString FormatCisla(const Decimal& hodnota, QStringView maska)
+namespace {
+
+QString formatCisla(const Decimal& hodnota, QStringView maska)
 {
     const auto oddily = maska.split(u';');
     const Maska kladny = rozebratMasku(oddily[0]);
@@ -213,6 +215,25 @@ QString FormatCisla(const Decimal& hodnota, QStringView maska)
         return u'-' + formatOddilu(kladny, hodnota);
     }
     return formatOddilu(kladny, hodnota);
+}
+
+} // namespace
+
+QString FormatCisla(const Decimal& hodnota, QStringView maska)
+{
+    try {
+        return formatCisla(hodnota, maska);
+    } catch (const std::overflow_error&) {
+        // The value at the mask's decimal places does not fit a 64-bit number.
+        QString cislo = hodnota.toString();
+        if (cislo.contains(u'.')) {
+            while (cislo.endsWith(u'0')) cislo.chop(1);
+            if (cislo.endsWith(u'.')) cislo.chop(1);
+        }
+        throw ChybaPreteceni(QStringLiteral("Číslo %1 nelze zobrazit maskou „%2“: maska má víc desetinných míst, než číslo "
+                                            "pojme.")
+                                 .arg(cislo.replace(u'.', u','), maska.toString()));
+    }
 }
 
 template <int Mista>

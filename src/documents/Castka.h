@@ -53,7 +53,9 @@ Decimal DesetinneZDouble(double hodnota, int mista);
 // ";" separates the positive, negative and zero sections; any other text
 // before or after the placeholders is copied. Decimals beyond the mask are
 // rounded half to even. Examples: "### ##0.00" gives "1 234.50",
-// "### ###.###" gives "2.5", ",0.00 ;-,0.00 " gives "-1 234.50 ".
+// "### ###.###" gives "2.5", ",0.00 ;-,0.00 " gives "-1 234.50 ". A mask with
+// more decimals than the value can hold at its size throws ChybaPreteceni
+// naming the value and the mask.
 QString FormatCisla(const Decimal& hodnota, QStringView maska);
 
 template <int Mista>

@@ -191,4 +191,33 @@ TEST(Castka, DisplayMasks)
               "-922 337 203 685 477.58");
 }
 
+// A mask with more decimals than a 64-bit value holds at that size is the
+// program's own overflow error, naming the value and the mask.
+TEST(Castka, MaskWithMoreDecimalsThanTheValueHolds)
+{
+    const struct {
+        const char* hodnota;
+        const char* maska;
+        const char* zprava;
+    } pripady[] = {
+        {"1234.5", "0.0000000000000000000",
+         "Číslo 1234,5 nelze zobrazit maskou „0.0000000000000000000“: maska má víc desetinných míst, než číslo pojme."},
+        {"123456789012.5", "### ##0.00000000",
+         "Číslo 123456789012,5 nelze zobrazit maskou „### ##0.00000000“: maska má víc desetinných míst, než číslo pojme."},
+        {"-2", "0.00;-0.0000000000000000000000",
+         "Číslo -2 nelze zobrazit maskou „0.00;-0.0000000000000000000000“: maska má víc desetinných míst, než číslo pojme."},
+    };
+    for (const auto& p : pripady) {
+        const Decimal d = *Decimal::parse(QString::fromUtf8(p.hodnota), 4);
+        try {
+            FormatCisla(d, QString::fromUtf8(p.maska));
+            ADD_FAILURE() << p.hodnota << " / " << p.maska << " did not fail";
+        } catch (const ChybaPreteceni& e) {
+            EXPECT_EQ(e.zprava().toStdString(), p.zprava);
+        }
+    }
+    // As many decimals as the value holds still work.
+    EXPECT_EQ(FormatCisla(*Decimal::parse(u"1.5", 4), u"0.000000000000000000").toStdString(), "1.500000000000000000");
+}
+
 } // namespace

@@ -159,6 +159,11 @@ TEST_F(Vyrazy, FaultsNameTheObjectAndTheExpression)
         {"[NeniFunkce(1)]", "neznámá funkce „NENIFUNKCE“"},
         {"[1 / 0]", "Dělení nulou"},
         {"[FormatFloat('0.00', 'víno')]", "„víno“ není číslo"},
+        // masks and places a value cannot hold: the program's own Czech message
+        {"[FormatFloat('0.0000000000000000000', 1.5)]", "„Pole“|Číslo 1,5 nelze zobrazit maskou „0.0000000000000000000“"},
+        {"[FormatFloat('### ##0.00000000', T.\"CENA\" * 100000)]", "maskou „### ##0.00000000“|123456789120"},
+        {"[FormatDecimal(T.\"CENA\" * 10000, 10)]", "FormatDecimal: číslo 12345678912 nelze zapsat s 10 desetinnými místy"},
+        {"[Round(T.\"CENA\" * 10000, 10)]", "Round: číslo 12345678912 nelze zapsat s 10 desetinnými místy"},
     };
     for (const auto& p : pripady) {
         try {

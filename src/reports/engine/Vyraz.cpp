@@ -411,6 +411,19 @@ bool jeText(const QVariant& v) { return v.metaType().id() == QMetaType::QString;
 
 QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
 
+// The value at `mista` decimal places; a value that does not fit there is the
+// template's fault, told in the engine's words.
+Decimal naMista(const Decimal& d, int mista, const QString& funkce)
+{
+    try {
+        return d.rescaled(mista);
+    } catch (const std::overflow_error&) {
+        throw ChybaVyrazu(QStringLiteral("%1: číslo %2 nelze zapsat s %3 desetinnými místy, je mimo rozsah čísla")
+                              .arg(funkce, zobrazit(QVariant::fromValue(d)))
+                              .arg(mista));
+    }
+}
+
 QVariant aritmetika(const QString& op, const QVariant& a, const QVariant& b)
 {
     if (op == u"+" && (jeText(a) || jeText(b))) return zobrazit(a) + zobrazit(b);
@@ -545,7 +558,7 @@ QVariant volatVestavenou(const Uzel& u, KontextVyrazu& k, bool& nalezeno)
         const QVariant v = arg(0);
         if (v.isNull()) return QString();
         const int mista = std::clamp(int(naDecimal(arg(1)).rescaled(0).unscaled()), 0, 10);
-        return naDecimal(v).rescaled(mista).toString();
+        return naMista(naDecimal(v), mista, QStringLiteral("FormatDecimal")).toString();
     }
     if (f == u"POS") { pocet(2, 2); return QVariant::fromValue(qint64(zobrazit(arg(1)).indexOf(zobrazit(arg(0))) + 1)); }
     if (f == u"ABS") {
@@ -557,7 +570,7 @@ QVariant volatVestavenou(const Uzel& u, KontextVyrazu& k, bool& nalezeno)
     if (f == u"ROUND") {
         pocet(1, 2);
         const int mista = u.argumenty.size() > 1 ? int(naDecimal(arg(1)).rescaled(0).unscaled()) : 0;
-        return dec(naDecimal(arg(0)).rescaled(std::clamp(mista, 0, 10)));
+        return dec(naMista(naDecimal(arg(0)), std::clamp(mista, 0, 10), QStringLiteral("Round")));
     }
     nalezeno = false;
     return {};
@@ -746,7 +759,12 @@ QString zobrazit(const QVariant& v)
 QString formatovatCislo(const QVariant& v, const QString& maska)
 {
     if (!v.isValid() || v.isNull()) return QString();
-    QString t = FormatCisla(naDecimal(v), maska);
+    QString t;
+    try {
+        t = FormatCisla(naDecimal(v), maska);
+    } catch (const ChybaPreteceni& e) {
+        throw ChybaVyrazu(e.zprava());
+    }
     // The decimal point between digits becomes the Czech decimal comma.
     for (int i = 0; i < t.size(); ++i) {
         if (t[i] != u'.' || i + 1 >= t.size() || !t[i + 1].isDigit()) continue;
