@@ -95,6 +95,74 @@ QString TextPrepravceOdberatel(const MemTable& h)
            h.text(QStringLiteral("ODBERATEL_PSC")) + QLatin1Char(' ') + h.text(QStringLiteral("ODBERATEL_OBEC"));
 }
 
+void DoplnitDataZVystaveni(MemTable& h, const QDate& predchozi, int dnySplatnosti)
+{
+    const QDate vystaveni = h.hodnota(QStringLiteral("DATUM_VYSTAVENI")).toDate();
+    if (!vystaveni.isValid()) return;
+    auto nasleduje = [&](const char* pole, const QDate& datum, const QDate& drive) {
+        const QDate ted = h.hodnota(QLatin1String(pole)).toDate();
+        if (ted == datum) return;
+        if (ted.isValid() && !(drive.isValid() && ted == drive)) return;   // the user's own date
+        DoEditaceHlavicky(h);
+        h.nastavit(QLatin1String(pole), datum);
+    };
+    nasleduje("DATUM_ZP", vystaveni, predchozi);
+    nasleduje("DATUM_SPLATNOST", vystaveni.addDays(dnySplatnosti), predchozi.isValid() ? predchozi.addDays(dnySplatnosti) : QDate());
+}
+
+void ZmenitDnySplatnosti(MemTable& h, int predchoziDny, int noveDny)
+{
+    const QDate vystaveni = h.hodnota(QStringLiteral("DATUM_VYSTAVENI")).toDate();
+    if (!vystaveni.isValid() || h.jePrazdna()) return;
+    const QDate splatnost = h.hodnota(QStringLiteral("DATUM_SPLATNOST")).toDate();
+    if (splatnost.isValid() && splatnost != vystaveni.addDays(predchoziDny)) return;   // the user's own date
+    if (splatnost == vystaveni.addDays(noveDny)) return;
+    DoEditaceHlavicky(h);
+    h.nastavit(QStringLiteral("DATUM_SPLATNOST"), vystaveni.addDays(noveDny));
+}
+
+bool DoplnitDatumPlneni(MemTable& h)
+{
+    if (h.jePrazdna() || !h.jeNull(QStringLiteral("DATUM_ZP")) || h.jeNull(QStringLiteral("DATUM_VYSTAVENI"))) return false;
+    const bool posted = !vEditaci(h);
+    if (posted) h.upravit();
+    h.nastavit(QStringLiteral("DATUM_ZP"), h.hodnota(QStringLiteral("DATUM_VYSTAVENI")));
+    if (posted) h.ulozit();
+    return true;
+}
+
+QStringList FakturySeStejnymCislem(const Databaze& db, const QString& cislo, const QVariant& idFaktury)
+{
+    QStringList faktury;
+    if (cislo.trimmed().isEmpty()) return faktury;
+    auto tr = db.NovaCteciTransakce();
+    fb::Prikaz q(*tr, QStringLiteral("SELECT DATUM_VYSTAVENI, ODBERATEL_NAZEV FROM FAKTURA_HEAD "
+                                     "WHERE UPPER(TRIM(CISLO_FAKTURA)) = UPPER(TRIM(CAST(:CISLO AS VARCHAR(20)))) "
+                                     "AND ID IS DISTINCT FROM :ID ORDER BY DATUM_VYSTAVENI, ID"));
+    q.nastav(QStringLiteral("CISLO"), cislo);
+    q.nastav(QStringLiteral("ID"), idFaktury.isNull() ? QVariant() : QVariant(idFaktury.toLongLong()));
+    q.otevrit();
+    while (q.dalsi()) {
+        const QDate d = q.hodnota(0).toDate();
+        QString popis = d.isValid() ? QStringLiteral("vystavena %1").arg(d.toString(QStringLiteral("dd.MM.yyyy")))
+                                    : QStringLiteral("bez data vystavení");
+        const QString odberatel = q.hodnota(1).toString().trimmed();
+        popis += QStringLiteral(", ") + (odberatel.isEmpty() ? QStringLiteral("bez odběratele") : odberatel);
+        faktury << popis;
+    }
+    q.zavrit();
+    tr->commit();
+    return faktury;
+}
+
+QString OtazkaStejnehoCisla(const QString& cislo, const QStringList& faktury)
+{
+    QString text = faktury.size() == 1 ? QStringLiteral("Faktura s číslem „%1“ už je uložena:").arg(cislo.trimmed())
+                                       : QStringLiteral("Faktury s číslem „%1“ už jsou uloženy:").arg(cislo.trimmed());
+    for (const QString& f : faktury) text += kCrLf + QStringLiteral("    ") + f;
+    return text + kCrLf + kCrLf + QStringLiteral("Uložit i tuto fakturu se stejným číslem?");
+}
+
 QString KontrolaFaktury(const MemTable& h)
 {
     QString chyby;
@@ -123,6 +191,7 @@ void PrecislovatRadky(MemTable& radky)
 void UlozitFakturu(const Databaze& db, MemTable& hlavicka, MemTable& radky)
 {
     PrecislovatRadky(radky);
+    DoplnitDatumPlneni(hlavicka);
     // What is written differs from what the user sees only in the discount: a
     // zero discount is stored as null. The memory rows stay untouched.
     MemTable zapis = radky;

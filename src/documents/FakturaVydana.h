@@ -39,6 +39,26 @@ void VymazatOdberatele(MemTable& hlavicka);
 QString TextVlastniPrepravy(const TGlobalParamInfo& parametry);
 QString TextPrepravceOdberatel(const MemTable& hlavicka);
 
+// The dates of a new invoice that follow its issue date: the taxable supply
+// on the issue date, the due date `dnySplatnosti` days after it. A date that
+// is empty, or still holds what the previous issue date gave it, follows the
+// issue date; a date the user set differently stays. Nothing without an issue
+// date.
+void DoplnitDataZVystaveni(MemTable& hlavicka, const QDate& predchoziVystaveni, int dnySplatnosti);
+// Another rule's days to the due date: a due date that is empty or still
+// holds the issue date plus the previous days moves to the new days.
+void ZmenitDnySplatnosti(MemTable& hlavicka, int predchoziDny, int noveDny);
+// An invoice is never stored without the date of its taxable supply: an empty
+// one takes the issue date. True when it changed the head.
+bool DoplnitDatumPlneni(MemTable& hlavicka);
+
+// Other stored invoices with this number (blanks around it and the case of
+// letters do not count), each as "issued DD.MM.YYYY, customer"; the invoice
+// `idFaktury` itself is not among them.
+QStringList FakturySeStejnymCislem(const Databaze& db, const QString& cisloFaktury, const QVariant& idFaktury);
+// The question asked before an invoice with such a number is stored.
+QString OtazkaStejnehoCisla(const QString& cisloFaktury, const QStringList& faktury);
+
 // The validation before a save: for every failed check CR LF and its message;
 // empty when the head may be saved.
 QString KontrolaFaktury(const MemTable& hlavicka);
@@ -46,7 +66,8 @@ QString KontrolaFaktury(const MemTable& hlavicka);
 // CISLO_RADEK 1, 2, 3, ... in table order (the order the grid shows).
 void PrecislovatRadky(MemTable& radky);
 
-// The save sequence in one write transaction: the rows renumbered, the head
+// The save sequence in one write transaction: the rows renumbered, an empty
+// date of the taxable supply set to the issue date, the head
 // through its save procedure, the invoice's stored rows deleted, every memory
 // row written (a new row's key from the row generator, a zero discount as
 // null), the totals recomputed by AKTUALIZACE_CENY_FAKTURY, commit. On a

@@ -107,6 +107,17 @@ QString ModelPametoveTabulky::textBunky(int radek, int sloupec) const
     return s;
 }
 
+QModelIndex ModelPametoveTabulky::dalsiUpravitelna(const QModelIndex& od, int smer) const
+{
+    const int sloupcu = columnCount();
+    if (!od.isValid() || sloupcu == 0 || smer == 0) return {};
+    const int konec = rowCount() * sloupcu;
+    for (int poloha = od.row() * sloupcu + od.column() + (smer > 0 ? 1 : -1); poloha >= 0 && poloha < konec;
+         poloha += smer > 0 ? 1 : -1)
+        if (m_sloupce[poloha % sloupcu].upravitelny) return index(poloha / sloupcu, poloha % sloupcu);
+    return {};
+}
+
 int ModelPametoveTabulky::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() || !m_tabulka.jeOtevreno() ? 0 : m_tabulka.pocetRadku();

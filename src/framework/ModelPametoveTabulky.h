@@ -39,6 +39,10 @@ public:
     void smazatRadek(int radek);
     // The text a cell shows.
     QString textBunky(int radek, int sloupec) const;
+    // The cell Tab or Enter moves to from `od`: the next (smer +1) or the
+    // previous (smer -1) editable cell, row after row; read-only columns are
+    // stepped over. Invalid when there is none in that direction.
+    QModelIndex dalsiUpravitelna(const QModelIndex& od, int smer) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -114,6 +114,59 @@ TEST(FakturaVydana, CustomerAndCarrierTexts)
         EXPECT_TRUE(h.jeNull(pole)) << pole;
 }
 
+// The dates a new invoice takes from its issue date (rule of 14 days): empty
+// ones and those still holding what the previous issue date gave follow; a
+// date the user set stays.
+TEST(FakturaVydana, DatesFollowTheIssueDateUnlessTheUserSetThem)
+{
+    const QDate d1(2026, 3, 2), d2(2026, 3, 9);
+    struct Pripad {
+        const char* popis;
+        QDate predtim, zp, splatnost;      // before the issue date changed to d2
+        QDate ocekavaneZp, ocekavanaSplatnost;
+    };
+    const Pripad pripady[] = {
+        {"both empty", QDate(), QDate(), QDate(), d2, d2.addDays(14)},
+        {"both from the previous issue date", d1, d1, d1.addDays(14), d2, d2.addDays(14)},
+        {"the user's own supply date", d1, d1.addDays(-3), d1.addDays(14), d1.addDays(-3), d2.addDays(14)},
+        {"the user's own due date", d1, d1, d1.addDays(30), d2, d1.addDays(30)},
+        {"no previous issue date, dates set", QDate(), d1, d1, d1, d1},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.popis);
+        MemTable h = MemTable::proTabulku(kTabulkaFakturaHead);
+        h.otevrit();
+        h.pridat();
+        h.nastavit("DATUM_VYSTAVENI", d2);
+        h.nastavit("DATUM_ZP", p.zp);
+        h.nastavit("DATUM_SPLATNOST", p.splatnost);
+        h.ulozit();
+        DoplnitDataZVystaveni(h, p.predtim, 14);
+        EXPECT_EQ(h.hodnota("DATUM_ZP").toDate(), p.ocekavaneZp);
+        EXPECT_EQ(h.hodnota("DATUM_SPLATNOST").toDate(), p.ocekavanaSplatnost);
+    }
+    // Another rule's days move a due date that came from the previous rule.
+    {
+        MemTable h = MemTable::proTabulku(kTabulkaFakturaHead);
+        h.otevrit();
+        h.pridat();
+        h.nastavit("DATUM_VYSTAVENI", d1);
+        h.nastavit("DATUM_SPLATNOST", d1.addDays(14));
+        ZmenitDnySplatnosti(h, 14, 30);
+        EXPECT_EQ(h.hodnota("DATUM_SPLATNOST").toDate(), d1.addDays(30));
+        h.nastavit("DATUM_SPLATNOST", d1.addDays(20));
+        ZmenitDnySplatnosti(h, 30, 14);
+        EXPECT_EQ(h.hodnota("DATUM_SPLATNOST").toDate(), d1.addDays(20));
+    }
+    // Without an issue date nothing is filled.
+    MemTable h = MemTable::proTabulku(kTabulkaFakturaHead);
+    h.otevrit();
+    h.pridat();
+    DoplnitDataZVystaveni(h, QDate(), 14);
+    EXPECT_TRUE(h.jeNull("DATUM_ZP"));
+    EXPECT_TRUE(h.jeNull("DATUM_SPLATNOST"));
+}
+
 class UlozeniFaktury : public ::testing::Test {
 protected:
     void SetUp() override
@@ -225,6 +278,50 @@ TEST_F(UlozeniFaktury, ARefusedRowRollsEverythingBackAndKeepsWhatTheUserTyped)
     radky.ulozit();
     UlozitFakturu(*db, hlavicka, radky);
     EXPECT_EQ(hodnota("SELECT COUNT(*) FROM FAKTURA_ROWS WHERE ID_HEAD = 501").toInt(), 2);
+}
+
+// An invoice is never stored without the date of its taxable supply; one the
+// user set is stored as it is.
+TEST_F(UlozeniFaktury, AnEmptySupplyDateIsStoredAsTheIssueDate)
+{
+    UlozitFakturu(*db, hlavicka, radky);
+    EXPECT_EQ(hodnota("SELECT DATUM_ZP FROM FAKTURA_HEAD WHERE ID = 501").toDate(), QDate(2026, 12, 13));
+    EXPECT_EQ(hlavicka.hodnota("DATUM_ZP").toDate(), QDate(2026, 12, 13));
+    hlavicka.upravit();
+    hlavicka.nastavit("DATUM_ZP", QDate(2026, 12, 10));
+    hlavicka.ulozit();
+    UlozitFakturu(*db, hlavicka, radky);
+    EXPECT_EQ(hodnota("SELECT DATUM_ZP FROM FAKTURA_HEAD WHERE ID = 501").toDate(), QDate(2026, 12, 10));
+}
+
+// Other invoices of the same number, whatever the blanks around it and the
+// case of its letters; the invoice itself does not count.
+TEST_F(UlozeniFaktury, InvoicesWithTheSameNumber)
+{
+    UlozitFakturu(*db, hlavicka, radky);
+    db->ProvestPrikaz("INSERT INTO FAKTURA_HEAD (ID, CISLO_FAKTURA, DATUM_VYSTAVENI, ODBERATEL_NAZEV) "
+                      "VALUES (502, 'fv00501 ', '2026-11-30', :N)", {{"N", QStringLiteral("Sklep U Lípy")}});
+    db->ProvestPrikaz("INSERT INTO FAKTURA_HEAD (ID, CISLO_FAKTURA) VALUES (503, 'FV00502')");
+    const struct {
+        const char* cislo;
+        QVariant id;
+        QStringList faktury;
+    } pripady[] = {
+        {"FV00501", QVariant(), {"vystavena 30.11.2026, Sklep U Lípy", "vystavena 13.12.2026, bez odběratele"}},
+        {" FV00501", 501, {"vystavena 30.11.2026, Sklep U Lípy"}},
+        {"FV00501", 502, {"vystavena 13.12.2026, bez odběratele"}},
+        {"FV00502", QVariant(), {"bez data vystavení, bez odběratele"}},
+        {"FV00502", 503, {}},
+        {"FV00503", QVariant(), {}},
+        {"", QVariant(), {}},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.cislo);
+        EXPECT_EQ(FakturySeStejnymCislem(*db, QString::fromUtf8(p.cislo), p.id), p.faktury);
+    }
+    EXPECT_EQ(OtazkaStejnehoCisla(" FV00501 ", {"vystavena 30.11.2026, Sklep U Lípy", "vystavena 13.12.2026, bez odběratele"}),
+              "Faktury s číslem „FV00501“ už jsou uloženy:\r\n    vystavena 30.11.2026, Sklep U Lípy\r\n"
+              "    vystavena 13.12.2026, bez odběratele\r\n\r\nUložit i tuto fakturu se stejným číslem?");
 }
 
 TEST_F(UlozeniFaktury, CardLookupByCodeCountsMatches)

@@ -292,6 +292,7 @@ void TFoFakturaVydanaEdit::vytvoritHlavicku(QWidget* rodic)
     setTabOrder(EdKonstSymbol, EdObjednavka);
     setTabOrder(EdObjednavka, EdDodaciList);
     setTabOrder(EdDodaciList, EdJmenoPoridil);
+    EdDatumVystaveni->installEventFilter(this);
     EdDatumZP->installEventFilter(this);
     EdDatumSplatnost->installEventFilter(this);
     connect(CbPravidlo, &QComboBox::activated, this, [this] { ZmenaPravidla(); });
@@ -629,7 +630,27 @@ void TFoFakturaVydanaEdit::NastavNovyZaznam()
     if (ModZaznamu == TCisEditMode::EmNew) {
         DoEditaceHlavicky(h);
         h.nastavit(QStringLiteral("DATUM_VYSTAVENI"), QDate::currentDate());
+        DoplnitDataZVystaveni(h, QDate(), PocetDnuSplatnost);
     }
+}
+
+void TFoFakturaVydanaEdit::zmenaDataVystaveni()
+{
+    // Only a new invoice moves its dates with the issue date; a stored one
+    // keeps what it has.
+    if (ModZaznamu != TCisEditMode::EmNew && ModZaznamu != TCisEditMode::EmCopy) return;
+    MemTable& h = BaseMemTaEdit;
+    if (h.jePrazdna()) return;
+    const QDate predtim = h.hodnota(QStringLiteral("DATUM_VYSTAVENI")).toDate();
+    try {
+        EdDatumVystaveni->zapsat();
+        EdDatumZP->zapsat();
+        EdDatumSplatnost->zapsat();
+    } catch (const ChybaPole&) {
+        return;   // a date that is no date is reported when it is left
+    }
+    DoplnitDataZVystaveni(h, predtim, PocetDnuSplatnost);
+    obnovitOvladace({EdDatumZP, EdDatumSplatnost});
 }
 
 void TFoFakturaVydanaEdit::PouzitPravidlo(bool sDotazem)
@@ -652,7 +673,20 @@ void TFoFakturaVydanaEdit::PouzitPravidlo(bool sDotazem)
         } catch (const ChybaPole& e) {
             dialogy().upozorneni(e.zprava(), QString());
         }
+        const short predtim = PocetDnuSplatnost;
         PocetDnuSplatnost = short(pravidlo.PocetDnuSplatnost);
+        // The user chose another rule for a new invoice: a due date that came
+        // from the previous rule follows the new one.
+        if (sDotazem && (ModZaznamu == TCisEditMode::EmNew || ModZaznamu == TCisEditMode::EmCopy)) {
+            try {
+                EdDatumVystaveni->zapsat();
+                EdDatumSplatnost->zapsat();
+                ZmenitDnySplatnosti(h, predtim, PocetDnuSplatnost);
+                EdDatumSplatnost->nacist();
+            } catch (const ChybaPole&) {
+                // a date that is no date is reported when its field is left
+            }
+        }
     }
     if (!sDotazem || dialogy().otazka(QStringLiteral("Změnit i variabilní symbol podle nového čísla dokladu?"), kDotaz))
         NastavitVariabilniSymbol(h);
@@ -930,6 +964,7 @@ bool TFoFakturaVydanaEdit::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn && (o == EdDatumZP || o == EdDatumSplatnost))
         naVstupuDoData(static_cast<TDBEditDateTarn*>(o));
+    if (e->type() == QEvent::FocusOut && o == EdDatumVystaveni) zmenaDataVystaveni();
     if (e->type() == QEvent::FocusOut)
         for (VazbaPole* v : m_detail)
             if (dynamic_cast<QObject*>(v) == o) zapsatDetail(v);
@@ -952,6 +987,7 @@ void TFoFakturaVydanaEdit::PoZobrazeni()
 bool TFoFakturaVydanaEdit::KontrolaPredUlozenim()
 {
     GridRadky->potvrditEditaci();
+    if (DoplnitDatumPlneni(BaseMemTaEdit)) EdDatumZP->nacist();
     DoplnitSpolecnePolozky();
     PriraditKlic(DM1().db(), BaseMemTaEdit, QLatin1String(kTabulkaFakturaHead));
     return true;
@@ -967,6 +1003,21 @@ bool TFoFakturaVydanaEdit::KontrolaZaznamu()
 
 bool TFoFakturaVydanaEdit::ZapsatZaznam()
 {
+    // A number another invoice already has is stored only when the user says
+    // so; otherwise the editor stays open at the number.
+    QStringList stejne;
+    try {
+        stejne = FakturySeStejnymCislem(DM1().db(), BaseMemTaEdit.text(QStringLiteral("CISLO_FAKTURA")),
+                                        BaseMemTaEdit.hodnota(QStringLiteral("ID")));
+    } catch (const fb::ChybaDatabaze&) {
+        // A number the database cannot even compare is refused by the save below.
+    }
+    if (!stejne.isEmpty() &&
+        !dialogy().otazka(OtazkaStejnehoCisla(BaseMemTaEdit.text(QStringLiteral("CISLO_FAKTURA")), stejne), kDotaz, Odpoved::Ne)) {
+        PageHlavicka->setCurrentIndex(0);
+        CbCisloFaktury->setFocus();
+        return false;
+    }
     try {
         UlozitFakturu(DM1().db(), BaseMemTaEdit, Radky);
     } catch (const fb::ChybaDatabaze& e) {

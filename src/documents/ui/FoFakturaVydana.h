@@ -4,6 +4,7 @@
 // the row detail).
 
 #include "data/Databaze.h"
+#include "framework/ModelPametoveTabulky.h"
 #include "framework/ui/BasedMemEdit.h"
 #include "framework/ui/BasedViewerDuo.h"
 #include "framework/ui/OvladaceTarn.h"
@@ -14,10 +15,10 @@
 
 class QLabel;
 class QTabWidget;
-class ModelPametoveTabulky;
 
-// The rows grid of a document: Enter moves to the next cell, Ctrl+Enter (on
-// release) asks for the goods pick, the wheel moves one row.
+// The rows grid of a document: Enter moves to the next cell like Tab, both
+// stepping over the columns that cannot be edited; Ctrl+Enter (on release)
+// asks for the goods pick, the wheel moves one row.
 class MrizkaRadkuDokladu : public MrizkaSeznamu {
     Q_OBJECT
 public:
@@ -42,6 +43,14 @@ signals:
     void vyberKarty();
 
 protected:
+    QModelIndex moveCursor(CursorAction akce, Qt::KeyboardModifiers modifikatory) override
+    {
+        const QModelIndex i = MrizkaSeznamu::moveCursor(akce, modifikatory);
+        auto* m = qobject_cast<ModelPametoveTabulky*>(model());
+        if (!m || (akce != MoveNext && akce != MovePrevious) || !currentIndex().isValid()) return i;
+        const QModelIndex dalsi = m->dalsiUpravitelna(currentIndex(), akce == MoveNext ? 1 : -1);
+        return dalsi.isValid() ? dalsi : currentIndex();
+    }
     void keyPressEvent(QKeyEvent* e) override
     {
         const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
@@ -181,6 +190,7 @@ private:
     int pridatRadekNaKonec();
     void radkyZmeneny();
     void naVstupuDoData(TDBEditDateTarn* pole);
+    void zmenaDataVystaveni();
     void nacistDetail();
     void zapsatDetail(VazbaPole* pole);
     void obnovitOvladace(std::initializer_list<VazbaPole*> ovladace);

@@ -9,6 +9,7 @@
 #include "codebooks/CisloDokladu.h"
 #include "data/Databaze.h"
 #include "data/Prava.h"
+#include "codebooks/ui/CisAdresar.h"
 #include "documents/ui/FoFakturaVydana.h"
 #include "framework/KratkeDatum.h"
 #include "framework/ModelMrizky.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -226,9 +228,9 @@ TEST_F(FakturaOkna, KeysOfTheRowsGrid)
         EXPECT_EQ(podminky, QStringList({""}));
         EXPECT_EQ(bunka(e, 0, "RADEK_A"), "Dárková krabice");
         EXPECT_EQ(e->GridRadky->currentIndex().column(), e->ModelRadky->sloupecPole("MNOZSTVI"));
-        // Enter moves to the next cell like Tab.
+        // Enter moves to the next cell like Tab, over the read-only unit.
         QTest::keyClick(e->GridRadky, Qt::Key_Return);
-        EXPECT_EQ(e->GridRadky->currentIndex().column(), e->ModelRadky->sloupecPole("KOD_MJ"));
+        EXPECT_EQ(e->GridRadky->currentIndex().column(), e->ModelRadky->sloupecPole("CENA_MJ"));
         // The wheel moves between rows.
         e->ActInsertNewRadek->trigger();
         ASSERT_EQ(e->ModelRadky->rowCount(), 2);
@@ -258,11 +260,13 @@ TEST_F(FakturaOkna, CopyEditDeleteAllRowsAndARefusedSave)
     const QString zdroj = o->aktualniHodnota("ID").toString();
     const QString cislo = o->aktualniHodnota("CISLO_FAKTURA").toString();
 
-    // A copy keeps the number and symbol and has no rows.
+    // A copy keeps the number and symbol and has no rows; its save asks
+    // about the number the source has.
     sEditorem([&] { o->Kopirovat(); }, [&](TFoFakturaVydanaEdit* e) {
         EXPECT_EQ(e->CbCisloFaktury->currentText(), cislo);
         EXPECT_EQ(e->EdVarSymbol->text(), VariabilniSymbol(cislo));
         EXPECT_EQ(e->ModelRadky->rowCount(), 0);
+        dialogy.odpovedi = {Odpoved::Ano};
         ulozit(e);
     });
     const QString kopie = o->aktualniHodnota("ID").toString();
@@ -282,6 +286,7 @@ TEST_F(FakturaOkna, CopyEditDeleteAllRowsAndARefusedSave)
         EXPECT_EQ(e->EdDatumSplatnost->text(), e->EdDatumVystaveni->text());
         e->EdObjednavka->setText("OBJ-77");
         napsat(e, 0, "POZNAMKA_RADEK", "dárek 葡萄酒");
+        dialogy.odpovedi = {Odpoved::Ano};   // the copy has the same number
         ulozit(e);
         EXPECT_TRUE(e->isVisible());
         ASSERT_FALSE(dialogy.volani.isEmpty());
@@ -291,7 +296,7 @@ TEST_F(FakturaOkna, CopyEditDeleteAllRowsAndARefusedSave)
         EXPECT_EQ(bunka(e, 0, "POZNAMKA_RADEK"), "dárek 葡萄酒");
         EXPECT_EQ(e->ModelRadky->rowCount(), 2);
         // Deleting every row and saving leaves none.
-        dialogy.odpovedi = {Odpoved::Ano, Odpoved::Ano};
+        dialogy.odpovedi = {Odpoved::Ano, Odpoved::Ano, Odpoved::Ano};
         e->GridRadky->setCurrentIndex(e->ModelRadky->index(0, 1));
         e->SmazatRadek();
         e->SmazatRadek();
@@ -424,6 +429,232 @@ TEST_F(FakturaOkna, PrintingTheFocusedInvoiceUsesTheDefaultForm)
     o->akce("ActPreviewOne")->trigger();
     ASSERT_EQ(tisk.behy.size(), 2);
     EXPECT_TRUE(tisk.behy[1][0].endsWith("Faktura_03.fr3"));
+}
+
+// The invoice head takes the partner's values as the address book holds them
+// (a DIČ of twelve characters, street, town and e-mail of up to sixty), and
+// the same lengths typed into the editor; both are stored and printed whole.
+TEST_F(FakturaOkna, PartnerValuesFromTheAddressBookAndTypedAreStoredWhole)
+{
+    const QString dic = QStringLiteral("CZ7103192745");
+    const QString ulice = QStringLiteral("Náměstí Svobody a Rudé armády, areál vinařského družstva 123");
+    const QString obec = QStringLiteral("Velké Pavlovice – Horní Bojanovice, místní část Nové Hory 12");
+    const QString email = QStringLiteral("objednavky.velkoobchod@vinarske-druzstvo-pavlovice.cz");
+    // Typed through the keyboard: plain letters.
+    const QString napsanaUlice = QStringLiteral("Namesti Svobody a Rude armady, areal vinarskeho druzstva 123");
+    ASSERT_EQ(ulice.size(), 60);
+    ASSERT_EQ(obec.size(), 60);
+    ASSERT_EQ(napsanaUlice.size(), 60);
+    dm->db().ProvestPrikaz("INSERT INTO C_ADRESAR (ID, OBCHODNI_JMENO, ULICE, OBEC, PSC, IC, DIC, EMAIL_MAIN) "
+                           "VALUES (41, :N, :U, :O, '69106', '71031927', :D, :E)",
+                           {{"N", QStringLiteral("Vinařské družstvo Pavlovice")}, {"U", ulice}, {"O", obec}, {"D", dic}, {"E", email}});
+    ZaznamDialogu dialogy;
+    auto o = otevrit();
+    sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+        // "..." opens the address book; Enter on its grid takes the partner.
+        QTimer::singleShot(0, [] {
+            auto* s = qobject_cast<TFoAdresarView*>(QApplication::activeModalWidget());
+            ASSERT_NE(s, nullptr);
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(s->ViewDataGridMain, &enter);
+        });
+        e->BtnVybratOdberatele->click();
+        EXPECT_EQ(e->EdOdberatelDic->text(), dic);
+        EXPECT_EQ(e->EdOdberatelUlice->text(), ulice);
+        EXPECT_EQ(e->EdOdberatelObec->text(), obec);
+        EXPECT_EQ(e->EdOdberatelEmail->text(), email);
+        // The final recipient typed in full.
+        e->PageAdresy->setCurrentIndex(1);
+        e->EdPrijemceUlice->setFocus();
+        QTest::keyClicks(e->EdPrijemceUlice, napsanaUlice + "X");   // one more than fits
+        EXPECT_EQ(e->EdPrijemceUlice->text(), napsanaUlice);
+        napsatKod(e, "RR24");
+        ulozit(e);
+        EXPECT_FALSE(e->isVisible());
+    });
+    const QString prvni = o->aktualniHodnota("ID").toString();
+    EXPECT_EQ(sloupec("SELECT ODBERATEL_DIC || '|' || ODBERATEL_ULICE || '|' || ODBERATEL_OBEC || '|' || ODBERATEL_EMAIL || '|' || "
+                      "PRIJEMCE_ULICE FROM FAKTURA_HEAD WHERE ID = " + prvni),
+              QStringList{dic + "|" + ulice + "|" + obec + "|" + email + "|" + napsanaUlice});
+
+    // The same values typed into the customer's fields.
+    sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+        for (auto [pole, text] : {std::pair{e->EdOdberatelNazev, QStringLiteral("Vinotheka Korunka")},
+                                  std::pair{e->EdOdberatelIc, QStringLiteral("71031927")}, std::pair{e->EdOdberatelDic, dic},
+                                  std::pair{e->EdOdberatelUlice, napsanaUlice}}) {
+            pole->setFocus();
+            QTest::keyClicks(pole, text);
+            EXPECT_EQ(pole->text(), text);
+        }
+        dialogy.odpovedi = {Odpoved::Ano};
+        ulozit(e);
+        EXPECT_FALSE(e->isVisible());
+    });
+    const QString druha = o->aktualniHodnota("ID").toString();
+    EXPECT_EQ(sloupec("SELECT ODBERATEL_DIC || '|' || ODBERATEL_ULICE FROM VIEW_FAKTURA_HEAD WHERE ID = " + druha),
+              QStringList{dic + "|" + napsanaUlice});
+
+    // Printed by the default form, every value whole.
+    const QString sestavy = dm->slozky().sestavy();
+    QDir().mkpath(sestavy);
+    for (const QString& f : QDir(KORBATO_REPORTS).entryList({"Faktura_0*.fr3"}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(QString(KORBATO_REPORTS "/") + f, sestavy + f));
+    const QString pdf = program.program.path() + "/odberatel.pdf";
+    ZaznamTisku tisk(pdf);
+    o->ViewDataGridMain->setCurrentIndex(o->BaseDataSet->index(o->BaseDataSet->najdiId(prvni), 0));
+    o->akce("ActPreviewOne")->trigger();
+    ASSERT_EQ(tisk.behy.size(), 1);
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(60000));
+    QStringList radky;
+    for (const QString& r : QString::fromUtf8(pdftotext.readAllStandardOutput()).split('\n')) radky << r.simplified();
+    const QString text = radky.join('\n');
+    for (const QString& h : {QStringLiteral("DIČ: ") + dic, ulice, QStringLiteral("69106 ") + obec, QStringLiteral("E-mail: ") + email})
+        EXPECT_TRUE(text.contains(h)) << h.toStdString() << "\n" << text.toStdString();
+}
+
+// A new invoice has its date of the taxable supply and its due date as soon as
+// it has an issue date; they follow a changed issue date until the user sets
+// them otherwise. No invoice is stored without the date of the taxable supply.
+TEST_F(FakturaOkna, DatesOfANewInvoiceFollowItsIssueDate)
+{
+    ZaznamDialogu dialogy;
+    auto o = otevrit();
+    auto opustit = [](QWidget* w) {
+        QFocusEvent f(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &f);
+        QApplication::processEvents();
+    };
+    sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+        // Without entering the fields: today, and today plus the rule's 14 days.
+        EXPECT_EQ(e->EdDatumZP->text(), FormatDatum(QDate::currentDate()));
+        EXPECT_EQ(e->EdDatumSplatnost->text(), FormatDatum(QDate::currentDate().addDays(14)));
+        // Another issue date: both follow.
+        e->EdDatumVystaveni->setText("02.03.2026");
+        opustit(e->EdDatumVystaveni);
+        EXPECT_EQ(e->EdDatumZP->text(), "02.03.2026");
+        EXPECT_EQ(e->EdDatumSplatnost->text(), "16.03.2026");
+        // A date the user set stays; the other still follows.
+        e->EdDatumZP->setText("27.02.2026");
+        e->EdDatumVystaveni->setText("04.03.2026");
+        opustit(e->EdDatumVystaveni);
+        EXPECT_EQ(e->EdDatumZP->text(), "27.02.2026");
+        EXPECT_EQ(e->EdDatumSplatnost->text(), "18.03.2026");
+        ulozit(e);
+        EXPECT_FALSE(e->isVisible());
+    });
+    const QString id = o->aktualniHodnota("ID").toString();
+    EXPECT_EQ(sloupec("SELECT DATUM_VYSTAVENI || ' ' || DATUM_ZP || ' ' || DATUM_SPLATNOST FROM FAKTURA_HEAD WHERE ID = " + id),
+              QStringList{"2026-03-04 2026-02-27 2026-03-18"});
+
+    // Emptied in an edit: the save gives it the issue date and shows it; a
+    // stored invoice's dates do not move with its issue date.
+    sEditorem([&] { o->Editovat(); }, [&](TFoFakturaVydanaEdit* e) {
+        e->EdDatumVystaveni->setText("05.03.2026");
+        opustit(e->EdDatumVystaveni);
+        EXPECT_EQ(e->EdDatumSplatnost->text(), "18.03.2026");
+        e->EdDatumZP->setText("");
+        dialogy.odpovedi = {};
+        e->ActDataSetPost->trigger();
+        EXPECT_EQ(e->EdDatumZP->text(), "05.03.2026");
+    });
+    EXPECT_EQ(sloupec("SELECT DATUM_ZP FROM FAKTURA_HEAD WHERE ID = " + id), QStringList{"2026-03-05"});
+}
+
+// Saving an invoice whose number another invoice has asks first; No (the
+// preselected answer) keeps the editor open with what was typed.
+TEST_F(FakturaOkna, ADuplicateNumberIsStoredOnlyWhenTheUserSaysSo)
+{
+    ZaznamDialogu dialogy;
+    auto o = otevrit();
+    sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+        e->CbCisloFaktury->setEditText("FV2026/0001");
+        e->EdVarSymbol->setText("20260001");
+        TInfoAdresar a;
+        a.ID = 5;
+        a.ObchodniJmeno = "Vinotéka U Sudu s.r.o.";
+        e->vyberPartnera = [a](TInfoAdresar& p, int) {
+            p = a;
+            return true;
+        };
+        e->VybratOdberatele();
+        e->EdDatumVystaveni->setText("02.03.2026");
+        ulozit(e);
+        EXPECT_FALSE(e->isVisible());
+    });
+    EXPECT_TRUE(dialogy.volani.isEmpty()) << dialogy.texty().join("\n").toStdString();
+    sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+        e->CbCisloFaktury->setEditText(" fv2026/0001");
+        e->EdVarSymbol->setText("20260001");
+        e->EdObjednavka->setText("OBJ-9");
+        ulozit(e);   // no answer queued: the preselected No
+        ASSERT_EQ(dialogy.volani.size(), 1);
+        EXPECT_EQ(dialogy.volani[0].text, "Faktura s číslem „fv2026/0001“ už je uložena:\r\n"
+                                          "    vystavena 02.03.2026, Vinotéka U Sudu s.r.o.\r\n\r\n"
+                                          "Uložit i tuto fakturu se stejným číslem?");
+        EXPECT_EQ(dialogy.volani[0].titulek, "Dotaz");
+        EXPECT_EQ(dialogy.volani[0].tlacitka, Tlacitka::AnoNe);
+        EXPECT_EQ(dialogy.volani[0].vychozi, Odpoved::Ne);
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(jedna("SELECT COUNT(*) FROM FAKTURA_HEAD").toInt(), 1);
+        EXPECT_EQ(e->CbCisloFaktury->currentText(), " fv2026/0001");
+        EXPECT_EQ(e->EdObjednavka->text(), "OBJ-9");
+        // Another number saves without a question.
+        e->CbCisloFaktury->setEditText("FV2026/0002");
+        ulozit(e);
+        EXPECT_FALSE(e->isVisible());
+    });
+    EXPECT_EQ(dialogy.volani.size(), 1);
+    // A copy keeps the number until it is saved; Yes stores the duplicate.
+    sEditorem([&] { o->Kopirovat(); }, [&](TFoFakturaVydanaEdit* e) {
+        EXPECT_EQ(e->CbCisloFaktury->currentText(), "FV2026/0002");
+        dialogy.odpovedi = {Odpoved::Ano};
+        ulozit(e);
+        EXPECT_FALSE(e->isVisible());
+    });
+    EXPECT_EQ(dialogy.volani.size(), 2);
+    EXPECT_EQ(sloupec("SELECT CISLO_FAKTURA FROM FAKTURA_HEAD ORDER BY ID"),
+              QStringList({"FV2026/0001", "FV2026/0002", "FV2026/0002"}));
+}
+
+// Enter in the rows grid moves like Tab to the next cell that can be typed
+// into: quantity, price, discount, note, the next row's card code.
+TEST_F(FakturaOkna, EnterInTheRowsStepsOverReadOnlyColumns)
+{
+    ZaznamDialogu dialogy;
+    auto o = otevrit();
+    sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+        e->show();
+        QApplication::setActiveWindow(e);
+        napsatKod(e, "KR01");
+        napsatKod(e, "RR24");
+        QApplication::processEvents();
+        auto sloupecTed = [e] { return e->ModelRadky->sloupce()[e->GridRadky->currentIndex().column()].pole; };
+        e->GridRadky->setFocus();
+        e->GridRadky->setCurrentIndex(e->ModelRadky->index(0, e->ModelRadky->sloupecPole("MNOZSTVI")));
+        const struct {
+            const char* napsat;
+            const char* dalsi;
+        } kroky[] = {{"3", "CENA_MJ"}, {"100", "SLEVA_PROC"}, {"10", "POZNAMKA_RADEK"}, {"na darek", "KOD_KARTA"}};
+        for (const auto& k : kroky) {
+            auto cil = [e] { return QApplication::focusWidget() ? QApplication::focusWidget() : e->GridRadky; };
+            QTest::keyClicks(cil(), QString::fromUtf8(k.napsat));
+            QTest::keyClick(cil(), Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(sloupecTed(), k.dalsi) << k.napsat;
+        }
+        EXPECT_EQ(e->GridRadky->currentIndex().row(), 1);
+        EXPECT_EQ(bunka(e, 0, "MNOZSTVI"), "3");
+        EXPECT_EQ(bunka(e, 0, "CENA_MJ"), "100.00 ");
+        EXPECT_EQ(bunka(e, 0, "SLEVA_PROC"), "10.00 %");
+        EXPECT_EQ(bunka(e, 0, "POZNAMKA_RADEK"), "na darek");
+        EXPECT_EQ(bunka(e, 0, "CENA_BEZ_DPH"), "270.00 ");
+        // Back with Shift+Tab, over the unit to the quantity.
+        e->GridRadky->setCurrentIndex(e->ModelRadky->index(0, e->ModelRadky->sloupecPole("CENA_MJ")));
+        QTest::keyClick(e->GridRadky, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(sloupecTed(), "MNOZSTVI");
+    });
 }
 
 TEST_F(FakturaOkna, TheMainWindowOpensTheListAndRightsAreChecked)
