@@ -14,7 +14,9 @@
 #include "documents/VypocetRadku.h"
 #include "app/Parametry.h"
 #include "reports/TiskSestav.h"
+#include "reports/engine/Rozvrzeni.h"
 #include "reports/engine/Sestava.h"
+#include "reports/engine/SestavaData.h"
 #include "reports/engine/Vyraz.h"
 
 #include <QDir>
@@ -35,7 +37,8 @@ const QString kSlozkaSestav = QStringLiteral(KORBATO_REPORTS "/");
 
 // ---- the data -------------------------------------------------------------
 
-const char* const kIban = "CZ1801000000000123456789";
+// As the bank prints it, in groups of four.
+const char* const kIban = "CZ18 0100 0000 0001 2345 6789";
 
 struct RadekFaktury {
     const char* radekA;
@@ -77,7 +80,7 @@ void vlozitFirmu(const Databaze& db)
 // An invoice through the program's own save: rows computed by the row
 // computation, totals by AKTUALIZACE_CENY_FAKTURY. Returns its ID.
 int ulozitFakturu(const Databaze& db, const QString& cislo, const QVariant& ucet, const Odberatel& o,
-                  std::initializer_list<RadekFaktury> radky)
+                  std::initializer_list<RadekFaktury> radky, bool prenesenaDph = false)
 {
     MemTable h = MemTable::proTabulku(QLatin1String(kTabulkaFakturaHead));
     h.otevrit();
@@ -101,6 +104,7 @@ int ulozitFakturu(const Databaze& db, const QString& cislo, const QVariant& ucet
     h.nastavit("ODBERATEL_IC", QString::fromUtf8(o.ic));
     h.nastavit("ODBERATEL_DIC", QString::fromUtf8(o.dic));
     h.nastavit("ODBERATEL_EMAIL", "nakup@vinoteka-korunky.cz");
+    h.nastavit("DPH_REVERSE_CHARGE", prenesenaDph);
     h.nastavit("PRIJEMCE_NAZEV", QStringLiteral("Restaurace Na Hrázi"));
     h.nastavit("PRIJEMCE_ULICE", QStringLiteral("Hrázní 7"));
     h.nastavit("PRIJEMCE_PSC", "692 01");
@@ -128,15 +132,20 @@ int ulozitFakturu(const Databaze& db, const QString& cislo, const QVariant& ucet
         r.nastavit("CENA_MJ", QString::fromLatin1(x.cenaMj));
         r.nastavit("SLEVA_PROC", x.sleva);
         r.nastavit("DPH_SAZBA", x.sazba);
-        PrepocitatRadek(r, false);
+        PrepocitatRadek(r, prenesenaDph);
         r.ulozit();
     }
     UlozitFakturu(db, h, r);
     return id;
 }
 
-const Odberatel kKorunky{"Vinotéka U Tří korunek s.r.o.", "Náměstí Svobody 15", "602 00", "Brno", "04512387", "CZ04512387"};
+// A customer whose DIČ is a birth number: twelve characters.
+const Odberatel kKorunky{"Vinotéka U Tří korunek s.r.o.", "Náměstí Svobody 15", "602 00", "Brno", "71031927", "CZ7103192745"};
 const Odberatel kCermakova{"Žofie Čermáková", "Lipová 3", "691 06", "Velké Pavlovice", "", ""};
+// The longest street and town the address book holds (60 characters each).
+const Odberatel kDruzstvo{"Vinařské družstvo Pavlovice a okolí, odbytové středisko Brno",
+                          "Náměstí Svobody a Rudé armády, areál vinařského družstva 123", "691 06",
+                          "Velké Pavlovice – Horní Bojanovice, místní část Nové Hory 12", "26911728", "CZ26911728"};
 
 struct Data {
     int fakturaQr = 0;        // an account with an IBAN and a positive total
@@ -151,7 +160,7 @@ Data vlozitData(const Databaze& db)
     d.fakturaQr = ulozitFakturu(db, "FV2024/0042", 1, kKorunky, {
         {"Ryzlink rýnský 2021, pozdní sběr, suché, 0,75 l",
          "Tento doklad slouží jako osvědčení o chráněném označení původu“, „č. [ ] v registru E-Bacchus",
-         "24", "ks", "189.00", 5, 21},
+         "24", "lahev", "189.00", 5, 21},
         {"Pálava 2022, výběr z hroznů, polosladké, 0,75 l", nullptr, "12", "ks", "245.00", 0, 21},
         {"Hroznový mošt Muškát moravský, 1 l", nullptr, "10", "ks", "65.00", 0, 12},
     });
@@ -161,6 +170,7 @@ Data vlozitData(const Databaze& db)
     d.fakturaBezUctu = ulozitFakturu(db, "FV2024/0044", QVariant(), kCermakova, {
         {"Frankovka 2021, jakostní víno, 0,75 l", nullptr, "6", "ks", "159.00", 0, 21},
     });
+
 
     // Accompanying list, all fifteen boxes.
     db.ProvestPrikaz(QStringLiteral(
@@ -407,14 +417,25 @@ QString filtr(const Pripad& p, const Data& d)
     }
 }
 
-// The preview of a run: the report laid out to a PDF file.
+// The preview of a run: the report laid out to a PDF file. Every text that
+// would not show whole in its object (cut at an edge) is noted as
+// "object: text".
 class DoPdf : public sestavy::SpoustecSestavy {
 public:
     explicit DoPdf(QString cesta) : m_cesta(std::move(cesta)) {}
-    void nahled(sestavy::Sestava& s) override { stran = s.exportovatPdf(m_cesta); }
+    void nahled(sestavy::Sestava& s) override
+    {
+        stran = s.exportovatPdf(m_cesta);
+        const sestavy::Vystup v = sestavy::rozvrhnout(s.data(), *s.data().sablona);
+        for (const sestavy::StrankaVystupu& st : v.stranky)
+            for (const sestavy::PrvekStranky& pr : st.prvky)
+                if (!sestavy::textSeVejde(pr))
+                    orezane << QStringLiteral("%1 (%2 × %3 mm): %4").arg(pr.objekt->nazev).arg(pr.mm.width()).arg(pr.mm.height()).arg(pr.text);
+    }
     void tisk(sestavy::Sestava&, const QString&) override { ADD_FAILURE() << "printed to a printer"; }
     void navrh(sestavy::Sestava&, UlozitSablonu) override { ADD_FAILURE() << "opened the template editor"; }
     int stran = -1;
+    QStringList orezane;
 
 private:
     QString m_cesta;
@@ -534,6 +555,7 @@ protected:
         }
         EXPECT_EQ(nactene, QStringList{cesta});
         EXPECT_GE(spoustec.stran, 0) << "nothing was printed";
+        m_orezane = spoustec.orezane;
         const QString snimky = qEnvironmentVariable("KORBATO_SNIMKY");
         if (!snimky.isEmpty() && spoustec.stran > 0) {
             const QString zaklad = QDir(snimky).filePath(QFileInfo(pdf).completeBaseName());
@@ -555,6 +577,7 @@ protected:
     static inline Databaze* s_databaze = nullptr;
     static inline Data s_data;
     QTemporaryDir m_dir;
+    QStringList m_orezane;   // the texts of the last print that did not fit their objects
 };
 
 class KazdaSablona : public DodaneSablony, public ::testing::WithParamInterface<Pripad> {};
@@ -577,6 +600,9 @@ TEST_P(KazdaSablona, LoadsAndPrintsItsData)
     EXPECT_EQ(stran, 1);
     const QStringList text = textPdf(pdf);
     ASSERT_EQ(text.size(), stran);
+    // What the invoice forms print from an invoice shows whole: nothing cut
+    // at the edge of its box.
+    if (p.cislo >= 51 && p.cislo <= 54) EXPECT_TRUE(m_orezane.isEmpty()) << m_orezane.join("\n").toStdString();
     // No expression printed raw and no unreadable characters.
     const QString vse = text.join(u'\n');
     EXPECT_FALSE(vse.contains(u'\uFFFD')) << vse.toStdString();
@@ -693,6 +719,107 @@ TEST_F(DodaneSablony, NoQrCodeWithoutAnAccountOrAnAmountDue)
             EXPECT_FALSE(textPdf(pdf).join(u'\n').contains(QStringLiteral("QR Platba")));
         }
     }
+}
+
+// The PDF's text with every run of blanks as one space, lines kept.
+QString jednoduchyText(const QString& pdfText)
+{
+    QStringList radky;
+    for (const QString& r : pdfText.split(u'\n')) radky << r.simplified();
+    return radky.join(u'\n');
+}
+
+// Values taken from the address book and the bank account print whole on
+// every form: the twelve-character DIČ, the IBAN in its groups, the unit, the
+// longest street and town the address book holds.
+TEST_F(DodaneSablony, InvoiceFormsPrintEveryValueWhole)
+{
+    const int dlouha = ulozitFakturu(*s_databaze, "FV2024/0046", 1, kDruzstvo, {
+        {"Veltlínské zelené 2023, kabinetní víno, suché, 0,75 l", nullptr, "36", "lahev", "139.00", 0, 21},
+    });
+    const struct {
+        int id;
+        QStringList hodnoty;
+    } faktury[] = {
+        {s_data.fakturaQr, {"DIČ: CZ7103192745", "IČ: 71031927", QString::fromUtf8(kIban), "24 lahev", "Náměstí Svobody 15"}},
+        {dlouha, {QString::fromUtf8(kDruzstvo.ulice), QString::fromUtf8(kDruzstvo.obec), "36 lahev", QString::fromUtf8(kIban)}},
+    };
+    for (const auto& f : faktury) {
+        for (int cislo : {51, 52, 53, 54}) {
+            SCOPED_TRACE(QStringLiteral("invoice %1, report %2").arg(f.id).arg(cislo).toStdString());
+            const QString pdf = m_dir.filePath(QStringLiteral("cele_%1_%2.pdf").arg(f.id).arg(cislo));
+            ASSERT_EQ(vytisknout(pripad(cislo), QStringLiteral(" WHERE ID =%1 ").arg(f.id), pdf), 1);
+            EXPECT_TRUE(m_orezane.isEmpty()) << m_orezane.join("\n").toStdString();
+            const QString text = jednoduchyText(textPdf(pdf).join(u'\n'));
+            for (const QString& h : f.hodnoty) EXPECT_TRUE(text.contains(h)) << h.toStdString() << "\n" << text.toStdString();
+        }
+    }
+    s_databaze->ProvestPrikaz(QStringLiteral("EXECUTE PROCEDURE FAKTURA_HEAD_DEL %1").arg(dlouha));
+}
+
+// The discounted row adds up on every form that lists it with its unit
+// price: 24 × 189,00 less 5 % is 4 309,20 without VAT.
+TEST_F(DodaneSablony, EveryTaxFormShowsTheRowDiscount)
+{
+    for (int cislo : {51, 52, 53}) {
+        SCOPED_TRACE(cislo);
+        const QString pdf = m_dir.filePath(QStringLiteral("sleva_%1.pdf").arg(cislo));
+        ASSERT_EQ(vytisknout(pripad(cislo), QStringLiteral(" WHERE ID =%1 ").arg(s_data.fakturaQr), pdf), 1);
+        const QString text = jednoduchyText(textPdf(pdf).join(u'\n'));
+        EXPECT_TRUE(text.contains(QStringLiteral("24 lahev 189,00 5 21 4 309,20 904,93 5 214,13"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Sleva"))) << text.toStdString();
+    }
+}
+
+// A reverse-charge invoice states the base and "Daň odvede zákazník"; the
+// supplier states neither a rate nor an amount of tax (no "21 %" line with
+// 0,00 in the recapitulation, no rate or tax in the rows).
+TEST_F(DodaneSablony, ReverseChargeInvoiceStatesTheBaseWithoutRateOrTax)
+{
+    const int id = ulozitFakturu(*s_databaze, "FV2024/0045", 1, kKorunky, {
+        {"Frankovka 2021, jakostní víno, 0,75 l", nullptr, "120", "lahev", "139.00", 0, 21},
+        {"Ryzlink rýnský 2021, pozdní sběr, suché, 0,75 l", nullptr, "60", "lahev", "189.00", 10, 21},
+    }, true);
+    // 120 × 139,00 + 60 × 189,00 less 10 %: the base 26 886,00, no tax.
+    EXPECT_EQ(sloupecFaktury(id, "KC_CELKEM_BEZ_DPH").value<Decimal>().toString(), "26886.0000");
+    EXPECT_TRUE(sloupecFaktury(id, "KC_CELKEM_DPH").value<Decimal>().isZero());
+    for (int cislo : {51, 52, 53}) {
+        SCOPED_TRACE(cislo);
+        const QString pdf = m_dir.filePath(QStringLiteral("prenesena_%1.pdf").arg(cislo));
+        ASSERT_EQ(vytisknout(pripad(cislo), QStringLiteral(" WHERE ID =%1 ").arg(id), pdf), 1);
+        const QString text = jednoduchyText(textPdf(pdf).join(u'\n'));
+        for (const char* ma : {"Daň odvede zákazník", "Režim přenesení daňové povinnosti", "Základ daně 26 886,00",
+                               "120 lahev 139,00 16 680,00 16 680,00", "60 lahev 189,00 10 10 206,00 10 206,00",
+                               "26 886,00 Kč"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(ma))) << ma << "\n" << text.toStdString();
+        for (const char* nema : {"Rekapitulace DPH", "21 %", "DPH %", "DPH celkem", "Celkem 26 886,00 0,00"})
+            EXPECT_FALSE(text.contains(QString::fromUtf8(nema))) << nema << "\n" << text.toStdString();
+    }
+    s_databaze->ProvestPrikaz(QStringLiteral("EXECUTE PROCEDURE FAKTURA_HEAD_DEL %1").arg(id));
+}
+
+// A firm or a customer without IČ and DIČ prints neither caption.
+TEST_F(DodaneSablony, EmptyIdentityValuesPrintNoCaption)
+{
+    struct Vratit {
+        ~Vratit() { s_databaze->ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_ICO = '27485621', IU_DIC = 'CZ27485621' WHERE ID = 1"); }
+    } vratit;
+    s_databaze->ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_ICO = NULL, IU_DIC = '' WHERE ID = 1");
+    for (int cislo : {51, 52, 53, 54, 61, 62}) {
+        SCOPED_TRACE(cislo);
+        const QString pdf = m_dir.filePath(QStringLiteral("bez_ic_%1.pdf").arg(cislo));
+        ASSERT_EQ(vytisknout(pripad(cislo), QStringLiteral(" WHERE ID =%1 ").arg(s_data.fakturaBezUctu), pdf), 1);
+        const QString text = textPdf(pdf).join(u'\n');
+        EXPECT_FALSE(text.contains(QStringLiteral("IČ:"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Čermáková"))) << text.toStdString();   // the customer is printed
+    }
+    s_databaze->ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_ICO = '27485621', IU_DIC = 'CZ27485621' WHERE ID = 1");
+    // With the values the captions are there.
+    const QString pdf = m_dir.filePath("s_ic.pdf");
+    ASSERT_EQ(vytisknout(pripad(51), QStringLiteral(" WHERE ID =%1 ").arg(s_data.fakturaQr), pdf), 1);
+    const QString text = jednoduchyText(textPdf(pdf).join(u'\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("IČ: 27485621 DIČ: CZ27485621"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("IČ: 71031927 DIČ: CZ7103192745"))) << text.toStdString();
 }
 
 TEST_F(DodaneSablony, AnInvoiceWithoutRowsStillShowsItsTotal)

@@ -174,6 +174,55 @@ TEST(Rozvrzeni, ADetailWithoutRowsPrintsItsFootersOnlyWhenAsked)
     }
 }
 
+// A shrinking text is never cut: in a box too small for it the font gets
+// smaller until the text fits (on one line with wrap="false", broken at
+// spaces otherwise); a text that fits keeps its size. The same text without
+// shrink is cut at the box's edge.
+TEST(Rozvrzeni, ShrinkingTextFitsItsObjectWhole)
+{
+    const QString iban = QStringLiteral("CZ18 0100 0000 0001 2345 6789");
+    const struct {
+        const char* popis;
+        const char* atributy;
+        QString text;
+        bool zmenseno;
+        bool vejdeSe;
+    } pripady[] = {
+        {"IBAN on one line", "wrap=\"false\" shrink=\"true\"", iban, true, true},
+        {"IBAN broken at spaces into a taller box", "shrink=\"true\" height=\"9\"", iban, false, true},
+        {"a unit", "wrap=\"false\" shrink=\"true\" width=\"6\"", QStringLiteral("lahev"), true, true},
+        {"fits already", "shrink=\"true\"", QStringLiteral("ks"), false, true},
+        {"IBAN cut without shrink", "", iban, false, false},
+        {"a unit cut without shrink", "wrap=\"false\" width=\"6\"", QStringLiteral("lahev"), false, false},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.popis);
+        Sestava s;
+        s.pridatTabulku("T", pomoc::tabulka({"X"}, {{p.text}}));
+        QString atributy = QString::fromUtf8(p.atributy);
+        if (!atributy.contains("width=")) atributy += " width=\"30\"";
+        if (!atributy.contains("height=")) atributy += " height=\"4.5\"";
+        s.nacistZDat(pomoc::sablona(QStringLiteral("<Band type=\"MasterData\" name=\"D\" dataset=\"T\" height=\"10\">"
+                                                   "<Text name=\"X\" x=\"0\" y=\"0\" size=\"8\" %1>[T.\"X\"]</Text></Band>")
+                                        .arg(atributy)));
+        const auto st = pomoc::rozvrhnout(s).stranky.value(0);
+        ASSERT_EQ(st.prvky.size(), 1);
+        const sestavy::PrvekStranky& pr = st.prvky[0];
+        EXPECT_EQ(pr.text, p.text);
+        EXPECT_EQ(pr.velikostPisma > 0 && pr.velikostPisma < 8, p.zmenseno) << pr.velikostPisma;
+        EXPECT_EQ(sestavy::textSeVejde(pr), p.vejdeSe);
+        if (p.zmenseno) EXPECT_GT(pr.velikostPisma, 3) << "no smaller than it must be";
+        // The attribute survives the template's save.
+        EXPECT_EQ(s.ulozitDoDat().contains("shrink=\"true\""), QString::fromUtf8(p.atributy).contains("shrink"));
+        // The PDF has the whole text on one line.
+        if (p.zmenseno) {
+            QTemporaryDir dir;
+            s.exportovatPdf(dir.filePath("x.pdf"));
+            EXPECT_TRUE(pomoc::textPdf(dir.filePath("x.pdf")).value(0).contains(p.text));
+        }
+    }
+}
+
 TEST(Rozvrzeni, PdfHasThePagesOfTheLayoutInTheirSizeAndCzechText)
 {
     Sestava s;

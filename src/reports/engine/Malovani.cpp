@@ -26,7 +26,9 @@ void malovatText(QPainter& p, const PrvekStranky& pr, const QRectF& r, double k)
     const Objekt& o = *pr.objekt;
     if (o.vypln.isValid()) p.fillRect(r, o.vypln);
     if (!pr.text.isEmpty()) {
-        p.setFont(pismoObjektu(o.pismo));
+        QFont pismo = pismoObjektu(o.pismo);
+        if (pr.velikostPisma > 0) pismo.setPointSizeF(pr.velikostPisma);
+        p.setFont(pismo);
         p.setPen(o.barvaTextu);
         const QRectF vnitrni = r.adjusted(odsazeniX * k, odsazeniY * k, -odsazeniX * k, -odsazeniY * k);
         p.save();

@@ -74,6 +74,46 @@ int priznakyTextu(const Objekt& o)
     return f;
 }
 
+namespace {
+
+// Whether a text at a font size fits a rectangle of millimetres, wrapped as
+// its object says.
+bool vejdeSe(const Objekt& o, const QString& text, double velikost, double sirkaMm, double vyskaMm)
+{
+    Pismo p = o.pismo;
+    p.velikost = velikost;
+    const QFontMetricsF fm(pismoObjektu(p), &merici());
+    const double k = dpiMereni / 25.4;
+    const double sirka = std::max(1.0, (sirkaMm - 2 * odsazeniX) * k), vyska = (vyskaMm - 2 * odsazeniY) * k;
+    const QRectF r = fm.boundingRect(QRectF(0, 0, sirka, 1e7), priznakyTextu(o), text);
+    // A hundredth of a millimetre for the rounding of the metrics.
+    const double tolerance = 0.01 * k;
+    return r.width() <= sirka + tolerance && r.height() <= vyska + tolerance;
+}
+
+} // namespace
+
+double velikostVejdeSe(const Objekt& o, const QString& text)
+{
+    const double velikost = o.pismo.velikost;
+    if (text.isEmpty() || vejdeSe(o, text, velikost, o.sirka, o.vyska)) return velikost;
+    // The largest size that fits, by halving the interval; a little below it,
+    // since painting on another device rounds the glyphs differently.
+    double dole = 0.05, nahore = 1;
+    for (int i = 0; i < 14; ++i) {
+        const double stred = (dole + nahore) / 2;
+        (vejdeSe(o, text, velikost * stred, o.sirka, o.vyska) ? dole : nahore) = stred;
+    }
+    return velikost * dole * 0.97;
+}
+
+bool textSeVejde(const PrvekStranky& pr)
+{
+    if (!pr.objekt || pr.objekt->druh != DruhObjektu::Text || pr.text.isEmpty()) return true;
+    const double velikost = pr.velikostPisma > 0 ? pr.velikostPisma : pr.objekt->pismo.velikost;
+    return vejdeSe(*pr.objekt, pr.text, velikost, pr.mm.width(), pr.mm.height());
+}
+
 double vyskaTextu(const Objekt& o, const QString& text, double sirkaMm)
 {
     if (text.isEmpty()) return 0;
@@ -624,7 +664,10 @@ private:
                 switch (o.druh) {
                 case DruhObjektu::Text:
                     pr.text = textObjektu(o, true);
-                    if (o.roztahovat) {
+                    if (o.zmensit) {
+                        const double v = velikostVejdeSe(o, pr.text);
+                        if (v < o.pismo.velikost) pr.velikostPisma = v;
+                    } else if (o.roztahovat) {
                         const double potreba = vyskaTextu(o, pr.text, o.sirka);
                         if (potreba > o.vyska) {
                             roste = potreba - o.vyska;

@@ -20,6 +20,7 @@ struct PrvekStranky {
     const Objekt* objekt = nullptr;    // style and kind; lives in Vystup::sablona
     QRectF mm;
     QString text;                      // text objects: the evaluated text
+    double velikostPisma = 0;          // a shrinking text: the points it fits at; 0 = the object's size
     QImage obrazek;                    // pictures
     std::shared_ptr<const SymbolKodu> kod;
 };
@@ -51,6 +52,12 @@ constexpr double odsazeniX = 0.5;
 constexpr double odsazeniY = 0.3;
 // Height the text needs at the object's width, millimetres (with padding).
 double vyskaTextu(const Objekt& objekt, const QString& text, double sirkaMm);
+// The font size (points) at which a shrinking text fits its object, wrapped
+// as the object says; the object's size when it fits already.
+double velikostVejdeSe(const Objekt& objekt, const QString& text);
+// Whether a placed text shows whole at the size it is painted: nothing of it
+// falls outside its rectangle.
+bool textSeVejde(const PrvekStranky& prvek);
 int priznakyTextu(const Objekt& objekt);
 
 } // namespace sestavy

@@ -124,7 +124,7 @@ Objekt nacistObjekt(const QDomElement& e)
     if (tag == u"Text" || tag == u"Memo") {
         o.druh = DruhObjektu::Text;
         povolene << "font" << "size" << "bold" << "italic" << "underline" << "color" << "align" << "valign"
-                 << "wrap" << "stretch" << "format" << "frame" << "frameWidth" << "frameColor" << "fill";
+                 << "wrap" << "stretch" << "shrink" << "format" << "frame" << "frameWidth" << "frameColor" << "fill";
     } else if (tag == u"Line") {
         o.druh = DruhObjektu::Cara;
         povolene << "lineWidth" << "color";
@@ -179,6 +179,7 @@ Objekt nacistObjekt(const QDomElement& e)
         else chyba(o.radek, QStringLiteral("valign musí být top, center nebo bottom, ne „%1“").arg(v));
         o.zalamovat = p.logicka("wrap", true);
         o.roztahovat = p.logicka("stretch", false);
+        o.zmensit = p.logicka("shrink", false);
         o.format = p.text("format");
         const QString ram = p.text("frame", "none").trimmed();
         if (ram == u"all") {
@@ -479,6 +480,7 @@ void zapsatObjekt(Zapis& w, const Objekt& o)
         if (o.svisle != SvisleZarovnani::Nahore) w.writeAttribute("valign", QLatin1String(v[int(o.svisle)]));
         if (!o.zalamovat) w.writeAttribute("wrap", "false");
         if (o.roztahovat) w.writeAttribute("stretch", "true");
+        if (o.zmensit) w.writeAttribute("shrink", "true");
         if (!o.format.isEmpty()) w.writeAttribute("format", o.format);
         if (o.maRamecek()) {
             QStringList strany;

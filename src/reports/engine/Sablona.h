@@ -42,6 +42,7 @@ struct Objekt {
     SvisleZarovnani svisle = SvisleZarovnani::Nahore;
     bool zalamovat = true;
     bool roztahovat = false;             // grows the band by its text
+    bool zmensit = false;                // the font shrinks until the text fits: never cut, never wrapped
     QString format;                      // display format of the values in the text
     QColor barvaTextu = Qt::black;
     // frame and fill (text and rectangle); a line uses tloustka and barvaCary
