@@ -754,6 +754,14 @@ TEST_F(DodaneSablony, InvoiceFormsPrintEveryValueWhole)
             for (const QString& h : f.hodnoty) EXPECT_TRUE(text.contains(h)) << h.toStdString() << "\n" << text.toStdString();
         }
     }
+    // The accompanying documents printed from the invoice cut nothing of it
+    // either (a long address may take more lines there).
+    for (int cislo : {61, 62}) {
+        SCOPED_TRACE(cislo);
+        const QString pdf = m_dir.filePath(QStringLiteral("cele_%1_%2.pdf").arg(dlouha).arg(cislo));
+        ASSERT_GT(vytisknout(pripad(cislo), QStringLiteral(" WHERE ID =%1 ").arg(dlouha), pdf), 0);
+        EXPECT_TRUE(m_orezane.isEmpty()) << m_orezane.join("\n").toStdString();
+    }
     s_databaze->ProvestPrikaz(QStringLiteral("EXECUTE PROCEDURE FAKTURA_HEAD_DEL %1").arg(dlouha));
 }
 
