@@ -709,7 +709,7 @@ TEST_F(FakturaOkna, Snimky)
             a.Obec = i ? "Valtice" : "Mikulov";
             a.PSC = "692 01";
             a.IC = "12345678";
-            a.DIC = "CZ12345678";
+            a.DIC = "CZ7103192745";
             e->vyberPartnera = [a](TInfoAdresar& p, int) {
                 p = a;
                 return true;
