@@ -162,6 +162,9 @@ public:
     void NacistRadky();
     // Sum of CENA_RADEK as the footer shows it.
     QString textSouctu() const;
+    // The head or the rows changed (what a cell or a row field still holds
+    // is posted first).
+    bool ZaznamZmenen() override;
 
 protected:
     void PriVytvoreni() override;
@@ -170,6 +173,7 @@ protected:
     bool KontrolaPredUlozenim() override;
     bool KontrolaZaznamu() override;
     bool ZapsatZaznam() override;
+    void ZapamatovatStav() override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void customEvent(QEvent* e) override;
 
@@ -185,6 +189,7 @@ private:
     void zapsatDetail(VazbaPole* pole);
     void obnovitOvladace(std::initializer_list<VazbaPole*> ovladace);
     QVector<VazbaPole*> m_detail;
+    QVector<QVector<QVariant>> m_stavRadku;
     bool m_zpracovavamKod = false;
 };
 
