@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -85,6 +86,9 @@ TFoBasedMemEdit::TFoBasedMemEdit(QWidget* parent, const QString& jmenoOkna, cons
 
 void TFoBasedMemEdit::dokoncitVytvoreni()
 {
+    // Enter moves between the fields and "Uložit" saves: no button of the
+    // editor is pressed by an Enter the field left alone.
+    for (QPushButton* b : m_plocha->findChildren<QPushButton*>()) b->setAutoDefault(false);
     PriVytvoreni();
     adjustSize();
     setFixedSize(sizeHint());

@@ -292,6 +292,8 @@ TEST_F(Ciselniky, TheReusedEditorOpensWithTheFocusInItsFirstField)
                   editor = d;
                   auto* e = static_cast<TFoZboziEdit*>(d);
                   EXPECT_EQ(d->focusWidget(), e->EdKodKarta);
+                  // No button of the editor waits for an Enter as the default one.
+                  EXPECT_FALSE(e->BarvaRadekA->isDefault());
                   // The user last worked lower down and left from the colour button.
                   e->EdPoradi->setFocus();
                   e->BarvaRadekA->setFocus();
