@@ -206,29 +206,27 @@ QVector<QVector<QVariant>> TFoBasedMemEdit::obsahTabulky(MemTable& t)
     return obsah;
 }
 
+QVector<QVariant> TFoBasedMemEdit::hodnotyZaznamu() const
+{
+    // Read as it is: a pending edit stays pending (closing cancels it).
+    QVector<QVariant> radek;
+    if (BaseMemTaEdit.jeOtevreno() && !BaseMemTaEdit.jePrazdna())
+        for (int i = 0; i < BaseMemTaEdit.pocetPoli(); ++i) radek << BaseMemTaEdit.hodnota(i);
+    return radek;
+}
+
 void TFoBasedMemEdit::ZapamatovatStav()
 {
     m_stavOvladacu.clear();
     for (VazbaPole* v : m_vazby) m_stavOvladacu << stavOvladace(v);
-    m_stavZaznamu.clear();
-    if (BaseMemTaEdit.jeOtevreno() && !BaseMemTaEdit.jePrazdna()) {
-        QVector<QVariant> radek;
-        for (int i = 0; i < BaseMemTaEdit.pocetPoli(); ++i) radek << BaseMemTaEdit.hodnota(i);
-        m_stavZaznamu << radek;
-    }
+    m_stavZaznamu = hodnotyZaznamu();
 }
 
 bool TFoBasedMemEdit::ZaznamZmenen()
 {
     for (int i = 0; i < m_vazby.size() && i < m_stavOvladacu.size(); ++i)
         if (stavOvladace(m_vazby[i]) != m_stavOvladacu[i]) return true;
-    QVector<QVector<QVariant>> zaznam;
-    if (BaseMemTaEdit.jeOtevreno() && !BaseMemTaEdit.jePrazdna()) {
-        QVector<QVariant> radek;
-        for (int i = 0; i < BaseMemTaEdit.pocetPoli(); ++i) radek << BaseMemTaEdit.hodnota(i);
-        zaznam << radek;
-    }
-    return zaznam != m_stavZaznamu;
+    return hodnotyZaznamu() != m_stavZaznamu;
 }
 
 QString TFoBasedMemEdit::textOtazkyZavreni() { return QStringLiteral("Záznam byl změněn. Zavřít bez uložení změn?"); }

@@ -89,6 +89,7 @@ private:
     QStatusBar* m_status = nullptr;
     QVector<QLabel*> m_panely;
     QVector<VazbaPole*> m_vazby;
+    QVector<QVariant> hodnotyZaznamu() const;
     QVector<QVariant> m_stavOvladacu;
-    QVector<QVector<QVariant>> m_stavZaznamu;
+    QVector<QVariant> m_stavZaznamu;
 };
