@@ -3,6 +3,7 @@
 
 #include "test_engine_pomoc.h"
 
+#include "codebooks/KodEan.h"
 #include "reports/engine/Malovani.h"
 
 #include <QTemporaryDir>
@@ -24,7 +25,7 @@ TEST(CarovyKod, Ean13DataIsCheckedBeforeItIsDrawn)
         {"85940O1234567", "smí obsahovat jen číslice"},
     };
     for (const auto& p : pripady) {
-        const auto chyba = sestavy::chybaEan13(QString::fromLatin1(p.data));
+        const auto chyba = ChybaEan13(QString::fromLatin1(p.data), true);
         if (!p.chyba) {
             EXPECT_EQ(chyba, std::nullopt) << p.data;
             EXPECT_NO_THROW(sestavy::vytvoritKod(sestavy::TypKodu::Ean13, p.data, true)) << p.data;

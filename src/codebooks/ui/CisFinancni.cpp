@@ -90,7 +90,12 @@ TFoDokladovaPravidlaEdit::TFoDokladovaPravidlaEdit(QWidget* parent)
     svazat(EdSufix, QStringLiteral("DOKLAD_SUFIX"));
     f1->addRow(QStringLiteral("Sufix"), EdSufix);
     CBPocetCifer = novaVolba(cislovani, "CBPocetCifer", 80);
-    CBPocetCifer->naplnit({"1", "2", "3", "4"}, {"1", "2", "3", "4"});
+    // Sequence numbers are padded to up to ten digits (the highest a number
+    // of the series can have); a count stored outside shows as itself.
+    QStringList cifry;
+    for (int i = 1; i <= 10; ++i) cifry << QString::number(i);
+    CBPocetCifer->naplnit(cifry, cifry);
+    CBPocetCifer->FormatCiziHodnoty = QStringLiteral("%1");
     svazat(CBPocetCifer, QStringLiteral("POCET_CIFER"));
     f1->addRow(QStringLiteral("Doplnit na počet"), CBPocetCifer);
     l->addWidget(cislovani);

@@ -4,6 +4,7 @@
 #include "app/DM1.h"
 #include "app/Dialogs.h"
 #include "app/Verze.h"
+#include "codebooks/KodEan.h"
 #include "data/Prava.h"
 #include "framework/ModelMrizky.h"
 
@@ -82,6 +83,10 @@ TFoZboziEdit::TFoZboziEdit(QWidget* parent) : TFoBasedMemEdit(parent, QStringLit
     EdKodKarta = novyEdit(zakladni, "EdKodKarta", 160);
     svazat(EdKodKarta, QStringLiteral("KOD_KARTA"));
     f1->addRow(QStringLiteral("Kód karty"), EdKodKarta);
+    EdEan13 = novyEdit(zakladni, "EdEan13", 160);
+    EdEan13->setToolTip(QStringLiteral("Čárový kód EAN-13: 13 číslic včetně kontrolní"));
+    svazat(EdEan13, QStringLiteral("EAN13"));
+    f1->addRow(QStringLiteral("EAN 13"), EdEan13);
     EdRadekA = novyEdit(zakladni, "EdRadekA", 480);
     svazat(EdRadekA, QStringLiteral("RADEK_A"));
     f1->addRow(QStringLiteral("Název zboží  (A)"), EdRadekA);
@@ -152,6 +157,22 @@ TFoZboziEdit::TFoZboziEdit(QWidget* parent) : TFoBasedMemEdit(parent, QStringLit
     f2->addRow(QStringLiteral("Dokladová sleva"), CBSlevaIndex);
     l->addWidget(ostatni);
     dokoncitVytvoreni();
+}
+
+bool TFoZboziEdit::KontrolaZaznamu()
+{
+    // An EAN-13 code is printed on labels and documents: a wrong check digit
+    // is refused here, the typing stays for the user to correct.
+    const QString ean = BaseMemTaEdit.text(QStringLiteral("EAN13")).trimmed();
+    if (ean != BaseMemTaEdit.text(QStringLiteral("EAN13")))
+        BaseMemTaEdit.nastavit(QStringLiteral("EAN13"), ean.isEmpty() ? QVariant() : QVariant(ean));
+    if (ean.isEmpty()) return true;
+    if (const auto chyba = ChybaEan13(ean)) {
+        dialogy().upozorneni(*chyba, QString());
+        EdEan13->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void TFoZboziEdit::PriVytvoreni()

@@ -29,7 +29,7 @@ class TFoZboziEdit : public TFoBasedMemEdit {
     Q_OBJECT
 public:
     explicit TFoZboziEdit(QWidget* parent = nullptr);
-    TKDBEditTarn *EdKodKarta = nullptr, *EdRadekA = nullptr, *EdRadekB = nullptr, *EdRadekC = nullptr;
+    TKDBEditTarn *EdKodKarta = nullptr, *EdEan13 = nullptr, *EdRadekA = nullptr, *EdRadekB = nullptr, *EdRadekC = nullptr;
     TKDBEditTarn *EdKodMj = nullptr, *EdCenaMj = nullptr, *EdPrepocetNaLitry = nullptr;
     TJvDBComboBoxTarn* CBDphIndex = nullptr;
     TDBMemoTarn* MemoPopisZbozi = nullptr;
@@ -39,7 +39,7 @@ public:
     TJvDBComboBoxTarn *CBVychoziObal = nullptr, *CBExpSkupina = nullptr, *CBSlevaIndex = nullptr;
 
 protected:
-    bool KontrolaZaznamu() override { return true; }
+    bool KontrolaZaznamu() override;
     void PriVytvoreni() override;
 };
 

@@ -984,6 +984,20 @@ void TFoFakturaVydanaEdit::PoZobrazeni()
     else GridRadky->setFocus();
 }
 
+void TFoFakturaVydanaEdit::ZapamatovatStav()
+{
+    TFoBasedMemEdit::ZapamatovatStav();
+    m_stavRadku = obsahTabulky(Radky);
+}
+
+bool TFoFakturaVydanaEdit::ZaznamZmenen()
+{
+    GridRadky->potvrditEditaci();
+    for (VazbaPole* v : m_detail)
+        if (dynamic_cast<QWidget*>(v) == focusWidget()) zapsatDetail(v);
+    return TFoBasedMemEdit::ZaznamZmenen() || obsahTabulky(Radky) != m_stavRadku;
+}
+
 bool TFoFakturaVydanaEdit::KontrolaPredUlozenim()
 {
     GridRadky->potvrditEditaci();

@@ -171,6 +171,9 @@ public:
     void NacistRadky();
     // Sum of CENA_RADEK as the footer shows it.
     QString textSouctu() const;
+    // The head or the rows changed (what a cell or a row field still holds
+    // is posted first).
+    bool ZaznamZmenen() override;
 
 protected:
     void PriVytvoreni() override;
@@ -179,6 +182,7 @@ protected:
     bool KontrolaPredUlozenim() override;
     bool KontrolaZaznamu() override;
     bool ZapsatZaznam() override;
+    void ZapamatovatStav() override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void customEvent(QEvent* e) override;
 
@@ -195,6 +199,7 @@ private:
     void zapsatDetail(VazbaPole* pole);
     void obnovitOvladace(std::initializer_list<VazbaPole*> ovladace);
     QVector<VazbaPole*> m_detail;
+    QVector<QVector<QVariant>> m_stavRadku;
     bool m_zpracovavamKod = false;
 };
 

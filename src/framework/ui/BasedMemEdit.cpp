@@ -6,11 +6,32 @@
 #include "app/Verze.h"
 #include "data/Databaze.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+namespace {
+
+// What a bound control shows, for telling whether the user changed it.
+QVariant stavOvladace(VazbaPole* v)
+{
+    if (auto* e = dynamic_cast<QLineEdit*>(v)) return e->text();
+    if (auto* m = dynamic_cast<QPlainTextEdit*>(v)) return m->toPlainText();
+    if (auto* c = dynamic_cast<QComboBox*>(v)) return QStringList{QString::number(c->currentIndex()), c->currentText()};
+    if (auto* b = dynamic_cast<QAbstractButton*>(v)) return b->isCheckable() ? QVariant(b->isChecked()) : QVariant(b->text());
+    return QVariant();
+}
+
+} // namespace
 
 TFoBasedMemEdit::TFoBasedMemEdit(QWidget* parent, const QString& jmenoOkna, const QString& tabulka)
     : TFoBasic(parent), BaseMemTaEdit(MemTable::proTabulku(tabulka)), m_tabulka(tabulka)
@@ -65,6 +86,9 @@ TFoBasedMemEdit::TFoBasedMemEdit(QWidget* parent, const QString& jmenoOkna, cons
 
 void TFoBasedMemEdit::dokoncitVytvoreni()
 {
+    // Enter moves between the fields and "Uložit" saves: no button of the
+    // editor is pressed by an Enter the field left alone.
+    for (QPushButton* b : m_plocha->findChildren<QPushButton*>()) b->setAutoDefault(false);
     PriVytvoreni();
     adjustSize();
     setFixedSize(sizeHint());
@@ -158,19 +182,81 @@ bool TFoBasedMemEdit::Ulozit()
     return ZapsatZaznam();
 }
 
+QWidget* TFoBasedMemEdit::prvniPole() const
+{
+    for (QWidget* w = m_plocha->nextInFocusChain(); w && w != m_plocha; w = w->nextInFocusChain()) {
+        if (!m_plocha->isAncestorOf(w) || qobject_cast<QTabBar*>(w) || w->focusProxy()) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) return w;
+    }
+    return nullptr;
+}
+
+QVector<QVector<QVariant>> TFoBasedMemEdit::obsahTabulky(MemTable& t)
+{
+    QVector<QVector<QVariant>> obsah;
+    if (!t.jeOtevreno()) return obsah;
+    const int puvodni = t.aktualniRadek();
+    for (int r = 0; r < t.pocetRadku(); ++r) {
+        t.prejit(r);
+        QVector<QVariant> radek;
+        for (int i = 0; i < t.pocetPoli(); ++i) radek << t.hodnota(i);
+        obsah << radek;
+    }
+    if (puvodni >= 0) t.prejit(puvodni);
+    return obsah;
+}
+
+QVector<QVariant> TFoBasedMemEdit::hodnotyZaznamu() const
+{
+    // Read as it is: a pending edit stays pending (closing cancels it).
+    QVector<QVariant> radek;
+    if (BaseMemTaEdit.jeOtevreno() && !BaseMemTaEdit.jePrazdna())
+        for (int i = 0; i < BaseMemTaEdit.pocetPoli(); ++i) radek << BaseMemTaEdit.hodnota(i);
+    return radek;
+}
+
+void TFoBasedMemEdit::ZapamatovatStav()
+{
+    m_stavOvladacu.clear();
+    for (VazbaPole* v : m_vazby) m_stavOvladacu << stavOvladace(v);
+    m_stavZaznamu = hodnotyZaznamu();
+}
+
+bool TFoBasedMemEdit::ZaznamZmenen()
+{
+    for (int i = 0; i < m_vazby.size() && i < m_stavOvladacu.size(); ++i)
+        if (stavOvladace(m_vazby[i]) != m_stavOvladacu[i]) return true;
+    return hodnotyZaznamu() != m_stavZaznamu;
+}
+
+QString TFoBasedMemEdit::textOtazkyZavreni() { return QStringLiteral("Záznam byl změněn. Zavřít bez uložení změn?"); }
+
 void TFoBasedMemEdit::showEvent(QShowEvent* e)
 {
     TFoBasic::showEvent(e);
     NastavEditacniHlasku(ModZaznamu);
     nacistOvladace();
     NastavitEnabledEditMode();
+    // Every use starts as the first did: the first page, the first field
+    // (the editor may choose another in PoZobrazeni).
+    for (QTabWidget* t : m_plocha->findChildren<QTabWidget*>()) t->setCurrentIndex(0);
+    if (QWidget* w = prvniPole()) {
+        w->setFocus(Qt::OtherFocusReason);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();   // typing replaces it, as on arrival by Tab
+    }
     PoZobrazeni();
+    ZapamatovatStav();
     if (FormModulCodeNameEdit.isEmpty())
         dialogy().upozorneni(QStringLiteral("není naplněn nazev název modulu"), QString::fromUtf8(kTitulAplikace));
 }
 
 void TFoBasedMemEdit::reject()
 {
+    // Closing ("Zavřít", Esc, the window's close button) throws away the
+    // user's changes only when the user agrees; the default goes back.
+    if (isVisible() && ModZaznamu != TCisEditMode::EmNoEdit && ZaznamZmenen() &&
+        !dialogy().otazka(textOtazkyZavreni(), QString::fromUtf8(kTitulAplikace), Odpoved::Ne))
+        return;
     BaseMemTaEdit.zrusit();
     TFoBasic::reject();
 }

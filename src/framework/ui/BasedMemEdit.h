@@ -2,6 +2,9 @@
 // Base of every record editor: a modal window over a one-row memory record.
 // "Uložit" runs KontrolaPredUlozenim, KontrolaZaznamu, posts the memory
 // record and ZapsatZaznam, which writes the row and closes with "yes".
+// Each showing starts on the first page with the focus in the first field;
+// closing a record the user changed ("Zavřít", Esc, the window's close
+// button) asks before the changes are thrown away.
 
 #include "Basic.h"
 #include "data/MemTable.h"
@@ -48,6 +51,12 @@ public:
     void nacistOvladace();
     void zapsatOvladace();   // throws ChybaPole for a value the field refuses
     QLabel* panelStavu(int i) const;
+    // The user changed the record since the window was shown: a field, a
+    // choice, or the memory record itself. An editor with more data (rows)
+    // adds its own; it may first post what a field still holds.
+    virtual bool ZaznamZmenen();
+    // The question asked before a changed record is closed without saving.
+    static QString textOtazkyZavreni();
 
 protected:
     virtual void PoZobrazeni() {}
@@ -60,6 +69,14 @@ protected:
 
     // Call at the end of the concrete editor's constructor.
     void dokoncitVytvoreni();
+    // The state the window was shown with, from which changes are counted;
+    // runs at the end of each showing.
+    virtual void ZapamatovatStav();
+    // The field a new showing puts the focus in: the first one that Tab
+    // reaches on the first page.
+    QWidget* prvniPole() const;
+    // Every row of a memory table, for comparing (the current row is kept).
+    static QVector<QVector<QVariant>> obsahTabulky(MemTable& tabulka);
     // The area for the concrete editor's controls.
     QWidget* plocha() const { return m_plocha; }
 
@@ -72,4 +89,7 @@ private:
     QStatusBar* m_status = nullptr;
     QVector<QLabel*> m_panely;
     QVector<VazbaPole*> m_vazby;
+    QVector<QVariant> hodnotyZaznamu() const;
+    QVector<QVariant> m_stavOvladacu;
+    QVector<QVariant> m_stavZaznamu;
 };

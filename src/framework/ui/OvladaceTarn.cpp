@@ -274,21 +274,52 @@ void TJvComboBoxTarn::keyPressEvent(QKeyEvent* e)
     QComboBox::keyPressEvent(e);
 }
 
+namespace {
+
+// Marks the item that shows a stored value outside the list.
+constexpr int kRoleCiziHodnoty = Qt::UserRole + 1;
+
+} // namespace
+
 TJvDBComboBoxTarn::TJvDBComboBoxTarn(QWidget* parent) : TJvComboBoxTarn(parent)
 {
     // The field takes the stored value of the chosen item at once.
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) {
-        if (m_zdroj) zapsat();
+        if (m_zdroj) zapsatVolbu();
     });
 }
 
 void TJvDBComboBoxTarn::nacist()
 {
+    // The item of the previous record's outside value goes.
+    for (int i = count() - 1; i >= 0; --i)
+        if (itemData(i, kRoleCiziHodnoty).toBool()) {
+            removeItem(i);
+            if (i < Values.size()) Values.removeAt(i);
+        }
     const QVariant v = hodnotaZdroje();
-    vybratHodnotu(v.isValid() && !v.isNull() ? v.toString() : QString());
+    const QString h = v.isValid() && !v.isNull() ? v.toString() : QString();
+    vybratHodnotu(h);
+    if (currentIndex() < 0 && !h.isEmpty()) {
+        // A value the list does not hold: shown, and kept unless the user chooses.
+        const int i = count();
+        addItem(EnableValues ? FormatCiziHodnoty.arg(h) : h);
+        setItemData(i, true, kRoleCiziHodnoty);
+        if (EnableValues) {
+            while (Values.size() < i) Values << QString();
+            Values.insert(i, h);
+        }
+        setCurrentIndex(i);
+    }
+    m_nactenyIndex = currentIndex();
 }
 
 void TJvDBComboBoxTarn::zapsat()
+{
+    if (zmeneno()) zapsatVolbu();
+}
+
+void TJvDBComboBoxTarn::zapsatVolbu()
 {
     const QString h = GetAktualniHodnota();
     zapsatDoZdroje(h.isEmpty() ? QVariant() : QVariant(h));
@@ -305,12 +336,14 @@ TDBComboTextTarn::TDBComboTextTarn(QWidget* parent) : QComboBox(parent)
 void TDBComboTextTarn::nacist()
 {
     const QVariant v = hodnotaZdroje();
-    setEditText(v.isValid() && !v.isNull() ? v.toString() : QString());
+    m_nactenyText = v.isValid() && !v.isNull() ? v.toString() : QString();
+    setEditText(m_nactenyText);
 }
 
 void TDBComboTextTarn::zapsat()
 {
     const QString t = currentText();
+    if (t == m_nactenyText) return;   // untouched: the field keeps what it holds
     zapsatDoZdroje(t.isEmpty() ? QVariant() : QVariant(t));
 }
 

@@ -130,16 +130,27 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 };
 
+// A drop-down bound to a field. The field takes an item's stored value only
+// when the user chooses another item than the one loaded: a loaded value the
+// list does not hold stays in the field and is shown as an item of its own
+// (FormatCiziHodnoty, "%1" = the value; a list of texts shows the text).
 class TJvDBComboBoxTarn : public TJvComboBoxTarn, public VazbaPole {
     Q_OBJECT
 public:
     explicit TJvDBComboBoxTarn(QWidget* parent = nullptr);
+    QString FormatCiziHodnoty = QStringLiteral("(hodnota %1)");
     void nacist() override;
     void zapsat() override;
+    // Another item than the loaded one is chosen.
+    bool zmeneno() const { return currentIndex() != m_nactenyIndex; }
+
+private:
+    void zapsatVolbu();
+    int m_nactenyIndex = -1;
 };
 
 // An editable drop-down bound to a text field: the items are offers, the
-// field takes whatever text the box holds.
+// field takes whatever text the box holds once the user changed it.
 class TDBComboTextTarn : public QComboBox, public VazbaPole {
     Q_OBJECT
 public:
@@ -150,6 +161,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QString m_nactenyText;
 };
 
 // Unbound validating edit: remembers the value it had when the user left it.

@@ -1,37 +1,17 @@
 #include "reports/engine/CarovyKod.h"
 
+#include "codebooks/KodEan.h"
+
 #include <zint.h>
 
 namespace sestavy {
 
-int kontrolniCisliceEan(const QString& c)
-{
-    int soucet = 0;
-    for (int i = 0; i < 12; ++i) soucet += (c[i].unicode() - '0') * (i % 2 ? 3 : 1);
-    return (10 - soucet % 10) % 10;
-}
-
-std::optional<QString> chybaEan13(const QString& data)
-{
-    for (QChar c : data)
-        if (c < u'0' || c > u'9')
-            return QStringLiteral("EAN-13 „%1“ smí obsahovat jen číslice").arg(data);
-    if (data.size() != 12 && data.size() != 13)
-        return QStringLiteral("EAN-13 „%1“ má %2 číslic, potřebuje 12 nebo 13").arg(data).arg(data.size());
-    if (data.size() == 13) {
-        const int spravna = kontrolniCisliceEan(data);
-        if (data[12].unicode() - '0' != spravna)
-            return QStringLiteral("EAN-13 „%1“ má chybnou kontrolní číslici %2, správná je %3")
-                .arg(data, data.right(1)).arg(spravna);
-    }
-    return std::nullopt;
-}
-
 std::shared_ptr<const SymbolKodu> vytvoritKod(TypKodu typ, const QString& data, bool sTextem)
 {
     if (data.isEmpty()) throw ChybaKodu(QStringLiteral("Čárový kód nemá žádná data"));
+    // Twelve digits are drawn with the check digit added.
     if (typ == TypKodu::Ean13)
-        if (const auto ch = chybaEan13(data)) throw ChybaKodu(*ch);
+        if (const auto ch = ChybaEan13(data, true)) throw ChybaKodu(*ch);
 
     zint_symbol* s = ZBarcode_Create();
     if (!s) throw ChybaKodu(QStringLiteral("Čárový kód nelze vytvořit (nedostatek paměti)"));

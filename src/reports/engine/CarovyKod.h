@@ -10,7 +10,6 @@
 #include <QVector>
 
 #include <memory>
-#include <optional>
 #include <stdexcept>
 
 namespace sestavy {
@@ -36,12 +35,6 @@ struct SymbolKodu {
     QVector<Popis> texty;
     bool ctvercovy = false;       // keeps its proportions (QR)
 };
-
-// What is wrong with EAN-13 data (12 digits, or 13 with a right check digit);
-// nothing when it is right.
-std::optional<QString> chybaEan13(const QString& data);
-// The check digit of 12 digits.
-int kontrolniCisliceEan(const QString& dvanactCislic);
 
 // Throws ChybaKodu with a message for the user.
 std::shared_ptr<const SymbolKodu> vytvoritKod(TypKodu typ, const QString& data, bool sTextem);

@@ -8,8 +8,10 @@
 #include "app/Prihlaseni.h"
 #include "app/ui/FoMain.h"
 #include "app/ui/FoParamGlobal.h"
+#include "codebooks/ui/CisAdresar.h"
 #include "codebooks/ui/CisFinancni.h"
 #include "codebooks/ui/CisObecne.h"
+#include "codebooks/ui/CisUzivatele.h"
 #include "codebooks/ui/CisZbozi.h"
 #include "data/Prava.h"
 #include "framework/ModelMrizky.h"
@@ -26,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -73,7 +77,7 @@ protected:
             prace(w);
             if (w->isVisible()) {
                 ADD_FAILURE() << "the window stayed open: " << w->windowTitle().toStdString();
-                w->reject();
+                w->done(QDialog::Rejected);
             }
         });
         akce();
@@ -176,16 +180,18 @@ TEST_F(Ciselniky, EveryListRefusesWhatTheRoleForbids)
         o->Novy();
         o->Kopirovat();
         o->Smazat();
-        // Editing opens the record but its save is refused.
+        // Editing opens the record but its save is refused; closing asks
+        // before the typing is thrown away.
         sModalnim([&] { o->Editovat(); },
                   [&](QDialog* e) {
                       e->findChild<TKDBEditTarn*>(s.edit)->setText("Jinak");
                       ulozit(e);
+                      dialogy.odpovedi = {Odpoved::Ano};
                       e->reject();
                   });
         EXPECT_EQ(dialogy.texty(), (QStringList{"Nemáte oprávnění pořizovat nové záznamy", "Nemáte oprávnění pořizovat nové záznamy",
                                                 "Nemáte oprávnění odstranit tento záznam ", "Nemáte oprávnění editovat tento záznam ",
-                                                "Uložení dat nebylo provedeno "}));
+                                                "Uložení dat nebylo provedeno ", "Záznam byl změněn. Zavřít bez uložení změn?"}));
         EXPECT_EQ(pocet(s.tabulka), n0);
         EXPECT_EQ(pocet(s.tabulka, QString("ID = 9001 AND %1 = 'Stávající'").arg(s.pole)), 1);
     }
@@ -223,6 +229,257 @@ TEST_F(Ciselniky, GoodsPriceTypedWithACommaAndTheEditorsLookups)
     EXPECT_EQ(jedna("SELECT ID_EXP_SKUPINA FROM C_ZBOZI WHERE RADEK_A = 'Ryzlink rýnský'").toInt(), 5);
     EXPECT_EQ(jedna("SELECT ID_SLEVA_INDEX FROM C_ZBOZI WHERE RADEK_A = 'Ryzlink rýnský'").toInt(), 3);
     EXPECT_TRUE(jedna("SELECT BARVA_RADEK_A FROM C_ZBOZI WHERE RADEK_A = 'Ryzlink rýnský'").isNull());
+    EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join("|").toStdString();
+}
+
+TEST_F(Ciselniky, GoodsEanRefusesAWrongCheckDigitAndKeepsTheTyping)
+{
+    ZaznamDialogu dialogy;
+    std::unique_ptr<QWidget> w(VytvoritZboziView(nullptr, MC_CIS_ZBOZI));
+    auto* o = static_cast<TFoZboziView*>(w.get());
+    const int n0 = pocet("C_ZBOZI");
+    sModalnim([&] { o->Novy(); },
+              [&](QDialog* d) {
+                  auto* e = static_cast<TFoZboziEdit*>(d);
+                  e->EdRadekA->setText("Ryzlink vlašský");
+                  struct Pripad {
+                      const char* ean;
+                      const char* zprava;
+                  };
+                  const Pripad spatne[] = {
+                      {"8594001234568", "EAN-13 „8594001234568“ má chybnou kontrolní číslici 8, správná je 1"},
+                      {"859400123456", "EAN-13 „859400123456“ nemá kontrolní číslici, celý kód je 8594001234561"},
+                      {"85940O1234561", "EAN-13 „85940O1234561“ smí obsahovat jen číslice"},
+                  };
+                  for (const Pripad& p : spatne) {
+                      dialogy.volani.clear();
+                      e->EdEan13->setText(p.ean);
+                      ulozit(d);
+                      EXPECT_EQ(dialogy.texty(), (QStringList{p.zprava, "Záznam nevyhověl kontrolním procedurám  "}));
+                      ASSERT_TRUE(d->isVisible());
+                      EXPECT_EQ(e->EdEan13->text(), p.ean);
+                      EXPECT_EQ(e->EdRadekA->text(), "Ryzlink vlašský");
+                      EXPECT_EQ(d->focusWidget(), e->EdEan13);
+                  }
+                  EXPECT_EQ(pocet("C_ZBOZI"), n0);
+                  dialogy.volani.clear();
+                  e->EdEan13->setText("8594001234561");
+                  ulozit(d);
+              });
+    EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join("|").toStdString();
+    EXPECT_EQ(jedna("SELECT EAN13 FROM C_ZBOZI WHERE RADEK_A = 'Ryzlink vlašský'").toString(), "8594001234561");
+    EXPECT_EQ(o->aktualniHodnota("EAN13").toString(), "8594001234561");
+    // Empty is allowed.
+    sModalnim([&] { o->Editovat(); },
+              [&](QDialog* d) {
+                  auto* e = static_cast<TFoZboziEdit*>(d);
+                  EXPECT_EQ(e->EdEan13->text(), "8594001234561");
+                  e->EdEan13->clear();
+                  ulozit(d);
+              });
+    EXPECT_EQ(jedna("SELECT COALESCE(EAN13, '') FROM C_ZBOZI WHERE RADEK_A = 'Ryzlink vlašský'").toString(), "");
+    EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join("|").toStdString();
+}
+
+TEST_F(Ciselniky, TheReusedEditorOpensWithTheFocusInItsFirstField)
+{
+    ZaznamDialogu dialogy;
+    std::unique_ptr<QWidget> w(VytvoritZboziView(nullptr, MC_CIS_ZBOZI));
+    auto* o = static_cast<TFoZboziView*>(w.get());
+    QDialog* editor = nullptr;
+    sModalnim([&] { o->Novy(); },
+              [&](QDialog* d) {
+                  editor = d;
+                  auto* e = static_cast<TFoZboziEdit*>(d);
+                  EXPECT_EQ(d->focusWidget(), e->EdKodKarta);
+                  // No button of the editor waits for an Enter as the default one.
+                  EXPECT_FALSE(e->BarvaRadekA->isDefault());
+                  // The user last worked lower down and left from the colour button.
+                  e->EdPoradi->setFocus();
+                  e->BarvaRadekA->setFocus();
+                  EXPECT_EQ(d->focusWidget(), e->BarvaRadekA);
+                  QTest::keyClick(d, Qt::Key_Escape);   // nothing changed: closes without asking
+                  EXPECT_FALSE(d->isVisible());
+              });
+    sModalnim([&] { o->Novy(); },
+              [&](QDialog* d) {
+                  auto* e = static_cast<TFoZboziEdit*>(d);
+                  EXPECT_EQ(d, editor);   // the list keeps one editor
+                  ASSERT_EQ(d->focusWidget(), e->EdKodKarta);
+                  // Typing lands in the card code; the space is a character, not a button press.
+                  QTest::keyClicks(d->focusWidget(), "K 77");
+                  EXPECT_EQ(e->EdKodKarta->text(), "K 77");
+                  EXPECT_TRUE(e->BaseMemTaEdit.jeNull("BARVA_RADEK_A"));
+                  QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+                  EXPECT_EQ(d->focusWidget(), e->EdEan13);
+                  ulozit(d);
+              });
+    EXPECT_EQ(pocet("C_ZBOZI", "KOD_KARTA = 'K 77' AND BARVA_RADEK_A IS NULL"), 1);
+    EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join("|").toStdString();
+}
+
+// A record whose choices hold values the lists do not offer (a deleted bank
+// account, a payment method typed elsewhere, a digit count above the list, a
+// route or a role that no longer exists). Saving after a change of another
+// field keeps every one of them, and each choice shows its value.
+struct MimoSeznam {
+    const char* jmeno;
+    std::function<TFoBasedMemEdit*()> editor;
+    const char* modul;
+    const char* tabulka;
+    int id;
+    QStringList priprava;                                    // statements run before the editor is made
+    const char* edit;                                        // the one field the user changes; nullptr: none
+    std::vector<std::pair<const char*, const char*>> volby;  // choice, text it shows
+    std::vector<std::pair<const char*, const char*>> pole;   // column, value in the database after the save
+};
+
+TEST_F(Ciselniky, ChoicesKeepStoredValuesTheirListsDoNotHold)
+{
+    const MimoSeznam pripady[] = {
+        {"dokladové pravidlo",
+         [] { return new TFoDokladovaPravidlaEdit; },
+         MC_CIS_OBECNE,
+         "C_PRAVIDLA_DOKLADU",
+         1,
+         {"INSERT INTO C_BANKOVNI_UCTY (ID, ZKRATKA_BU) VALUES (4, 'Zrušený')",
+          "UPDATE C_PRAVIDLA_DOKLADU SET ZPUSOB_UHRADY = 'Dobírka', ID_BANKOVNI_UCET = 4 WHERE ID = 1",
+          "DELETE FROM C_BANKOVNI_UCTY WHERE ID = 4"},
+         "EdUvodniText",
+         {{"CBPocetCifer", "5"}, {"CBZpusobUhrady", "Dobírka"}, {"CBBankovniUcet", "(hodnota 4)"}},
+         {{"POCET_CIFER", "5"}, {"ZPUSOB_UHRADY", "Dobírka"}, {"ID_BANKOVNI_UCET", "4"}, {"ID_MODUL", "1"},
+          {"DOKLAD_PREFIX", "FV"}}},
+        {"dokladové pravidlo beze změny",
+         [] { return new TFoDokladovaPravidlaEdit; },
+         MC_CIS_OBECNE,
+         "C_PRAVIDLA_DOKLADU",
+         1,
+         {"UPDATE C_PRAVIDLA_DOKLADU SET POCET_CIFER = 12, ID_MODUL = 99 WHERE ID = 1"},
+         nullptr,
+         {{"CBPocetCifer", "12"}, {"CBModul", "(hodnota 99)"}},
+         {{"POCET_CIFER", "12"}, {"ID_MODUL", "99"}}},
+        {"zboží",
+         [] { return new TFoZboziEdit; },
+         MC_CIS_ZBOZI,
+         "C_ZBOZI",
+         31,
+         {"INSERT INTO C_ZBOZI (ID, RADEK_A, DPH_INDEX, ID_VYCHOZI_OBAL, ID_EXP_SKUPINA, ID_SLEVA_INDEX) "
+          "VALUES (31, 'Rulandské šedé', 9, 77, 66, 7)"},
+         "EdRadekA",
+         {{"CBDphIndex", "(hodnota 9)"}, {"CBVychoziObal", "(hodnota 77)"}, {"CBExpSkupina", "(hodnota 66)"},
+          {"CBSlevaIndex", "(hodnota 7)"}},
+         {{"DPH_INDEX", "9"}, {"ID_VYCHOZI_OBAL", "77"}, {"ID_EXP_SKUPINA", "66"}, {"ID_SLEVA_INDEX", "7"}}},
+        {"obal",
+         [] { return new TFoObalyEdit; },
+         MC_CIS_OBECNE,
+         "C_OBALY",
+         32,
+         {"INSERT INTO C_OBALY (ID, OBAL_NAZEV, ID_VYCHOZ_UZAVER) VALUES (32, 'Lahev 0,75', 55)"},
+         "EdObalNazev",
+         {{"CBVychoziUzaver", "(hodnota 55)"}},
+         {{"ID_VYCHOZ_UZAVER", "55"}}},
+        {"finanční pohyb",
+         [] { return new TFoFinDruhPohybEdit; },
+         MC_CIS_OBECNE,
+         "C_FIN_POHYBY",
+         33,
+         {"INSERT INTO C_FIN_POHYBY (ID, TYP_POHYB, KOD_POHYB, NAZEV_POHYB) VALUES (33, 3, 'PR', 'Převod')"},
+         "EdText",
+         {{"CBTyp", "(hodnota 3)"}},
+         {{"TYP_POHYB", "3"}}},
+        {"odběrné místo",
+         [] { return new TFoAdresarRowsEdit; },
+         MC_CIS_ADRESAR,
+         "C_ADRESAR_ROWS",
+         34,
+         {"INSERT INTO C_ADRESAR (ID, OBCHODNI_JMENO) VALUES (34, 'Vinotéka U Zámku')",
+          "INSERT INTO C_ADRESAR_ROWS (ID, ID_HEAD, ID_TYP_ZAZNAM, OBCHODNI_JMENO_OM, ID_TRASA_ROZVOZU, ID_TRASA_ROZVOZU_2, "
+          "ID_VYCHOZI_UZAVER) VALUES (34, 34, 3, 'Sklad Mikulov', 12, 13, 14)"},
+         "EdObecOm",
+         {{"CbTypZaznam", "(hodnota 3)"}, {"CbTrasa1", "(hodnota 12)"}, {"CbTrasa2", "(hodnota 13)"},
+          {"CbVychoziUzaver", "(hodnota 14)"}},
+         {{"ID_TYP_ZAZNAM", "3"}, {"ID_TRASA_ROZVOZU", "12"}, {"ID_TRASA_ROZVOZU_2", "13"}, {"ID_VYCHOZI_UZAVER", "14"}}},
+        {"uživatel",
+         [] { return new TFoCisUzivateleEdit; },
+         MC_NASTAVENI_PRAV,
+         "C_USERS",
+         35,
+         {"INSERT INTO C_USERS (ID, NAME_USER, LOGIN_USER, PASSWORD_USER, ID_ROLE_USERS) "
+          "SELECT 35, 'Jana', 'jana', PASSWORD_USER, 77 FROM C_USERS WHERE ID = 1"},
+         "EdJmeno",
+         {{"CbRole", "(hodnota 77)"}},
+         {{"ID_ROLE_USERS", "77"}}},
+    };
+    for (const MimoSeznam& p : pripady) {
+        SCOPED_TRACE(p.jmeno);
+        for (const QString& sql : p.priprava) dm->db().ProvestPrikaz(sql);
+        ZaznamDialogu dialogy;
+        std::unique_ptr<TFoBasedMemEdit> e(p.editor());
+        // Opened as a list opens its editor on a record.
+        e->FormModulCodeNameEdit = p.modul;
+        e->ModZaznamu = TCisEditMode::EmEdit;
+        e->IsNewRec = false;
+        dm->db().NacistZaznam(e->BaseMemTaEdit, QString("SELECT * FROM %1 WHERE ID = :ID").arg(p.tabulka), {{"ID", p.id}});
+        sModalnim([&] { e->exec(); },
+                  [&](QDialog* d) {
+                      for (const auto& [jmeno, text] : p.volby) {
+                          auto* c = d->findChild<QComboBox*>(jmeno);
+                          ASSERT_NE(c, nullptr) << jmeno;
+                          EXPECT_EQ(c->currentText(), QString::fromUtf8(text)) << jmeno;
+                      }
+                      if (p.edit) d->findChild<TKDBEditTarn*>(p.edit)->setText("Změněno");
+                      ulozit(d);
+                  });
+        EXPECT_EQ(e->result(), QDialog::Accepted);
+        EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join("|").toStdString();
+        for (const auto& [sloupec, hodnota] : p.pole)
+            EXPECT_EQ(jedna(QString("SELECT %1 FROM %2 WHERE ID = %3").arg(sloupec, p.tabulka).arg(p.id)).toString(),
+                      QString::fromUtf8(hodnota))
+                << sloupec;
+        if (p.edit) {
+            const QString sloupec = e->findChild<TKDBEditTarn*>(p.edit)->pole();
+            EXPECT_EQ(jedna(QString("SELECT %1 FROM %2 WHERE ID = %3").arg(sloupec, p.tabulka).arg(p.id)).toString(), "Změněno");
+        }
+    }
+}
+
+TEST_F(Ciselniky, AChoiceTheUserMakesIsWrittenAndTheOutsideValueCanBeChosenBack)
+{
+    dm->db().ProvestPrikaz("UPDATE C_PRAVIDLA_DOKLADU SET ZPUSOB_UHRADY = 'Dobírka' WHERE ID = 1");
+    ZaznamDialogu dialogy;
+    TFoDokladovaPravidlaEdit e;
+    e.FormModulCodeNameEdit = MC_CIS_OBECNE;
+    auto otevrit = [&](auto prace) {
+        dm->db().NacistZaznam(e.BaseMemTaEdit, "SELECT * FROM C_PRAVIDLA_DOKLADU WHERE ID = 1", {});
+        sModalnim([&] { e.exec(); }, prace);
+    };
+    // "Doplnit na počet" offers up to ten digits; the arrow key chooses the next.
+    otevrit([&](QDialog* d) {
+        EXPECT_EQ(e.CBPocetCifer->count(), 10);
+        EXPECT_EQ(e.CBPocetCifer->itemText(9), "10");
+        QTest::keyClick(e.CBPocetCifer, Qt::Key_Down);
+        EXPECT_EQ(e.CBPocetCifer->currentText(), "6");
+        // "Dobírka" is offered beside the list's methods until another is chosen.
+        EXPECT_EQ(e.CBZpusobUhrady->count(), 4);
+        QTest::keyClick(e.CBZpusobUhrady, Qt::Key_Home);
+        EXPECT_EQ(e.CBZpusobUhrady->currentText(), "Převodním příkazem");
+        ulozit(d);
+    });
+    EXPECT_EQ(jedna("SELECT POCET_CIFER FROM C_PRAVIDLA_DOKLADU WHERE ID = 1").toInt(), 6);
+    EXPECT_EQ(jedna("SELECT ZPUSOB_UHRADY FROM C_PRAVIDLA_DOKLADU WHERE ID = 1").toString(), "Převodním příkazem");
+
+    // The next record's value outside the list replaces the previous one's item.
+    dm->db().ProvestPrikaz("UPDATE C_PRAVIDLA_DOKLADU SET ZPUSOB_UHRADY = 'Kartou' WHERE ID = 1");
+    otevrit([&](QDialog* d) {
+        EXPECT_EQ(e.CBZpusobUhrady->count(), 4);
+        EXPECT_EQ(e.CBZpusobUhrady->currentText(), "Kartou");
+        // Chosen away and back: the stored text is written again.
+        QTest::keyClick(e.CBZpusobUhrady, Qt::Key_Home);
+        QTest::keyClick(e.CBZpusobUhrady, Qt::Key_End);
+        EXPECT_EQ(e.CBZpusobUhrady->currentText(), "Kartou");
+        ulozit(d);
+    });
+    EXPECT_EQ(jedna("SELECT ZPUSOB_UHRADY FROM C_PRAVIDLA_DOKLADU WHERE ID = 1").toString(), "Kartou");
     EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join("|").toStdString();
 }
 

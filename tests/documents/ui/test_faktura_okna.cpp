@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTableView>
@@ -77,7 +78,8 @@ protected:
             auto* e = qobject_cast<TFoFakturaVydanaEdit*>(QApplication::activeModalWidget());
             ASSERT_NE(e, nullptr);
             prace(e);
-            if (e->isVisible()) static_cast<QDialog*>(e)->reject();
+            // Closed past the question about unsaved changes.
+            if (e->isVisible()) e->done(QDialog::Rejected);
         });
         akce();
     }
@@ -382,6 +384,108 @@ TEST_F(FakturaOkna, RuleChangeQuestionsValidationAndReverseCharge)
         EXPECT_EQ(hlaseni->text, "\r\nNeplatný variabilní symbol \r\nNeplatné datum vystavení");
     });
     EXPECT_EQ(jedna("SELECT COUNT(*) FROM FAKTURA_HEAD").toInt(), 0);
+}
+
+TEST_F(FakturaOkna, ChoicesKeepARuleAccountAndPaymentMethodTheListsDoNotHold)
+{
+    ZaznamDialogu dialogy;
+    auto o = otevrit();
+    sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+        vstoupit(e->EdDatumSplatnost);
+        napsatKod(e, "RR24");
+        ulozit(e);
+    });
+    const QString id = o->aktualniHodnota("ID").toString();
+    // A deleted rule and bank account, a payment method typed elsewhere.
+    dm->db().ProvestPrikaz("UPDATE FAKTURA_HEAD SET ID_FAKT_PRAVIDLO = 9, ID_BANKOVNI_UCET = 4, ZPUSOB_UHRADY = 'Dobírka' WHERE ID = " + id);
+    sEditorem([&] { o->Editovat(); }, [&](TFoFakturaVydanaEdit* e) {
+        EXPECT_EQ(e->CbPravidlo->currentText(), "(hodnota 9)");
+        EXPECT_EQ(e->CbBankovniUcet->currentText(), "(hodnota 4)");
+        EXPECT_EQ(e->CbZpusobUhrady->currentText(), "Dobírka");
+        e->EdObjednavka->setText("OBJ-12");
+        ulozit(e);
+        EXPECT_FALSE(e->isVisible());
+    });
+    EXPECT_EQ(jedna("SELECT ID_FAKT_PRAVIDLO FROM FAKTURA_HEAD WHERE ID = " + id).toInt(), 9);
+    EXPECT_EQ(jedna("SELECT ID_BANKOVNI_UCET FROM FAKTURA_HEAD WHERE ID = " + id).toInt(), 4);
+    EXPECT_EQ(jedna("SELECT ZPUSOB_UHRADY FROM FAKTURA_HEAD WHERE ID = " + id).toString(), "Dobírka");
+    EXPECT_EQ(jedna("SELECT CISLO_OBJEDNAVKA FROM FAKTURA_HEAD WHERE ID = " + id).toString(), "OBJ-12");
+}
+
+TEST_F(FakturaOkna, TypedRowsAskBeforeEscThrowsThemAwayAndEachOpeningStartsAtTheIssueDate)
+{
+    ZaznamDialogu dialogy;
+    auto o = otevrit();
+    const QString otazka = "Záznam byl změněn. Zavřít bez uložení změn?";
+    // A new invoice nobody touched closes at once.
+    sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+        EXPECT_EQ(e->focusWidget(), e->EdDatumVystaveni);
+        QTest::keyClick(e->focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(e->isVisible());
+    });
+    EXPECT_TRUE(dialogy.volani.isEmpty());
+
+    sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+        napsatKod(e, "RR24");
+        napsat(e, 0, "MNOZSTVI", "24");
+        // The user works on other pages and leaves the focus in the rows grid.
+        e->PageHlavicka->setCurrentIndex(2);
+        e->PageAdresy->setCurrentIndex(1);
+        e->GridRadky->setFocus();
+        // Esc: the question, No by default; the invoice stays with its row.
+        QTest::keyClick(e->GridRadky, Qt::Key_Escape);
+        ASSERT_EQ(dialogy.volani.size(), 1);
+        EXPECT_EQ(dialogy.volani[0].text, otazka);
+        EXPECT_EQ(dialogy.volani[0].tlacitka, Tlacitka::AnoNe);
+        EXPECT_EQ(dialogy.volani[0].vychozi, Odpoved::Ne);
+        ASSERT_TRUE(e->isVisible());
+        EXPECT_EQ(bunka(e, 0, "MNOZSTVI"), "24");
+        // "Zavřít" asks too; Yes closes without saving.
+        dialogy.odpovedi = {Odpoved::Ano};
+        e->findChild<QAction*>("ActCancelAndClose")->trigger();
+        EXPECT_EQ(dialogy.volani.size(), 2);
+        EXPECT_FALSE(e->isVisible());
+    });
+    EXPECT_EQ(jedna("SELECT COUNT(*) FROM FAKTURA_HEAD").toInt(), 0);
+
+    // The reused editor opens on the first pages with the focus in "Datum
+    // vystavení", and what the user types lands there.
+    sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+        EXPECT_EQ(e->PageHlavicka->currentIndex(), 0);
+        EXPECT_EQ(e->PageAdresy->currentIndex(), 0);
+        EXPECT_EQ(e->ModelRadky->rowCount(), 0);
+        ASSERT_EQ(e->focusWidget(), e->EdDatumVystaveni);
+        e->EdDatumVystaveni->selectAll();
+        QTest::keyClicks(e->focusWidget(), "3.2.2025");
+        EXPECT_EQ(e->EdDatumVystaveni->text(), "3.2.2025");
+        // Only the head changed: asked all the same.
+        dialogy.volani.clear();
+        dialogy.odpovedi = {Odpoved::Ano};
+        e->close();
+        EXPECT_EQ(dialogy.texty(), QStringList{otazka});
+        EXPECT_FALSE(e->isVisible());
+    });
+
+    // A stored invoice: a quantity still open in its cell counts as typed.
+    sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+        vstoupit(e->EdDatumSplatnost);
+        napsatKod(e, "RR24");
+        ulozit(e);
+    });
+    dialogy.volani.clear();
+    sEditorem([&] { o->Editovat(); }, [&](TFoFakturaVydanaEdit* e) {
+        const QModelIndex i = e->ModelRadky->index(0, e->ModelRadky->sloupecPole("MNOZSTVI"));
+        e->GridRadky->setCurrentIndex(i);
+        e->GridRadky->edit(i);
+        auto* bunkaEditor = qobject_cast<QLineEdit*>(e->GridRadky->indexWidget(i));
+        ASSERT_NE(bunkaEditor, nullptr);
+        bunkaEditor->setText("36");
+        e->findChild<QAction*>("ActCancelAndClose")->trigger();
+        EXPECT_EQ(dialogy.texty(), QStringList{otazka});
+        ASSERT_TRUE(e->isVisible());
+        EXPECT_EQ(bunka(e, 0, "MNOZSTVI"), "36");
+    });
+    EXPECT_EQ(jedna("SELECT CAST(MNOZSTVI AS INTEGER) FROM FAKTURA_ROWS").toInt(), 6);
 }
 
 // Runs of reports recorded instead of shown; each is laid out to a PDF.

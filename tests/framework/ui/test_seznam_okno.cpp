@@ -20,7 +20,10 @@
 #include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -57,6 +60,11 @@ protected:
             QWidget* w = QApplication::activeModalWidget();
             ASSERT_NE(w, nullptr);
             prace(w);
+            // A window left open is closed past any question so that the test cannot hang.
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
+                ADD_FAILURE() << "the window stayed open: " << w->windowTitle().toStdString();
+                d->done(QDialog::Rejected);
+            }
         });
         akce();
     }
@@ -212,10 +220,12 @@ TEST_F(SeznamOkno, NewCopyEditAndDeleteThroughTheEditor)
                   w->findChild<QAction*>("ActDataSetPost")->trigger();
                   zustaloOtevrene = w->isVisible();
                   EXPECT_EQ(w->findChild<TKDBEditTarn*>("EdNazevSklad")->text(), "Alfa nová");
+                  dialogy.odpovedi = {Odpoved::Ano};
                   static_cast<QDialog*>(w)->reject();
               });
     EXPECT_TRUE(zustaloOtevrene);
-    EXPECT_EQ(dialogy.texty(), (QStringList{"Nemáte oprávnění editovat tento záznam ", "Uložení dat nebylo provedeno "}));
+    EXPECT_EQ(dialogy.texty(), (QStringList{"Nemáte oprávnění editovat tento záznam ", "Uložení dat nebylo provedeno ",
+                                            "Záznam byl změněn. Zavřít bez uložení změn?"}));
     EXPECT_EQ(nazvy(*o).first(), "Alfa");
 
     // Delete asks with the record's ID, No preselected.
@@ -227,6 +237,63 @@ TEST_F(SeznamOkno, NewCopyEditAndDeleteThroughTheEditor)
     EXPECT_EQ(dialogy.volani[0].text, "Smazat položku s názvem \"3\"  ?");
     EXPECT_EQ(dialogy.volani[0].vychozi, Odpoved::Ne);
     EXPECT_EQ(nazvy(*o), (QStringList{"Alfa", "Sklep Čejkovice"}));
+}
+
+TEST_F(SeznamOkno, ClosingAChangedRecordAsksBeforeTheTypingIsLost)
+{
+    sklady({{1, "Alfa"}});
+    auto o = otevrit();
+    o->ViewDataGridMain->setCurrentIndex(o->BaseDataSet->index(0, 1));
+    const QString otazka = "Záznam byl změněn. Zavřít bez uložení změn?";
+    struct Zavreni {
+        const char* jmeno;
+        std::function<void(QDialog*)> zavrit;
+    };
+    const Zavreni zpusoby[] = {
+        {"Zavřít", [](QDialog* d) { d->findChild<QAction*>("ActCancelAndClose")->trigger(); }},
+        {"Esc", [](QDialog* d) { QTest::keyClick(d->findChild<TKDBEditTarn*>("EdNazevSklad"), Qt::Key_Escape); }},
+        {"křížek okna", [](QDialog* d) { d->close(); }},
+    };
+    for (const Zavreni& z : zpusoby) {
+        SCOPED_TRACE(z.jmeno);
+        ZaznamDialogu dialogy;
+        // Untouched, or typed and typed back: closes without a question.
+        sModalnim([&] { o->Editovat(); },
+                  [&](QWidget* w) {
+                      auto* nazev = w->findChild<TKDBEditTarn*>("EdNazevSklad");
+                      QTest::keyClick(nazev, Qt::Key_End);
+                      QTest::keyClicks(nazev, "x");
+                      QTest::keyClick(nazev, Qt::Key_Backspace);
+                      z.zavrit(static_cast<QDialog*>(w));
+                      EXPECT_FALSE(w->isVisible());
+                  });
+        EXPECT_TRUE(dialogy.volani.isEmpty());
+        // Changed: No (the default) goes back to the editor with the typing;
+        // Yes closes and nothing is stored.
+        for (auto akce : {&TFoCisSkladyView::Editovat, &TFoCisSkladyView::Novy}) {
+            dialogy.volani.clear();
+            sModalnim([&] { (o.get()->*akce)(); },
+                      [&](QWidget* w) {
+                          auto* d = static_cast<QDialog*>(w);
+                          auto* nazev = w->findChild<TKDBEditTarn*>("EdNazevSklad");
+                          QTest::keyClicks(nazev, " Cejkovice");
+                          z.zavrit(d);
+                          ASSERT_EQ(dialogy.volani.size(), 1);
+                          EXPECT_EQ(dialogy.volani[0].text, otazka);
+                          EXPECT_EQ(dialogy.volani[0].titulek, "Korbato 2019");
+                          EXPECT_EQ(dialogy.volani[0].ikona, Ikona::Otazka);
+                          EXPECT_EQ(dialogy.volani[0].tlacitka, Tlacitka::AnoNe);
+                          EXPECT_EQ(dialogy.volani[0].vychozi, Odpoved::Ne);
+                          ASSERT_TRUE(d->isVisible());
+                          EXPECT_TRUE(nazev->text().endsWith(" Cejkovice"));
+                          dialogy.odpovedi = {Odpoved::Ano};
+                          z.zavrit(d);
+                          EXPECT_FALSE(d->isVisible());
+                          EXPECT_EQ(d->result(), QDialog::Rejected);
+                      });
+        }
+        EXPECT_EQ(nazvy(*o), QStringList{"Alfa"});
+    }
 }
 
 TEST_F(SeznamOkno, ShortDateEntryInTheDateEdit)
