@@ -28,11 +28,13 @@ TNastaveniStitku NacistNastaveniStitku(const QString& slozkaProgramu)
     TNastaveniStitku n;
     n.IndexTiskarna = ini.cislo(QStringLiteral("STITKY"), QStringLiteral("INDEX_TISKARNA"), 0);
     n.LastIdVystavce = ini.cislo(QStringLiteral("STITKY"), QStringLiteral("LAST_ID_VYSTAVCE"), 0);
+    n.Nacteno = true;
     return n;
 }
 
 bool ZapsatNastaveniStitku(const QString& slozkaProgramu, const TNastaveniStitku& n)
 {
+    if (!n.Nacteno) return true;
     IniSoubor ini(slozkaProgramu + QStringLiteral("nastaveni.ini"));
     return ini.zapsatCislo(QStringLiteral("STITKY"), QStringLiteral("INDEX_TISKARNA"), n.IndexTiskarna) &&
            ini.zapsatCislo(QStringLiteral("STITKY"), QStringLiteral("LAST_ID_VYSTAVCE"), n.LastIdVystavce);
@@ -67,7 +69,9 @@ VysledekStartu SpustitStart(TDM1& dm, RozhraniStartu& okno, TNastaveniStitku& st
 {
     // 1-2. Connection.
     if (!dm.PripojeniKDatabazi()) {
-        dialogy().chyba(QStringLiteral("Připojení k databazi se nezdařilo, aplikace bude ukončena"), titul());
+        const QString text = QStringLiteral("Připojení k databazi se nezdařilo, aplikace bude ukončena");
+        dialogy().chyba(dm.chybaNastaveni().isEmpty() ? text : dm.chybaNastaveni() + QStringLiteral("\r\n\r\n") + text,
+                        titul());
         return VysledekStartu::UkoncitIhned;
     }
 
@@ -119,6 +123,7 @@ VysledekStartu SpustitStart(TDM1& dm, RozhraniStartu& okno, TNastaveniStitku& st
             dialogy().upozorneni(zpravaChyby(e), QStringLiteral("Upozornění"));
         }
     }
+    dm.verzeZpracovana();
 
     // 9. An empty VAT codebook is refilled too.
     {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
@@ -217,6 +218,39 @@ TEST_F(Start, NoConnectionEndsAtOnceAndIsLogged)
     EXPECT_EQ(spustit(okno), VysledekStartu::UkoncitIhned);
     EXPECT_EQ(dialogy.texty(), QStringList{"Připojení k databazi se nezdařilo, aplikace bude ukončena"});
     EXPECT_TRUE(logText().contains("Chyba při připojeník  /nonexistent/folder/KORBATO.FDB"));
+}
+
+TEST_F(Start, AnUnusableLocationSettingIsNamedAndNoOtherDatabaseIsOpened)
+{
+    // A local database lies in DATA: a NET the program cannot read must not
+    // lead it there.
+    QDir().mkpath(slozkaProgramu + "../DATA");
+    ASSERT_TRUE(QFile::copy(db.cesta(), slozkaProgramu + "../DATA/KORBATO.FDB"));
+    prostredi.zapsatParamIni(QString("[DATABASE]\nNET=2x         ; 2: the server\nPATH=%1\n").arg(db.cesta()).toUtf8());
+    ZaznamDialogu dialogy;
+    bool prihlaseni = false;
+    TDM1 dm{Slozky(slozkaProgramu)};
+    struct Obal : RozhraniStartu {
+        bool& prihlaseni;
+        explicit Obal(bool& p) : prihlaseni(p) {}
+        short prihlasit(T_UserInfo&) override
+        {
+            prihlaseni = true;
+            return 1;
+        }
+        void nastavPanel(int, const QString&) override {}
+        bool otevritPrevod(short, short) override { return false; }
+    } obal(prihlaseni);
+    TNastaveniStitku stitky;
+    EXPECT_EQ(SpustitStart(dm, obal, stitky), VysledekStartu::UkoncitIhned);
+    EXPECT_FALSE(prihlaseni);
+    EXPECT_FALSE(dm.jePripojeno());
+    ASSERT_EQ(dialogy.texty().size(), 1);
+    const QString zprava = dialogy.texty().first();
+    EXPECT_TRUE(zprava.startsWith("V souboru " + slozkaProgramu + "param.ini má klíč NET v sekci [DATABASE] neplatnou hodnotu „2x“."))
+        << zprava.toStdString();
+    EXPECT_TRUE(zprava.endsWith("Připojení k databazi se nezdařilo, aplikace bude ukončena")) << zprava.toStdString();
+    EXPECT_TRUE(logText().contains("klíč NET"));
 }
 
 TEST(Slozky, RootsByProgramFolder)
