@@ -2,6 +2,7 @@
 
 #include "DM1.h"
 #include "Dialogs.h"
+#include "IdentitaFirmy.h"
 #include "IniSoubor.h"
 #include "Verze.h"
 #include "VyjimkaLog.h"
@@ -137,6 +138,12 @@ VysledekStartu SpustitStart(TDM1& dm, RozhraniStartu& okno, TNastaveniStitku& st
             dialogy().informace(QStringLiteral("Provedeno automatické vyplnění systémových číselníků"), QString());
         }
     }
+
+    // A firm without a name would print invoices without their supplier:
+    // the user who may change the parameters is offered its identity.
+    if (NabidnoutIdentituFirmy(dm)
+        && dialogy().otazka(QString::fromUtf8(kOtazkaIdentitaFirmy), QString::fromUtf8(kTitulekIdentitaFirmy)))
+        okno.otevritIdentituFirmy();
 
     // 10. The start event; when the log cannot be written the rest of the
     //     start-up is skipped and the window stays usable.

@@ -1,8 +1,9 @@
 #pragma once
 // The start-up chain, run once after the main window is first shown:
 // connect, log in, load the role's rights, check the database structure,
-// load the parameters, refill the system codebooks when needed, write the
-// start event and start the web version check. The main window supplies what
+// load the parameters, refill the system codebooks when needed, offer the
+// firm's identity when the firm has no name, write the start event and start
+// the web version check. The main window supplies what
 // needs windows through RozhraniStartu; the order and every decision live here.
 
 #include <QString>

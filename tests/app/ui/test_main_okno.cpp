@@ -39,6 +39,9 @@ protected:
     {
         log = std::make_unique<VyjimkaLog>(prostredi.program.path() + "/XML/");
         nastavVyjimkaLog(log.get());
+        // A firm that has entered its identity: the start-up asks nothing about it.
+        auto s = prostredi.db.pripojit();
+        Databaze(*s).ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = 'Vinařství U Sklepa' WHERE ID = 1");
     }
     void TearDown() override { nastavVyjimkaLog(nullptr); }
 
