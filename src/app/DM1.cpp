@@ -18,7 +18,6 @@ TDM1& DM1()
 
 bool jeDM1() { return g_dm != nullptr; }
 
-
 TDM1::TDM1(const Slozky& slozky) : m_slozky(slozky), m_paramIni(OtevritParamIni(slozky))
 {
     netInfo = NacistDatabaseNetInfo(m_paramIni);
