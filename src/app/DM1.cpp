@@ -18,7 +18,7 @@ TDM1& DM1()
 
 bool jeDM1() { return g_dm != nullptr; }
 
-TDM1::TDM1(const Slozky& slozky) : m_slozky(slozky), m_paramIni(slozky.paramIni())
+TDM1::TDM1(const Slozky& slozky) : m_slozky(slozky), m_paramIni(OtevritParamIni(slozky))
 {
     netInfo = NacistDatabaseNetInfo(m_paramIni);
     m_predchozi = g_dm;
@@ -29,7 +29,7 @@ TDM1::~TDM1()
 {
     g_dm = m_predchozi;
     try {
-        odpojit(true);
+        odpojit(m_zapsatVerzi);
     } catch (...) {
         // nothing may escape a destructor; the version is written next time
     }
@@ -39,6 +39,19 @@ QString TDM1::nazevDatabaze() const { return NazevSouboruDatabaze(netInfo, m_slo
 
 bool TDM1::PripojeniKDatabazi()
 {
+    // The location as the file says it now; a setting that cannot be used
+    // attaches to nothing (never to another database).
+    m_chybaNastaveni.clear();
+    m_paramIni = OtevritParamIni(m_slozky);
+    netInfo = NacistDatabaseNetInfo(m_paramIni);
+    if (!netInfo.Chyba.isEmpty()) {
+        m_chybaNastaveni = netInfo.Chyba;
+        try {
+            ZapsatUdalostDoLogu(QStringLiteral("Chyba při připojení: %1").arg(m_chybaNastaveni), QStringLiteral("DM1"));
+        } catch (const TichePreruseni&) {
+        }
+        return false;
+    }
     const QString nazev = nazevDatabaze();
     try {
         if (jePripojeno())
@@ -46,7 +59,6 @@ bool TDM1::PripojeniKDatabazi()
                                  QString::fromUtf8(kTitulAplikace));
         m_db.reset();
         m_spojeni.reset();
-        m_paramIni = IniSoubor(m_slozky.paramIni());
         m_spojeni = std::make_unique<fb::Spojeni>(ParametryPripojeni(m_paramIni, nazev));
         m_db = std::make_unique<Databaze>(*m_spojeni);
         return true;

@@ -2,7 +2,8 @@
 // The data module: the one connection of the process to the database, the
 // current user, the rights of the user's role and the parameters. It does not
 // connect when created; the start-up does. Destroying it while connected
-// records the program version in SYSTEM_INFO and disconnects.
+// records the program version in SYSTEM_INFO (once the start-up has dealt
+// with the version) and disconnects.
 
 #include "IniSoubor.h"
 #include "Parametry.h"
@@ -26,11 +27,19 @@ public:
 
     // Reads the location from param.ini, builds the file name and attaches.
     // An error goes to the event log ("Chyba při připojeník  %s") and gives false.
+    // A location setting that cannot be used gives false before any attempt,
+    // with its message in chybaNastaveni().
     bool PripojeniKDatabazi();
+    const QString& chybaNastaveni() const { return m_chybaNastaveni; }
     bool jePripojeno() const { return m_spojeni && m_spojeni->jeOtevreno(); }
     QString nazevDatabaze() const;
     // Detaches (writing the program version first when asked).
     void odpojit(bool zapsatVerzi);
+    // The start-up has dealt with this program version (the refill of a new
+    // version's system codebooks): from now on the end records the version.
+    // Until then (a cancelled login, a refused structure) it records nothing,
+    // so that the next start still sees the new version.
+    void verzeZpracovana() { m_zapsatVerzi = true; }
 
     Databaze& db();
     const Databaze& db() const;
@@ -55,6 +64,8 @@ private:
     Slozky m_slozky;
     TDM1* m_predchozi = nullptr;
     IniSoubor m_paramIni;
+    QString m_chybaNastaveni;
+    bool m_zapsatVerzi = false;
     std::unique_ptr<fb::Spojeni> m_spojeni;
     std::unique_ptr<Databaze> m_db;
 };

@@ -1,11 +1,50 @@
 #include "IniSoubor.h"
 
+#include "Slozky.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTextCodec>
 
-IniSoubor::IniSoubor(QString cesta) : m_cesta(std::move(cesta)) { nacist(); }
+namespace {
+
+// A value of a file with comments: the value and where it ends in the raw
+// text (what follows is blank space and the comment).
+struct RozborHodnoty {
+    QString hodnota;
+    qsizetype konec = 0;
+};
+
+RozborHodnoty rozebrat(const QString& surova)
+{
+    const qsizetype n = surova.size();
+    qsizetype i = 0;
+    while (i < n && surova.at(i).isSpace()) ++i;
+    if (i < n && surova.at(i) == u'"') {
+        const qsizetype z = surova.indexOf(u'"', i + 1);
+        if (z > i) return {surova.mid(i + 1, z - i - 1), z + 1};
+    }
+    const qsizetype strednik = surova.indexOf(u';', i);
+    qsizetype k = strednik < 0 ? n : strednik;
+    while (k > i && surova.at(k - 1).isSpace()) --k;
+    return {surova.mid(i, k - i), k};
+}
+
+// A value as a file with comments must hold it to read it back unchanged.
+QString zakodovat(const QString& hodnota)
+{
+    if (hodnota.contains(u';') || hodnota.startsWith(u'"') || hodnota != hodnota.trimmed())
+        return u'"' + hodnota + u'"';
+    return hodnota;
+}
+
+} // namespace
+
+IniSoubor::IniSoubor(QString cesta, Komentare komentare) : m_cesta(std::move(cesta)), m_komentare(komentare)
+{
+    nacist();
+}
 
 bool IniSoubor::existuje() const { return QFile::exists(m_cesta); }
 
@@ -25,15 +64,21 @@ void IniSoubor::nacist()
     Sekce* aktualni = nullptr;
     for (QString radek : text.split(u'\n')) {
         radek = radek.trimmed();
-        if (radek.isEmpty() || radek.startsWith(u';')) continue;
+        if (radek.isEmpty()) continue;
         if (radek.startsWith(u'[') && radek.endsWith(u']')) {
             m_sekce.push_back({radek.mid(1, radek.size() - 2).trimmed(), {}});
             aktualni = &m_sekce.back();
             continue;
         }
-        const qsizetype rovnase = radek.indexOf(u'=');
-        if (!aktualni || rovnase <= 0) continue;
-        aktualni->radky.push_back({radek.left(rovnase).trimmed(), radek.mid(rovnase + 1)});
+        const qsizetype rovnase = radek.startsWith(u';') ? -1 : radek.indexOf(u'=');
+        if (!aktualni) {
+            // Comments before the first section stay where they are.
+            if (m_sekce.isEmpty()) m_sekce.push_back({QString(), {}, true});
+            m_sekce.back().radky.push_back({QString(), radek});
+            continue;
+        }
+        if (rovnase <= 0) aktualni->radky.push_back({QString(), radek});
+        else aktualni->radky.push_back({radek.left(rovnase).trimmed(), radek.mid(rovnase + 1)});
     }
 }
 
@@ -41,8 +86,9 @@ bool IniSoubor::ulozit() const
 {
     QString text;
     for (const Sekce& s : m_sekce) {
-        text += u'[' + s.nazev + QStringLiteral("]\r\n");
-        for (const Radek& r : s.radky) text += r.klic + u'=' + r.hodnota + QStringLiteral("\r\n");
+        if (!s.bezHlavicky) text += u'[' + s.nazev + QStringLiteral("]\r\n");
+        for (const Radek& r : s.radky)
+            text += (r.klic.isEmpty() ? r.surova : r.klic + u'=' + r.surova) + QStringLiteral("\r\n");
         text += QStringLiteral("\r\n");
     }
     QSaveFile f(m_cesta);
@@ -54,11 +100,16 @@ bool IniSoubor::ulozit() const
 const IniSoubor::Radek* IniSoubor::najdi(const QString& sekce, const QString& klic) const
 {
     for (const Sekce& s : m_sekce) {
-        if (s.nazev.compare(sekce, Qt::CaseInsensitive) != 0) continue;
+        if (s.bezHlavicky || s.nazev.compare(sekce, Qt::CaseInsensitive) != 0) continue;
         for (const Radek& r : s.radky)
-            if (r.klic.compare(klic, Qt::CaseInsensitive) == 0) return &r;
+            if (!r.klic.isEmpty() && r.klic.compare(klic, Qt::CaseInsensitive) == 0) return &r;
     }
     return nullptr;
+}
+
+QString IniSoubor::hodnota(const Radek& r) const
+{
+    return m_komentare == Komentare::ZaStrednikem ? rozebrat(r.surova).hodnota : r.surova;
 }
 
 bool IniSoubor::maKlic(const QString& sekce, const QString& klic) const { return najdi(sekce, klic) != nullptr; }
@@ -66,29 +117,64 @@ bool IniSoubor::maKlic(const QString& sekce, const QString& klic) const { return
 QString IniSoubor::text(const QString& sekce, const QString& klic, const QString& vychozi) const
 {
     const Radek* r = najdi(sekce, klic);
-    return r ? r->hodnota : vychozi;
+    return r ? hodnota(*r) : vychozi;
 }
+
+namespace {
+
+std::optional<int> celeCislo(const QString& text)
+{
+    bool ok = false;
+    const QString h = text.trimmed();
+    const int x = h.startsWith(u'$') ? h.mid(1).toInt(&ok, 16) : h.toInt(&ok);
+    return ok ? std::optional<int>(x) : std::nullopt;
+}
+
+std::optional<bool> pravdivost(const QString& text)
+{
+    const QString h = text.trimmed();
+    if (h.compare(u"true", Qt::CaseInsensitive) == 0) return true;
+    if (h.compare(u"false", Qt::CaseInsensitive) == 0) return false;
+    if (const auto x = celeCislo(h)) return *x != 0;
+    return std::nullopt;
+}
+
+} // namespace
 
 int IniSoubor::cislo(const QString& sekce, const QString& klic, int vychozi) const
 {
     const Radek* r = najdi(sekce, klic);
     if (!r) return vychozi;
-    bool ok = false;
-    const QString h = r->hodnota.trimmed();
-    const int x = h.startsWith(u'$') ? h.mid(1).toInt(&ok, 16) : h.toInt(&ok);
-    return ok ? x : vychozi;
+    return celeCislo(hodnota(*r)).value_or(vychozi);
 }
 
 bool IniSoubor::logicka(const QString& sekce, const QString& klic, bool vychozi) const
 {
     const Radek* r = najdi(sekce, klic);
     if (!r) return vychozi;
-    const QString h = r->hodnota.trimmed();
-    if (h.compare(u"true", Qt::CaseInsensitive) == 0) return true;
-    if (h.compare(u"false", Qt::CaseInsensitive) == 0) return false;
-    bool ok = false;
-    const int x = h.toInt(&ok);
-    return ok ? x != 0 : vychozi;
+    return pravdivost(hodnota(*r)).value_or(vychozi);
+}
+
+QString IniSoubor::zpravaNeplatneHodnoty(const QString& sekce, const QString& klic, const QString& platne) const
+{
+    return QStringLiteral("V souboru %1 má klíč %2 v sekci [%3] neplatnou hodnotu „%4“.\r\n%5")
+        .arg(m_cesta, klic, sekce, text(sekce, klic), platne);
+}
+
+std::optional<int> IniSoubor::cisloPovinne(const QString& sekce, const QString& klic) const
+{
+    const Radek* r = najdi(sekce, klic);
+    if (!r) return std::nullopt;
+    if (const auto x = celeCislo(hodnota(*r))) return x;
+    throw ChybaNastaveni(zpravaNeplatneHodnoty(sekce, klic, QStringLiteral("Klíč přijímá jen celé číslo.")));
+}
+
+std::optional<bool> IniSoubor::logickaPovinna(const QString& sekce, const QString& klic) const
+{
+    const Radek* r = najdi(sekce, klic);
+    if (!r) return std::nullopt;
+    if (const auto x = pravdivost(hodnota(*r))) return x;
+    throw ChybaNastaveni(zpravaNeplatneHodnoty(sekce, klic, QStringLiteral("Klíč přijímá jen 0 nebo 1.")));
 }
 
 bool IniSoubor::zapsat(const QString& sekce, const QString& klic, const QString& hodnota)
@@ -96,20 +182,23 @@ bool IniSoubor::zapsat(const QString& sekce, const QString& klic, const QString&
     nacist();   // another window may have written meanwhile
     Sekce* cil = nullptr;
     for (Sekce& s : m_sekce)
-        if (s.nazev.compare(sekce, Qt::CaseInsensitive) == 0) cil = &s;
+        if (!s.bezHlavicky && s.nazev.compare(sekce, Qt::CaseInsensitive) == 0) cil = &s;
     if (!cil) {
         m_sekce.push_back({sekce, {}});
         cil = &m_sekce.back();
     }
     QString ciste = hodnota;
     ciste.replace(u'\r', u' ').replace(u'\n', u' ');   // one value, one line
+    const bool komentare = m_komentare == Komentare::ZaStrednikem;
+    const QString zapis = komentare ? zakodovat(ciste) : ciste;
     bool nalezen = false;
     for (Radek& r : cil->radky)
-        if (r.klic.compare(klic, Qt::CaseInsensitive) == 0) {
-            r.hodnota = ciste;
+        if (!r.klic.isEmpty() && r.klic.compare(klic, Qt::CaseInsensitive) == 0) {
+            // The comment after the old value stays after the new one.
+            r.surova = komentare ? zapis + r.surova.mid(rozebrat(r.surova).konec) : zapis;
             nalezen = true;
         }
-    if (!nalezen) cil->radky.push_back({klic, ciste});
+    if (!nalezen) cil->radky.push_back({klic, zapis});
     if (ulozit()) return true;
     nacist();   // what is not on disk is not a setting
     return false;
@@ -129,7 +218,11 @@ bool IniSoubor::smazatSekci(const QString& sekce)
 {
     nacist();
     m_sekce.erase(std::remove_if(m_sekce.begin(), m_sekce.end(),
-                                 [&](const Sekce& s) { return s.nazev.compare(sekce, Qt::CaseInsensitive) == 0; }),
+                                 [&](const Sekce& s) {
+                                     return !s.bezHlavicky && s.nazev.compare(sekce, Qt::CaseInsensitive) == 0;
+                                 }),
                   m_sekce.end());
     return ulozit();
 }
+
+IniSoubor OtevritParamIni(const Slozky& slozky) { return IniSoubor(slozky.paramIni(), IniSoubor::Komentare::ZaStrednikem); }

@@ -2,6 +2,7 @@
 
 #include "DM1.h"
 #include "Dialogs.h"
+#include "IdentitaFirmy.h"
 #include "IniSoubor.h"
 #include "Verze.h"
 #include "VyjimkaLog.h"
@@ -29,11 +30,13 @@ TNastaveniStitku NacistNastaveniStitku(const QString& slozkaProgramu)
     TNastaveniStitku n;
     n.IndexTiskarna = ini.cislo(QStringLiteral("STITKY"), QStringLiteral("INDEX_TISKARNA"), 0);
     n.LastIdVystavce = ini.cislo(QStringLiteral("STITKY"), QStringLiteral("LAST_ID_VYSTAVCE"), 0);
+    n.Nacteno = true;
     return n;
 }
 
 bool ZapsatNastaveniStitku(const QString& slozkaProgramu, const TNastaveniStitku& n)
 {
+    if (!n.Nacteno) return true;
     IniSoubor ini(slozkaProgramu + QStringLiteral("nastaveni.ini"));
     return ini.zapsatCislo(QStringLiteral("STITKY"), QStringLiteral("INDEX_TISKARNA"), n.IndexTiskarna) &&
            ini.zapsatCislo(QStringLiteral("STITKY"), QStringLiteral("LAST_ID_VYSTAVCE"), n.LastIdVystavce);
@@ -68,7 +71,9 @@ VysledekStartu SpustitStart(TDM1& dm, RozhraniStartu& okno, TNastaveniStitku& st
 {
     // 1-2. Connection.
     if (!dm.PripojeniKDatabazi()) {
-        dialogy().chyba(QStringLiteral("Připojení k databazi se nezdařilo, aplikace bude ukončena"), titul());
+        const QString text = QStringLiteral("Připojení k databazi se nezdařilo, aplikace bude ukončena");
+        dialogy().chyba(dm.chybaNastaveni().isEmpty() ? text : dm.chybaNastaveni() + QStringLiteral("\r\n\r\n") + text,
+                        titul());
         return VysledekStartu::UkoncitIhned;
     }
 
@@ -121,6 +126,7 @@ VysledekStartu SpustitStart(TDM1& dm, RozhraniStartu& okno, TNastaveniStitku& st
             dialogy().upozorneni(zpravaChyby(e), QStringLiteral("Upozornění"));
         }
     }
+    dm.verzeZpracovana();
 
     // 9. An empty VAT codebook is refilled too.
     {
@@ -134,6 +140,12 @@ VysledekStartu SpustitStart(TDM1& dm, RozhraniStartu& okno, TNastaveniStitku& st
             dialogy().informace(QStringLiteral("Provedeno automatické vyplnění systémových číselníků"), QString());
         }
     }
+
+    // A firm without a name would print invoices without their supplier:
+    // the user who may change the parameters is offered its identity.
+    if (NabidnoutIdentituFirmy(dm)
+        && dialogy().otazka(QString::fromUtf8(kOtazkaIdentitaFirmy), QString::fromUtf8(kTitulekIdentitaFirmy)))
+        okno.otevritIdentituFirmy();
 
     // 10. The start event; when the log cannot be written the rest of the
     //     start-up is skipped and the window stays usable.

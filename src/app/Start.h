@@ -1,8 +1,9 @@
 #pragma once
 // The start-up chain, run once after the main window is first shown:
 // connect, log in, load the role's rights, check the database structure,
-// load the parameters, refill the system codebooks when needed, write the
-// start event and start the web version check. The main window supplies what
+// load the parameters, refill the system codebooks when needed, offer the
+// firm's identity when the firm has no name, write the start event and start
+// the web version check. The main window supplies what
 // needs windows through RozhraniStartu; the order and every decision live here.
 
 #include <QString>
@@ -27,6 +28,8 @@ public:
     virtual void konecPlneni() {}
     // The background version check, with the database name and size in MB.
     virtual void spustitKontroluVerze(const QString& /*databaze*/, const QString& /*velikostMB*/) {}
+    // The firm-identity window (offered when the firm has no name yet).
+    virtual void otevritIdentituFirmy() {}
     // Name and caption of the main window for the start event.
     virtual QString jmenoOkna() const { return QStringLiteral("FoMain"); }
     virtual QString titulekOkna() const { return QStringLiteral("Korbato 2019"); }
@@ -42,8 +45,12 @@ enum class VysledekStartu {
 struct TNastaveniStitku {
     int IndexTiskarna = 0;
     int LastIdVystavce = 0;
+    // Filled from the file: only then is there anything to write back.
+    bool Nacteno = false;
 };
 TNastaveniStitku NacistNastaveniStitku(const QString& slozkaProgramu);
+// Writes a record that was read; a record never read (the start-up ended
+// before it) leaves the file as it is and gives true.
 bool ZapsatNastaveniStitku(const QString& slozkaProgramu, const TNastaveniStitku& n);
 
 // Deletes lastsql.ini, mistni2.ini and formsize.ini beside the program.

@@ -137,12 +137,22 @@ NastaveniAres NacistNastaveniAres(const IniSoubor& ini)
     const QString sekce = QStringLiteral("ARES");
     const QString sluzba = ini.text(sekce, QStringLiteral("SLUZBA")).trimmed();
     if (sluzba.compare(u"XML", Qt::CaseInsensitive) == 0) n.sluzba = SluzbaAres::Xml;
+    else if (!sluzba.isEmpty() && sluzba.compare(u"REST", Qt::CaseInsensitive) != 0)
+        n.chyba = ini.zpravaNeplatneHodnoty(sekce, QStringLiteral("SLUZBA"), QStringLiteral("Platné hodnoty: REST, XML."));
     const QString rest = ini.text(sekce, QStringLiteral("HOST_REST")).trimmed();
     if (!rest.isEmpty()) n.hostRest = rest;
     const QString xml = ini.text(sekce, QStringLiteral("HOST_XML")).trimmed();
     if (!xml.isEmpty()) n.hostXml = xml;
-    const int limit = ini.cislo(sekce, QStringLiteral("CASOVY_LIMIT"), n.casovyLimitSekund);
-    if (limit > 0) n.casovyLimitSekund = limit;
+    const QString klicLimit = QStringLiteral("CASOVY_LIMIT");
+    const QString platnyLimit = QStringLiteral("Klíč přijímá počet sekund, celé číslo větší než 0.");
+    try {
+        if (const std::optional<int> limit = ini.cisloPovinne(sekce, klicLimit)) {
+            if (*limit > 0) n.casovyLimitSekund = *limit;
+            else if (n.chyba.isEmpty()) n.chyba = ini.zpravaNeplatneHodnoty(sekce, klicLimit, platnyLimit);
+        }
+    } catch (const ChybaNastaveni&) {
+        if (n.chyba.isEmpty()) n.chyba = ini.zpravaNeplatneHodnoty(sekce, klicLimit, platnyLimit);
+    }
     return n;
 }
 
@@ -240,6 +250,7 @@ bool NacistOdpovedJson(const QString& text, TAresInfoSubjekt& s)
     s.Cislo_orientacni = pole("cisloOrientacni") + pole("cisloOrientacniPismeno");
     s.PSC = pole("psc");
     s.Textova_adresa = pole("textovaAdresa");
+    s.DIC = textJson(o.value(QStringLiteral("dic")));
     return true;
 }
 
@@ -281,6 +292,10 @@ QUrl DotazAres::adresaPozadavku(const QString& ico) const
 
 bool DotazAres::Zaslat(const QString& ico)
 {
+    if (!nastaveni.chyba.isEmpty()) {
+        dialogy().upozorneni(nastaveni.chyba, QString::fromUtf8(kTitulAplikace));
+        return false;
+    }
     const bool xml = nastaveni.sluzba == SluzbaAres::Xml;
     web = ProvestPozadavekAres(adresaPozadavku(ico), nastaveni.casovyLimitSekund,
                                xml ? QByteArray() : QByteArrayLiteral("application/json"));

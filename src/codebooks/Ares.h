@@ -44,6 +44,8 @@ struct TAresInfoSubjekt {
     // REST only: the register's address as one text (sidlo.textovaAdresa),
     // used for the street when the address has no street name.
     QString Textova_adresa;
+    // REST only: the tax number (dic), when the register has one.
+    QString DIC;
 };
 
 // The four address-book values an answer fills (and the record's own values
@@ -59,9 +61,13 @@ struct NastaveniAres {
     QString hostRest = QStringLiteral("https://ares.gov.cz");
     QString hostXml = QStringLiteral("https://wwwinfo.mfcr.cz");
     int casovyLimitSekund = 20;
+    // A value of the section its key does not take (file and key named);
+    // the lookup then shows it instead of asking the register.
+    QString chyba;
 };
 
-// The settings from param.ini (section ARES); missing keys keep the defaults.
+// The settings from param.ini (section ARES); missing keys keep the defaults,
+// SLUZBA is REST or XML, CASOVY_LIMIT a whole number of seconds above 0.
 NastaveniAres NacistNastaveniAres(const IniSoubor& paramIni);
 
 // An answer that is not well-formed (or, from the REST service, not JSON).
@@ -119,7 +125,8 @@ public:
     std::array<bool, 4> rozdily{};   // name, street, town, PSČ differ (labels in blue)
 
     QUrl adresaPozadavku(const QString& ico) const;
-    // Sends the request and reads the answer. On a failed request shows the
+    // Sends the request and reads the answer. Settings that cannot be used
+    // show their message and send nothing. On a failed request shows the
     // warning "Načtení údajů se nepodařilo.  " and returns false; an answer
     // without a subject leaves the register's values as they were and returns
     // false; an ill-formed answer throws ChybaOdpovediAres (values unchanged).

@@ -5,10 +5,24 @@
 
 TDatabaseNetInfo NacistDatabaseNetInfo(const IniSoubor& ini)
 {
+    const QString db = QStringLiteral("DATABASE");
     TDatabaseNetInfo info;
-    info.DatabasePath = ini.text(QStringLiteral("DATABASE"), QStringLiteral("PATH"), QStringLiteral("N/A"));
-    info.PouzivatNetIndex = ini.cislo(QStringLiteral("DATABASE"), QStringLiteral("NET"), 0);
-    info.PouzivatGbak = ini.logicka(QStringLiteral("BACKUP"), QStringLiteral("GBAK_USE"), false);
+    info.DatabasePath = ini.text(db, QStringLiteral("PATH"), QStringLiteral("N/A")).trimmed();
+    try {
+        const QString net = QStringLiteral("NET");
+        const QString platneNet = QStringLiteral("Platné hodnoty: 0 (databáze ve složce DATA), 1 (složka uvedená v PATH), "
+                                                 "2 (databáze uvedená v PATH, např. server:/cesta/KORBATO.FDB).");
+        const std::optional<int> index = ini.cisloPovinne(db, net);
+        if (index && (*index < 0 || *index > 2)) throw ChybaNastaveni(ini.zpravaNeplatneHodnoty(db, net, platneNet));
+        info.PouzivatNetIndex = index.value_or(0);
+        if (info.PouzivatNetIndex != 0 && (info.DatabasePath.isEmpty() || info.DatabasePath == u"N/A"))
+            throw ChybaNastaveni(QStringLiteral("V souboru %1 chybí v sekci [DATABASE] klíč PATH, který NET=%2 vyžaduje.")
+                                     .arg(ini.cesta())
+                                     .arg(info.PouzivatNetIndex));
+        info.PouzivatGbak = ini.logickaPovinna(QStringLiteral("BACKUP"), QStringLiteral("GBAK_USE")).value_or(false);
+    } catch (const ChybaNastaveni& e) {
+        info.Chyba = e.zprava();
+    }
     return info;
 }
 
@@ -33,7 +47,7 @@ fb::ParametryPripojeni ParametryPripojeni(const IniSoubor& ini, const QString& d
 {
     fb::ParametryPripojeni p;
     p.databaze = databaze;
-    p.uzivatel = ini.text(QStringLiteral("DATABASE"), QStringLiteral("USER"), QStringLiteral("SYSDBA"));
+    p.uzivatel = ini.text(QStringLiteral("DATABASE"), QStringLiteral("USER"), QStringLiteral("SYSDBA")).trimmed();
     p.heslo = ini.text(QStringLiteral("DATABASE"), QStringLiteral("PASSWORD"), QStringLiteral("plumbvine"));
     const QString env = qEnvironmentVariable("KORBATO_DB_PASSWORD");
     if (!env.isEmpty()) p.heslo = env;

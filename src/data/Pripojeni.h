@@ -11,13 +11,19 @@ struct TDatabaseNetInfo {
     QString DatabasePath = QStringLiteral("N/A");
     int PouzivatNetIndex = 0;
     bool PouzivatGbak = false;
+    // Why the settings cannot be used (the file and the key named), empty
+    // when they can: the program then attaches to no database at all rather
+    // than to another one than the settings mean.
+    QString Chyba;
 };
 
-// DATABASE/PATH, DATABASE/NET and BACKUP/GBAK_USE of param.ini.
+// DATABASE/PATH, DATABASE/NET and BACKUP/GBAK_USE of param.ini. NET is 0
+// (or missing), 1 or 2; with 1 and 2 PATH must be given; GBAK_USE is 0 or 1.
+// Anything else fills Chyba.
 TDatabaseNetInfo NacistDatabaseNetInfo(const IniSoubor& paramIni);
 
 // Mode 1: the folder of PATH + KORBATO.FDB; mode 2: PATH unchanged (it may name
-// a server, host:path); any other mode: the data folder + KORBATO.FDB.
+// a server, host:path); mode 0: the data folder + KORBATO.FDB.
 QString NazevSouboruDatabaze(const TDatabaseNetInfo& info, const QString& slozkaDat);
 
 // The user and password of the attachment are settings (param.ini, section

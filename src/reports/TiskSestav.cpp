@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <algorithm>
+
 // ---------------------------------------------------------------- print selection
 
 TVyberKTisku& VyberKTisku()
@@ -236,6 +238,28 @@ const RadekRozpisu* RadekRozpisuSestavy(int cislo)
 }
 
 const std::vector<RadekRozpisu>& RozpisSestav() { return kRozpis; }
+
+bool SestavaTiskne(int cislo) { return RadekRozpisuSestavy(cislo) != nullptr; }
+
+const std::vector<FormularFaktury>& FormulareFaktury()
+{
+    static const std::vector<FormularFaktury> formulare = {
+        {51, "Faktura č.1"},       {52, "Faktura č.2"},       {53, "Faktura č.3"},       {54, "Faktura č.4"},
+        {55, "Faktura č.5"},       {61, "Uživ. faktura č.1"}, {62, "Uživ. faktura č.2"}, {63, "Uživ. faktura č.3"},
+        {64, "Uživ. faktura č.4"}, {65, "Uživ. faktura č.5"},
+    };
+    return formulare;
+}
+
+QString TextFormularNetiskne(int cislo)
+{
+    QString nazev = QString::number(cislo);
+    for (const FormularFaktury& f : FormulareFaktury())
+        if (f.cislo == cislo) nazev = QString::fromUtf8(f.nazev);
+    return QStringLiteral("Zvolený formulář faktury „%1“ nic netiskne. Vyberte jiný výchozí formulář v parametrech "
+                          "(Servis → Parametry → Fakturační nastavení).")
+        .arg(nazev);
+}
 
 QString CestaSablony(const QString& slozkaSestav, const QString& jmenoSouboru)
 {
@@ -496,6 +520,14 @@ QString FiltrJednohoZaznamu(qint64 id) { return QStringLiteral(" WHERE ID =%1 ")
 
 bool TiskJednohoZaznamu(int idReport, const QVariant& id, KontextTisku& kontext)
 {
+    if (!SestavaTiskne(idReport)) {
+        const auto& f = FormulareFaktury();
+        const bool faktura = std::any_of(f.begin(), f.end(), [&](const FormularFaktury& x) { return x.cislo == idReport; });
+        dialogy().informace(faktura ? TextFormularNetiskne(idReport)
+                                    : QStringLiteral("Tisková sestava č. %1 nic netiskne.").arg(idReport),
+                            QString::fromUtf8(kTitulAplikace));
+        return false;
+    }
     bool cislo = false;
     const qint64 klic = id.isNull() ? 0 : id.toLongLong(&cislo);
     if (!cislo) {

@@ -105,6 +105,20 @@ struct RadekRozpisu {
 };
 // The row of a number, nullptr for a number the table does not hold.
 const RadekRozpisu* RadekRozpisuSestavy(int cislo);
+// Whether a report number prints anything (the dispatch table holds it).
+bool SestavaTiskne(int cislo);
+
+// The invoice forms the firm may choose as its default (PARAM_GLOBAL
+// FA_ID_VYCHOZI_REPORT), in the order the parameter editor offers them.
+// Some of them print nothing in this build (SestavaTiskne).
+struct FormularFaktury {
+    int cislo;
+    const char* nazev;
+};
+const std::vector<FormularFaktury>& FormulareFaktury();
+// "Zvolený formulář faktury „…“ nic netiskne. …", shown instead of a print
+// of a form that prints nothing.
+QString TextFormularNetiskne(int cislo);
 // Every row, in table order.
 const std::vector<RadekRozpisu>& RozpisSestav();
 
@@ -205,7 +219,8 @@ QString LiteralPromenne(const QString& text);
 int CisloReportuFaktury(const TGlobalParamInfo& p);
 // The filter of a one-record print: " WHERE ID =<id> ".
 QString FiltrJednohoZaznamu(qint64 id);
-// The one-record print of a list: "Není žádný záznam k tisku" when there is
-// no current record (id null), else report idReport over that record.
-// Returns whether it printed.
+// The one-record print of a list: a report that prints nothing says so
+// (TextFormularNetiskne for an invoice form, else "Tisková sestava č. N nic
+// netiskne."); "Není žádný záznam k tisku" when there is no current record
+// (id null); else report idReport over that record. Returns whether it printed.
 bool TiskJednohoZaznamu(int idReport, const QVariant& id, KontextTisku& kontext);

@@ -5,6 +5,7 @@
 #include "TestProgram.h"
 #include "app/DM1.h"
 #include "app/Dialogs.h"
+#include "app/IdentitaFirmy.h"
 #include "app/Prihlaseni.h"
 #include "app/Start.h"
 #include "app/Verze.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
@@ -34,12 +36,14 @@ public:
         return false;
     }
     void zacatekPlneni() override { ++plneni; }
+    void otevritIdentituFirmy() override { ++identita; }
 
     short kodPrihlaseni;
     const Databaze* db = nullptr;
     QMap<int, QString> panely;
     QStringList prevody;
     int plneni = 0;
+    int identita = 0;
 };
 
 class Start : public ::testing::Test {
@@ -48,6 +52,8 @@ protected:
     {
         log = std::make_unique<VyjimkaLog>(prostredi.program.path() + "/XML/");
         nastavVyjimkaLog(log.get());
+        // A firm that has entered its identity (the question about it has a test of its own).
+        sql("UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = 'Vinařství U Sklepa' WHERE ID = 1");
     }
     void TearDown() override { nastavVyjimkaLog(nullptr); }
 
@@ -73,6 +79,7 @@ protected:
             void nastavPanel(int p, const QString& t) override { o.nastavPanel(p, t); }
             bool otevritPrevod(short s, short p) override { return o.otevritPrevod(s, p); }
             void zacatekPlneni() override { o.zacatekPlneni(); }
+            void otevritIdentituFirmy() override { o.otevritIdentituFirmy(); }
         } obal(okno, dm);
         TNastaveniStitku stitky;
         const VysledekStartu v = SpustitStart(dm, obal, stitky);
@@ -217,6 +224,82 @@ TEST_F(Start, NoConnectionEndsAtOnceAndIsLogged)
     EXPECT_EQ(spustit(okno), VysledekStartu::UkoncitIhned);
     EXPECT_EQ(dialogy.texty(), QStringList{"Připojení k databazi se nezdařilo, aplikace bude ukončena"});
     EXPECT_TRUE(logText().contains("Chyba při připojeník  /nonexistent/folder/KORBATO.FDB"));
+}
+
+TEST_F(Start, AnUnusableLocationSettingIsNamedAndNoOtherDatabaseIsOpened)
+{
+    // A local database lies in DATA: a NET the program cannot read must not
+    // lead it there.
+    QDir().mkpath(slozkaProgramu + "../DATA");
+    ASSERT_TRUE(QFile::copy(db.cesta(), slozkaProgramu + "../DATA/KORBATO.FDB"));
+    prostredi.zapsatParamIni(QString("[DATABASE]\nNET=2x         ; 2: the server\nPATH=%1\n").arg(db.cesta()).toUtf8());
+    ZaznamDialogu dialogy;
+    bool prihlaseni = false;
+    TDM1 dm{Slozky(slozkaProgramu)};
+    struct Obal : RozhraniStartu {
+        bool& prihlaseni;
+        explicit Obal(bool& p) : prihlaseni(p) {}
+        short prihlasit(T_UserInfo&) override
+        {
+            prihlaseni = true;
+            return 1;
+        }
+        void nastavPanel(int, const QString&) override {}
+        bool otevritPrevod(short, short) override { return false; }
+    } obal(prihlaseni);
+    TNastaveniStitku stitky;
+    EXPECT_EQ(SpustitStart(dm, obal, stitky), VysledekStartu::UkoncitIhned);
+    EXPECT_FALSE(prihlaseni);
+    EXPECT_FALSE(dm.jePripojeno());
+    ASSERT_EQ(dialogy.texty().size(), 1);
+    const QString zprava = dialogy.texty().first();
+    EXPECT_TRUE(zprava.startsWith("V souboru " + slozkaProgramu + "param.ini má klíč NET v sekci [DATABASE] neplatnou hodnotu „2x“."))
+        << zprava.toStdString();
+    EXPECT_TRUE(zprava.endsWith("Připojení k databazi se nezdařilo, aplikace bude ukončena")) << zprava.toStdString();
+    EXPECT_TRUE(logText().contains("klíč NET"));
+}
+
+// A firm without a name is offered its identity window after login, once
+// per start, and only to a user who may change the parameters.
+TEST_F(Start, AFirmWithoutANameIsOfferedItsIdentity)
+{
+    struct Pripad {
+        const char* nazev;
+        const char* jmenoFirmy;   // nullptr: NULL in the database
+        bool pravo;
+        QList<Odpoved> odpovedi;
+        int otazky, okna;
+    };
+    const Pripad pripady[] = {
+        {"no name, yes", nullptr, true, {Odpoved::Ano}, 1, 1},
+        {"blank name, no", "   ", true, {Odpoved::Ne}, 1, 0},
+        {"no right", nullptr, false, {}, 0, 0},
+        {"has a name", "Vinařství Valtice", true, {}, 0, 0},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.nazev);
+        ZaznamDialogu dialogy;
+        dialogy.odpovedi = p.odpovedi;
+        OknoProTest okno;
+        EXPECT_EQ(spustit(okno,
+                          [&](TDM1& dm) {
+                              dm.db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = :J WHERE ID = 1",
+                                                    {{"J", p.jmenoFirmy ? QVariant(QString::fromUtf8(p.jmenoFirmy)) : QVariant()}});
+                              dm.db().ProvestPrikaz("UPDATE C_ROLE_PRAVA_SEZNAM SET AKCE_POVOLENA = :P WHERE ID_ROLE = 1 AND "
+                                                    "ID_MODUL = 'MC_CIS_OBECNE' AND ID_AKCE = 'AC_EDIT_REC'",
+                                                    {{"P", p.pravo ? 1 : 0}});
+                          }),
+                  VysledekStartu::Pracovat);
+        int otazky = 0;
+        for (const auto& v : dialogy.volani)
+            if (v.text == QString::fromUtf8(kOtazkaIdentitaFirmy)) {
+                ++otazky;
+                EXPECT_EQ(v.titulek, "Identifikace firmy");
+                EXPECT_EQ(v.tlacitka, Tlacitka::AnoNe);
+            }
+        EXPECT_EQ(otazky, p.otazky);
+        EXPECT_EQ(okno.identita, p.okna);
+    }
 }
 
 TEST(Slozky, RootsByProgramFolder)

@@ -34,7 +34,7 @@ constexpr int kPovolenePokusy = 3;
 TFoLoginUser::TFoLoginUser(const Databaze& db, const Slozky& slozky, QWidget* parent)
     : QDialog(parent),
       m_db(db),
-      m_paramIni(slozky.paramIni()),
+      m_paramIni(OtevritParamIni(slozky)),
       m_nastaveni(NastaveniPrihlaseni::zIni(m_paramIni)),
       m_souborLogin(CestaLoginSouboru(slozky.program()))
 {
@@ -213,22 +213,27 @@ void TFoLoginUser::reject() { close(); }
 
 void TFoLoginUser::closeEvent(QCloseEvent* e)
 {
-    m_paramIni.zapsatLogickou(QStringLiteral("LOGIN"), QStringLiteral("LOGIN_MEM_USE"), m_cbPamatovat->isChecked());
     if (NavratovyKodPrihlaseni == -1) {
         e->ignore();
         dialogy().zprava(QStringLiteral("Tento dialog nelze uzavřít, použijte tlačítko STORNO"), kTitulek,
                          Ikona::Informace);
         return;
     }
-    zapsatLoginSoubor();
+    // Only a login that succeeded changes the local files: a cancelled one
+    // (or one whose attempts ran out) leaves the tick and the remembered
+    // login as they were.
+    if (NavratovyKodPrihlaseni == 1) {
+        m_paramIni.zapsatLogickou(QStringLiteral("LOGIN"), QStringLiteral("LOGIN_MEM_USE"), m_cbPamatovat->isChecked());
+        zapsatLoginSoubor();
+    }
     e->accept();
     done(NavratovyKodPrihlaseni);
 }
 
-// The record of the last check with the password's hash (never the password):
-// the hash of the typed text, the remembered hash when the placeholder was
-// left alone, nothing when the edit is empty. Without the tick a remembered
-// login is removed. Errors are ignored.
+// The record of the successful check with the password's hash (never the
+// password): the hash of the typed text, the remembered hash when the
+// placeholder was left alone, nothing when the edit is empty. Without the
+// tick a remembered login is removed. Errors are ignored.
 void TFoLoginUser::zapsatLoginSoubor()
 {
     try {

@@ -1,7 +1,8 @@
 #pragma once
 // The login dialog. It checks the typed name and password through the core
 // check, counts failed attempts (the third one ends the dialog) and can
-// remember the login in login.info beside the program.
+// remember the login in login.info beside the program. Only a successful
+// login writes the tick (param.ini) and login.info.
 //
 // Controls by object name: EdLoginName, EdHeslo, BtPrihlasit, BtStorno,
 // CbPamatovat, StatusBar (its one panel: LbPanel).

@@ -8,6 +8,7 @@
 #include "app/RezimVyvojare.h"
 #include "app/Verze.h"
 #include "app/VyjimkaLog.h"
+#include "FoIdentitaFirmy.h"
 #include "FoParamGlobal.h"
 #include "codebooks/ui/CisFinancni.h"
 #include "codebooks/ui/CisObecne.h"
@@ -407,6 +408,12 @@ void TFoMain::prubehPlneni(int pozice, int maximum)
 void TFoMain::konecPlneni()
 {
     if (m_plneni) m_plneni->close();
+}
+
+void TFoMain::otevritIdentituFirmy()
+{
+    TFoIdentitaFirmy okno(this);
+    okno.exec();
 }
 
 void TFoMain::otevritModul(const QString& modul, TvurceOknaModulu tvurce)

@@ -48,6 +48,7 @@ public:
     void zacatekPlneni() override;
     void prubehPlneni(int pozice, int maximum) override;
     void konecPlneni() override;
+    void otevritIdentituFirmy() override;
     QString jmenoOkna() const override { return objectName(); }
     QString titulekOkna() const override { return windowTitle(); }
 

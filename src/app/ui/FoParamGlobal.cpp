@@ -1,13 +1,18 @@
 #include "FoParamGlobal.h"
 
 #include "app/DM1.h"
+#include "app/IdentitaFirmy.h"
 #include "app/Parametry.h"
+#include "app/ui/FoIdentitaFirmy.h"
 #include "codebooks/ui/PoleEditoru.h"
 #include "data/Databaze.h"
+#include "reports/TiskSestav.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -15,26 +20,20 @@
 
 #include <functional>
 
-namespace {
-
-const char* const kSestavy[] = {"Faktura č.1",       "Faktura č.2",       "Faktura č.3",       "Faktura č.4",
-                                "Faktura č.5",       "Uživ. faktura č.1", "Uživ. faktura č.2", "Uživ. faktura č.3",
-                                "Uživ. faktura č.4", "Uživ. faktura č.5"};
-const int kCislaSestav[] = {51, 52, 53, 54, 55, 61, 62, 63, 64, 65};
-
-} // namespace
-
 QStringList TFoParamGlobalEdit::NazvySestav()
 {
+    // A form that prints nothing stays choosable (a stored choice stays
+    // visible) but says so.
     QStringList n;
-    for (const char* s : kSestavy) n << QString::fromUtf8(s);
+    for (const FormularFaktury& f : FormulareFaktury())
+        n << QString::fromUtf8(f.nazev) + (SestavaTiskne(f.cislo) ? QString() : QStringLiteral(" (netiskne)"));
     return n;
 }
 
 QStringList TFoParamGlobalEdit::CislaSestav()
 {
     QStringList c;
-    for (int i : kCislaSestav) c << QString::number(i);
+    for (const FormularFaktury& f : FormulareFaktury()) c << QString::number(f.cislo);
     return c;
 }
 
@@ -45,7 +44,7 @@ TFoParamGlobalEdit::TFoParamGlobalEdit(QWidget* parent)
     auto* l = new QVBoxLayout(plocha());
     l->setContentsMargins(12, 12, 12, 12);
 
-    // The firm's identity is fixed for the installation: shown, never edited here.
+    // The firm's identity is shown here and entered in its own window.
     auto* identita = new QFormLayout;
     EdObchodniJmeno = new QLineEdit(plocha());
     EdObchodniJmeno->setObjectName(QStringLiteral("EdObchodniJmeno"));
@@ -56,7 +55,31 @@ TFoParamGlobalEdit::TFoParamGlobalEdit(QWidget* parent)
     EdIco->setObjectName(QStringLiteral("EdIco"));
     EdIco->setEnabled(false);
     EdIco->setMaximumWidth(160);
-    identita->addRow(QStringLiteral("IČO"), EdIco);
+    EdDic = new QLineEdit(plocha());
+    EdDic->setObjectName(QStringLiteral("EdDic"));
+    EdDic->setEnabled(false);
+    EdDic->setMaximumWidth(160);
+    CbPlatceDph = new QCheckBox(QStringLiteral("Plátce DPH"), plocha());
+    CbPlatceDph->setObjectName(QStringLiteral("CbPlatceDph"));
+    CbPlatceDph->setEnabled(false);
+    auto* radekIco = new QHBoxLayout;
+    radekIco->addWidget(EdIco);
+    radekIco->addSpacing(12);
+    radekIco->addWidget(new QLabel(QStringLiteral("DIČ"), plocha()));
+    radekIco->addWidget(EdDic);
+    radekIco->addSpacing(12);
+    radekIco->addWidget(CbPlatceDph);
+    radekIco->addStretch(1);
+    identita->addRow(QStringLiteral("IČO"), radekIco);
+    BtnIdentifikaceFirmy = new QPushButton(QStringLiteral("Identifikace firmy…"), plocha());
+    BtnIdentifikaceFirmy->setObjectName(QStringLiteral("BtnIdentifikaceFirmy"));
+    BtnIdentifikaceFirmy->setToolTip(QStringLiteral("Obchodní jméno, IČO, DIČ, plátce DPH a adresa firmy (s načtením z ARES)"));
+    BtnIdentifikaceFirmy->setAutoDefault(false);
+    connect(BtnIdentifikaceFirmy, &QPushButton::clicked, this, &TFoParamGlobalEdit::OtevritIdentituFirmy);
+    auto* radekTlacitka = new QHBoxLayout;
+    radekTlacitka->addWidget(BtnIdentifikaceFirmy);
+    radekTlacitka->addStretch(1);
+    identita->addRow(QString(), radekTlacitka);
     l->addLayout(identita);
 
     Zalozky = new QTabWidget(plocha());
@@ -139,21 +162,31 @@ void TFoParamGlobalEdit::NacistParametry()
     DM1().db().NacistZaznam(BaseMemTaEdit, QStringLiteral("SELECT * FROM PARAM_GLOBAL WHERE ID = :ID"), {{QStringLiteral("ID"), QStringLiteral("1")}});
 }
 
-void TFoParamGlobalEdit::PoZobrazeni()
+void TFoParamGlobalEdit::PoZobrazeni() { ukazatIdentitu(); }
+
+void TFoParamGlobalEdit::ukazatIdentitu()
 {
-    EdObchodniJmeno->clear();
-    EdIco->clear();
-    if (!jeDM1()) return;
-    fb::Transakce tr(DM1().db().spojeni(), fb::Transakce::Druh::Cteni);
-    fb::Prikaz q(tr, QStringLiteral("SELECT IU_OBCHODNI_JMENO, IU_ICO FROM PARAM_GLOBAL WHERE ID = :ID"));
-    q.nastav(QStringLiteral("ID"), 1);
-    q.otevrit();
-    if (q.dalsi()) {
-        EdObchodniJmeno->setText(q.hodnota(0).toString());
-        EdIco->setText(q.hodnota(1).toString());
-    }
-    q.zavrit();
-    tr.commit();
+    const IdentitaFirmy f = jeDM1() ? NacistIdentituFirmy(DM1().db()) : IdentitaFirmy{};
+    EdObchodniJmeno->setText(f.ObchodniJmeno);
+    EdObchodniJmeno->setCursorPosition(0);
+    EdIco->setText(f.ICO);
+    EdDic->setText(f.DIC);
+    CbPlatceDph->setChecked(f.PlatceDPH);
+}
+
+void TFoParamGlobalEdit::OtevritIdentituFirmy()
+{
+    TFoIdentitaFirmy okno(this);
+    IdentitaFirmy f = NacistIdentituFirmy(DM1().db());
+    f.Ulice = EdUlice->text();
+    f.Obec = EdObec->text();
+    f.PSC = EdPsc->text();
+    f.Stat = EdStat->text();
+    okno.zacitS(f);
+    if (okno.exec() != QDialog::Accepted) return;
+    PrevzitIdentituDoZaznamu(DM1().db(), BaseMemTaEdit);
+    for (TKDBEditTarn* e : {EdUlice, EdObec, EdPsc, EdStat}) e->nacist();
+    ukazatIdentitu();
 }
 
 void TFoParamGlobalEdit::vybratSoubor(TKDBEditTarn* edit)

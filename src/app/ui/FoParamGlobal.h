@@ -1,13 +1,16 @@
 #pragma once
 // The firm's parameters: the editor "Úprava parametrů" over PARAM_GLOBAL
 // record 1. Whenever it closes, saved or not, the global parameters are
-// loaded again so that the rest of the program sees the change at once.
+// loaded again so that the rest of the program sees the change at once. The
+// list of default invoice forms marks those that print nothing.
 
 #include "framework/ui/BasedMemEdit.h"
 
 #include <utility>
 
+class QCheckBox;
 class QLineEdit;
+class QPushButton;
 class QTabWidget;
 class TKDBEditTarn;
 class TJvDBComboBoxTarn;
@@ -20,7 +23,10 @@ public:
     // Loads record 1 into the memory record.
     void NacistParametry();
 
-    QLineEdit *EdObchodniJmeno = nullptr, *EdIco = nullptr;   // read-only
+    // The firm's identity, shown read-only; "Identifikace firmy…" opens its window.
+    QLineEdit *EdObchodniJmeno = nullptr, *EdIco = nullptr, *EdDic = nullptr;
+    QCheckBox* CbPlatceDph = nullptr;
+    QPushButton* BtnIdentifikaceFirmy = nullptr;
     QTabWidget* Zalozky = nullptr;
     TKDBEditTarn *EdUlice = nullptr, *EdObec = nullptr, *EdPsc = nullptr, *EdStat = nullptr;
     TKDBEditTarn *EdTelefon = nullptr, *EdEmail = nullptr, *EdWeb = nullptr, *EdKontaktOsoba = nullptr;
@@ -35,12 +41,18 @@ public:
 
     void done(int r) override;
 
+    // "Identifikace firmy…": the identity window over the stored identity and
+    // the address as this editor's fields show it; after a save the fields and
+    // the memory record take what was saved.
+    void OtevritIdentituFirmy();
+
 protected:
     bool KontrolaZaznamu() override { return true; }
     void PoZobrazeni() override;
 
 private:
     void vybratSoubor(TKDBEditTarn* edit);
+    void ukazatIdentitu();
 };
 
 // The main window's maker for the command "Parametry".

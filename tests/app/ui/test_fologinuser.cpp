@@ -23,6 +23,8 @@
 #include <QTextCodec>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 const QString kHeslo = QStringLiteral("Vinař 2019");
@@ -189,7 +191,7 @@ TEST_F(LoginOkno, StornoAsksAndTheWindowButtonIsRefused)
     EXPECT_EQ(dialogy.volani[0].text, "Tento dialog nelze uzavřít, použijte tlačítko STORNO");
     EXPECT_EQ(dialogy.volani[0].titulek, "Korbato 2019");
     EXPECT_EQ(dialogy.volani[0].ikona, Ikona::Informace);
-    EXPECT_TRUE(paramIni().maKlic("LOGIN", "LOGIN_MEM_USE"));   // written even then
+    EXPECT_FALSE(QFile::exists(slozky->paramIni()));   // a refused close writes nothing
 
     dialogy.volani.clear();
     dialogy.odpovedi = {Odpoved::Ne, Odpoved::Ano};
@@ -300,12 +302,12 @@ TEST_F(LoginOkno, RememberedFileOnlyWithTheTickAndOfTheRightSize)
     u.PasswordUzivatel = HashHesla(kHeslo);
     ASSERT_TRUE(ZapsatLoginSoubor(souborLogin(), u, NastaveniPrihlaseni::VychoziPassphrase));
     {
-        // Without the tick the file is not read, and closing removes it.
+        // Without the tick the file is not read, and a login removes it.
         auto d = otevrit();
         EXPECT_TRUE(prvek<QLineEdit>(*d, "EdLoginName")->text().isEmpty());
         EXPECT_TRUE(prvek<QLineEdit>(*d, "EdHeslo")->text().isEmpty());
-        dialogy.odpovedi = {Odpoved::Ano};
-        stisknout(*d, "BtStorno");
+        zadat(*d, "admin", kHeslo);
+        stisknout(*d, "BtPrihlasit");
         EXPECT_FALSE(QFile::exists(souborLogin()));
         EXPECT_FALSE(paramIni().logicka("LOGIN", "LOGIN_MEM_USE", true));
     }
@@ -321,6 +323,73 @@ TEST_F(LoginOkno, RememberedFileOnlyWithTheTickAndOfTheRightSize)
     EXPECT_TRUE(prvek<QCheckBox>(*d, "CbPamatovat")->isChecked());
     EXPECT_TRUE(prvek<QLineEdit>(*d, "EdLoginName")->text().isEmpty());
     EXPECT_TRUE(prvek<QLineEdit>(*d, "EdHeslo")->text().isEmpty());
+}
+
+// A login that does not happen leaves the remembered login and the settings
+// file byte for byte, whatever was done in the dialog before it ended.
+TEST_F(LoginOkno, ACancelledOrFailedLoginLeavesTheLocalFilesAsTheyWere)
+{
+    struct Pripad {
+        const char* nazev;
+        std::function<void(TFoLoginUser&)> konec;
+        short kod;
+    };
+    const Pripad pripady[] = {
+        {"Storno",
+         [this](TFoLoginUser& d) {
+             dialogy.odpovedi = {Odpoved::Ano};
+             stisknout(d, "BtStorno");
+         },
+         3},
+        {"Storno after unticking",
+         [this](TFoLoginUser& d) {
+             prvek<QCheckBox>(d, "CbPamatovat")->setChecked(false);
+             dialogy.odpovedi = {Odpoved::Ano};
+             stisknout(d, "BtStorno");
+         },
+         3},
+        {"three wrong passwords",
+         [](TFoLoginUser& d) {
+             klavesa(prvek<QLineEdit>(d, "EdHeslo"), Qt::Key_Backspace);   // the remembered password is dropped
+             for (int i = 0; i < 3; ++i) {
+                 zadat(d, "admin", "spatne");
+                 stisknout(d, "BtPrihlasit");
+             }
+         },
+         2},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.nazev);
+        T_UserInfo u;
+        u.ID_Uzivatel = 1;
+        u.LoginName = "admin";
+        u.NazevUzivatel = "Správce systému";
+        u.PasswordUzivatel = HashHesla(kHeslo);
+        ASSERT_TRUE(ZapsatLoginSoubor(souborLogin(), u, NastaveniPrihlaseni::VychoziPassphrase));
+        const QByteArray param = "; workstation at the cellar\r\n[LOGIN]\r\nLOGIN_MEM_USE=1   ; remember\r\n";
+        {
+            QFile f(slozky->paramIni());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(param);
+        }
+        QFile l(souborLogin());
+        ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+        const QByteArray login = l.readAll();
+        l.close();
+
+        auto d = otevrit();
+        ASSERT_TRUE(d->hesloZPameti());
+        p.konec(*d);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(d->NavratovyKodPrihlaseni, p.kod);
+        ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+        EXPECT_EQ(l.readAll(), login);
+        l.close();
+        QFile f(slozky->paramIni());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), param);
+        dialogy.volani.clear();
+    }
 }
 
 TEST_F(LoginOkno, ServiceLoginEndsTheDialogLikeAValidOne)

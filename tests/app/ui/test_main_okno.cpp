@@ -9,6 +9,8 @@
 #include "app/Verze.h"
 #include "app/VyjimkaLog.h"
 #include "app/ui/FoMain.h"
+#include "data/Databaze.h"
+#include "data/Pripojeni.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,9 @@ protected:
     {
         log = std::make_unique<VyjimkaLog>(prostredi.program.path() + "/XML/");
         nastavVyjimkaLog(log.get());
+        // A firm that has entered its identity: the start-up asks nothing about it.
+        auto s = prostredi.db.pripojit();
+        Databaze(*s).ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = 'Vinařství U Sklepa' WHERE ID = 1");
     }
     void TearDown() override { nastavVyjimkaLog(nullptr); }
 
@@ -114,20 +119,70 @@ TEST_F(MainOkno, StartsWorksAndRecordsTheVersionWhenClosed)
     EXPECT_TRUE(text.contains("TEST - after uzavritVsechnyForms"));
 }
 
-TEST_F(MainOkno, CancelledLoginEndsThroughTheCloseSequence)
+TEST_F(MainOkno, CancelledLoginEndsThroughTheCloseSequenceAndChangesNothing)
 {
+    // The label settings of an earlier session and the version that last
+    // used the database: a login that never happened keeps both.
+    const QByteArray nastaveni = "[STITKY]\r\nINDEX_TISKARNA=3\r\nLAST_ID_VYSTAVCE=7\r\n";
+    {
+        QFile f(prostredi.slozka + "nastaveni.ini");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(nastaveni);
+    }
+    {
+        auto s = prostredi.db.pripojit();
+        Databaze d(*s);
+        ZapsatVerziExe(d, "0.0.0.1");
+    }
+    for (short kod : {short(3), short(2)}) {
+        SCOPED_TRACE(kod);
+        ZaznamDialogu dialogy;
+        {
+            TDM1 dm{Slozky(prostredi.slozka)};
+            TFoMain okno(dm);
+            okno.nastavPrihlaseni([kod](T_UserInfo&) { return kod; });
+            okno.show();
+            pockat(okno);
+            EXPECT_EQ(okno.vysledekStartu(), VysledekStartu::ZavritSekvenci);
+            EXPECT_TRUE(okno.AplikaceJeVProcesuUkonceni);
+            QEventLoop smycka;
+            QTimer::singleShot(1500, &smycka, &QEventLoop::quit);
+            smycka.exec();
+            EXPECT_FALSE(okno.isVisible());
+        }
+        QFile f(prostredi.slozka + "nastaveni.ini");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), nastaveni);
+        // The next real login still sees a new version and refills.
+        EXPECT_EQ(lastVersion(), "0.0.0.1");
+    }
+}
+
+TEST_F(MainOkno, LabelSettingsReadAtStartAreWrittenBackAtTheEnd)
+{
+    {
+        QFile f(prostredi.slozka + "nastaveni.ini");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[STITKY]\r\nINDEX_TISKARNA=3\r\nLAST_ID_VYSTAVCE=7\r\n");
+    }
     ZaznamDialogu dialogy;
-    TDM1 dm{Slozky(prostredi.slozka)};
-    TFoMain okno(dm);
-    okno.nastavPrihlaseni([](T_UserInfo&) { return short(3); });
-    okno.show();
-    pockat(okno);
-    EXPECT_EQ(okno.vysledekStartu(), VysledekStartu::ZavritSekvenci);
-    EXPECT_TRUE(okno.AplikaceJeVProcesuUkonceni);
-    QEventLoop smycka;
-    QTimer::singleShot(1500, &smycka, &QEventLoop::quit);
-    smycka.exec();
-    EXPECT_FALSE(okno.isVisible());
+    {
+        TDM1 dm{Slozky(prostredi.slozka)};
+        TFoMain okno(dm);
+        prihlasitAdmina(okno, dm);
+        okno.show();
+        pockat(okno);
+        ASSERT_EQ(okno.vysledekStartu(), VysledekStartu::Pracovat);
+        QFile::remove(prostredi.slozka + "nastaveni.ini");
+        okno.close();
+        QEventLoop smycka;
+        QTimer::singleShot(1500, &smycka, &QEventLoop::quit);
+        smycka.exec();
+        EXPECT_FALSE(okno.isVisible());
+    }
+    const TNastaveniStitku n = NacistNastaveniStitku(prostredi.slozka);
+    EXPECT_EQ(n.IndexTiskarna, 3);
+    EXPECT_EQ(n.LastIdVystavce, 7);
 }
 
 TEST_F(MainOkno, NoDatabaseNoLogin)

@@ -589,7 +589,7 @@ TEST_F(Ciselniky, ParameterEditorSavesAndTheProgramSeesItAtOnce)
                   e->EdDphZakladni->setText("15");
                   ASSERT_EQ(e->CBVychoziReport->count(), 10);
                   EXPECT_EQ(e->CBVychoziReport->maxVisibleItems(), 10);
-                  e->CBVychoziReport->setCurrentIndex(e->CBVychoziReport->findText("Uživ. faktura č.3"));
+                  e->CBVychoziReport->setCurrentIndex(e->CBVychoziReport->findText("Uživ. faktura č.3 (netiskne)"));
                   e->EdCestaLogo1->setText("/data/logo.png");
                   e->EdVystavil->setText("Jana Nováková");
                   e->EdObec->setText("Valtice");

@@ -1,0 +1,52 @@
+#pragma once
+// "Identifikace firmy": the firm's business name, IČO, DIČ, VAT-payer mark and
+// address, with filling from ARES by the IČO. The checks, the register lookup
+// and the save are IdentitaFirmy's; the window shows them. A user without the
+// right to change the parameters sees the values read-only.
+//
+// Controls by object name: EdObchodniJmeno, EdIco, BtnAres, EdDic,
+// CbPlatceDph, EdUlice, EdObec, EdPsc, EdStat, LbPravo, BtnUlozit, BtnZavrit.
+
+#include "app/IdentitaFirmy.h"
+#include "framework/ui/Basic.h"
+
+class QLabel;
+class QPushButton;
+class TCheckboxMy;
+class TKEditTarn;
+
+class TFoIdentitaFirmy : public TFoBasic {
+    Q_OBJECT
+public:
+    // Starts from the stored identity of the running program.
+    explicit TFoIdentitaFirmy(QWidget* parent = nullptr);
+
+    // The values in the controls.
+    IdentitaFirmy identita() const;
+    void nastavIdentitu(const IdentitaFirmy& f);
+    // Starts from other values than the stored ones (the parameter editor
+    // hands over the address as its fields show it); closing then asks only
+    // about changes made here.
+    void zacitS(const IdentitaFirmy& f);
+    // What the last successful save stored.
+    const IdentitaFirmy& ulozena() const { return m_ulozena; }
+    bool lzeUlozit() const { return m_pravo; }
+
+    // The commands (the buttons run these).
+    void NacistZAres();
+    bool Ulozit();
+
+    TKEditTarn *EdObchodniJmeno = nullptr, *EdIco = nullptr, *EdDic = nullptr;
+    TCheckboxMy* CbPlatceDph = nullptr;
+    TKEditTarn *EdUlice = nullptr, *EdObec = nullptr, *EdPsc = nullptr, *EdStat = nullptr;
+    QPushButton *BtnAres = nullptr, *BtnUlozit = nullptr, *BtnZavrit = nullptr;
+    QLabel* LbPravo = nullptr;
+
+protected:
+    // Esc and "Zavřít" with changed values ask first (default: back to the window).
+    void reject() override;
+
+private:
+    IdentitaFirmy m_puvodni, m_ulozena;
+    bool m_pravo = false;
+};
