@@ -5,6 +5,7 @@
 #include "IniSoubor.h"
 #include "Verze.h"
 #include "VyjimkaLog.h"
+#include "maintenance/GeneratoryARazitka.h"
 #include "maintenance/SystemoveCiselniky.h"
 #include "maintenance/VerzeStruktury.h"
 
@@ -98,6 +99,18 @@ VysledekStartu SpustitStart(TDM1& dm, RozhraniStartu& okno, TNastaveniStitku& st
     // 5. Structure.
     if (!KontrolaVerzeStruktury(dm, false, true, [&](short s, short p) { return okno.otevritPrevod(s, p); }))
         return VysledekStartu::UkoncitIhned;
+
+    // 5a. A database built before the key generators and the change-stamp
+    //     triggers gets what it lacks. When that fails the work goes on: a
+    //     save that needs a missing generator is refused by the database.
+    try {
+        DoplnitGeneratoryARazitka(dm.db());
+    } catch (const std::exception& e) {
+        dialogy().upozorneni(QStringLiteral("Databázi se nepodařilo doplnit generátory klíčů a hlídání změn záznamů. "
+                                            "Ukládání nových záznamů může selhat; obraťte se na technickou podporu.\r\n\r\n") +
+                                 zpravaChyby(e),
+                             QStringLiteral("Upozornění"));
+    }
 
     // 6. Status bar.
     const rInfoDatabazeSysInfo info = dm.SystemInfo();

@@ -1,6 +1,7 @@
 #pragma once
 // The start-up chain, run once after the main window is first shown:
 // connect, log in, load the role's rights, check the database structure,
+// give an older database its key generators and change-stamp triggers,
 // load the parameters, refill the system codebooks when needed, write the
 // start event and start the web version check. The main window supplies what
 // needs windows through RozhraniStartu; the order and every decision live here.
