@@ -60,5 +60,6 @@ void NacistRadkyFaktury(const Databaze& db, MemTable& radky, const QVariant& idH
 // Goods cards with exactly this card code: how many; the card is filled only
 // when exactly one matches.
 int NajitKartyPodleKodu(const Databaze& db, const QString& kod, TInfoCZbozi& karta);
-// The goods list's restriction to a card code (the code as a quoted literal).
+// The goods list's restriction to a card code (the code as a quoted literal;
+// a code no card can have gives a condition no row meets).
 QString PodminkaKoduKarty(const QString& kod);
