@@ -123,8 +123,8 @@ void poUlozeni(MemTable& zaznam, const DefiniceTabulky& t, const QVariant& razit
     zaznam.ulozit();
 }
 
-// A save refused because the new record's key is taken gives the record up
-// its key: the next save takes a fresh one.
+// A save refused because the new record's key is taken: the record gives
+// up that key, so that its next save takes a fresh one.
 void uvolnitKlic(MemTable& zaznam, const ChybaSoubehu& e)
 {
     if (e.druh() != ChybaSoubehu::Druh::KlicObsazen || !zaznam.jeNovyZaznam()) return;
@@ -158,6 +158,22 @@ qint64 nejvyssiId(Transakce& tr, const QString& tabulka)
     q.provest();
     const QVariant v = q.hodnota(0);
     return v.isNull() ? 0 : v.toLongLong();
+}
+
+// The generator's next key. Should it be taken (rows written past the
+// generator by other means), the generator first moves past the table's
+// highest ID: a new key never belongs to a stored row.
+qint64 volnyKlicGeneratoru(Transakce& tr, const QString& generator, const QString& tabulka)
+{
+    const qint64 klic = fb::dalsiHodnotaGeneratoru(tr, generator);
+    Prikaz obsazeny(tr, QStringLiteral("SELECT 1 FROM %1 WHERE ID = :ID").arg(fb::overIdentifikator(tabulka)));
+    obsazeny.nastav(kId, klic);
+    obsazeny.otevrit();
+    const bool jeObsazeny = obsazeny.dalsi();
+    obsazeny.zavrit();
+    if (!jeObsazeny) return klic;
+    PosunoutGeneratorZaKlice(tr, generator, tabulka);
+    return fb::dalsiHodnotaGeneratoru(tr, generator);
 }
 
 QString text(const Prikaz& q, const char* sloupec)
@@ -332,7 +348,7 @@ void Databaze::UlozitRadky(Transakce& tr, MemTable& radky, const QString& tabulk
         predatPole(q, radky, t, false);
         if (radky.jePrazdne(kId)) {
             // A new row's key is not written back into the memory rows.
-            q.nastav(kId, gen.isEmpty() ? QVariant(dalsiKlic++) : QVariant(fb::dalsiHodnotaGeneratoru(tr, gen)));
+            q.nastav(kId, gen.isEmpty() ? QVariant(dalsiKlic++) : QVariant(volnyKlicGeneratoru(tr, gen, tabulka)));
         }
         q.provest();
         q.nastav(kId, QVariant());
@@ -415,18 +431,8 @@ qint64 Databaze::NovyKlic(const QString& tabulka) const
 {
     const DefiniceTabulky& t = Katalog::tabulka(tabulka);
     if (!t.generator) return DalsiIdTabulky(tabulka);
-    const QString gen = QLatin1String(t.generator);
     Transakce tr(m_spojeni, Transakce::Druh::Zapis);
-    qint64 klic = fb::dalsiHodnotaGeneratoru(tr, gen);
-    Prikaz obsazeny(tr, QStringLiteral("SELECT 1 FROM %1 WHERE ID = :ID").arg(fb::overIdentifikator(tabulka)));
-    obsazeny.nastav(kId, klic);
-    obsazeny.otevrit();
-    const bool jeObsazeny = obsazeny.dalsi();
-    obsazeny.zavrit();
-    if (jeObsazeny) {
-        PosunoutGeneratorZaKlice(tr, gen, tabulka);
-        klic = fb::dalsiHodnotaGeneratoru(tr, gen);
-    }
+    const qint64 klic = volnyKlicGeneratoru(tr, QLatin1String(t.generator), tabulka);
     tr.commit();
     return klic;
 }

@@ -136,8 +136,9 @@ public:
     // The same checks and the save procedure inside the caller's transaction.
     void UlozitHlavicku(fb::Transakce& tr, const MemTable& zaznam, const QString& tabulka) const;
     // Every memory row through the save procedure. A row without ID takes a
-    // new key: the table's generator, or (a table without one) keys past the
-    // highest ID stored and past every ID the memory rows carry, one per row.
+    // new key: the table's generator (past any stored key, as NovyKlic), or
+    // (a table without one) keys past the highest ID stored and past every ID
+    // the memory rows carry, one per row.
     void UlozitRadky(fb::Transakce& tr, MemTable& radky, const QString& tabulka) const;
     // Head and rows in one write transaction: the head (checked as
     // UlozitZaznam checks), then its stored rows removed, then every memory

@@ -162,6 +162,24 @@ TEST_F(Zaznamy, NewRowsOfOneSaveEachGetTheirOwnKey)
         EXPECT_TRUE(radky.jePrazdne("ID"));   // generated keys stay out of the memory rows
     }
     EXPECT_EQ(jedna("SELECT IU_STAT FROM PARAM_GLOBAL WHERE ID = 1").toString(), "Česká republika");
+
+    // A row generator behind its table (a row written past it by other
+    // means): the new rows skip the taken key and the stored row stays.
+    const qint64 dalsi = jedna("SELECT GEN_ID(GEN_ID_FAKTURA_ROWS, 0) FROM RDB$DATABASE").toLongLong() + 1;
+    db->ProvestPrikaz("INSERT INTO FAKTURA_HEAD (ID, CISLO_FAKTURA) VALUES (70, 'CIZI')");
+    db->ProvestPrikaz("INSERT INTO FAKTURA_ROWS (ID, ID_HEAD, RADEK_A) VALUES (:ID, 70, 'Cizí řádek')", {{"ID", dalsi}});
+    MemTable faktura = novy("FAKTURA_HEAD");
+    PriraditKlic(*db, faktura, "FAKTURA_HEAD");
+    MemTable radky = MemTable::proTabulku("FAKTURA_ROWS");
+    radky.otevrit();
+    for (const char* text : {"Ryzlink", "Frankovka"}) {
+        radky.pridat();
+        radky.nastavit("RADEK_A", text);
+        radky.ulozit();
+    }
+    db->UlozitDoklad(faktura, "FAKTURA_HEAD", &radky, "FAKTURA_ROWS");
+    EXPECT_EQ(SloupecHodnot(*spojeni, "SELECT ID_HEAD || ':' || RADEK_A FROM FAKTURA_ROWS ORDER BY ID"),
+              (QStringList{"70:Cizí řádek", faktura.text("ID") + ":Ryzlink", faktura.text("ID") + ":Frankovka"}));
 }
 
 TEST_F(Zaznamy, ANewRecordNeverOverwritesAStoredOne)
