@@ -24,11 +24,12 @@ struct VysledekDoplneni {
 };
 
 // Creates what is missing and moves every lagging generator past its table's
-// highest ID. When nothing is missing it costs three reads: the names of the
-// generators and triggers, the generators' values, and one indexed probe per
-// generator table for a key above its generator. Safe when two workstations
-// open the database at once (an object the other one created meanwhile
-// counts as present). Throws fb::ChybaDatabaze when the database refuses.
+// highest ID. When nothing is missing it costs four short reads: the names of
+// the generators, the names of the triggers, the generators' values, and one
+// statement probing each generator table's key index for a key above its
+// generator (a few milliseconds on a server). Safe when two workstations open
+// the database at once (an object the other one created meanwhile counts as
+// present). Throws fb::ChybaDatabaze when the database refuses.
 VysledekDoplneni DoplnitGeneratoryARazitka(const Databaze& db);
 
 // The stamp trigger of a table: its name (<TABLE>_BU) and the statement that
