@@ -93,4 +93,15 @@ BEGIN
     NEW.ID = NEXT VALUE FOR GEN_SEZNAM_FIELDS;
 END^
 
+/* The change stamp: every update of a record moves CASOVE_RAZITKO_ZMENA
+   strictly forward (the current time, or 1 ms past the stored stamp when the
+   clock is behind it). A save compares it with the stamp the record was
+   loaded with and refuses when another user changed the record meanwhile. */
+CREATE OR ALTER TRIGGER PARAM_GLOBAL_BU FOR PARAM_GLOBAL ACTIVE BEFORE UPDATE
+AS
+BEGIN
+  NEW.CASOVE_RAZITKO_ZMENA = MAXVALUE(CURRENT_TIMESTAMP,
+    DATEADD(1 MILLISECOND TO COALESCE(OLD.CASOVE_RAZITKO_ZMENA, CURRENT_TIMESTAMP)));
+END^
+
 SET TERM ; ^

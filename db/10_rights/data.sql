@@ -27,7 +27,8 @@ INSERT INTO C_ROLE (ID, NAZEV_ROLE, SYSTEM_ROLE, NADRIZENOST_ROLE, POPIS_ROLE,
 
 INSERT INTO C_USERS (ID, LOGIN_USER, NAME_USER, ID_ROLE_USERS, ID_CREATOR, ID_VLASTNIK)
   VALUES (1, 'admin', 'Správce systému', 1, 1, 1);
-/* the next user takes ID 2 */
+/* the next role and the next user take ID 2 */
+SET GENERATOR GEN_C_ROLE TO 1;
 SET GENERATOR GEN_UNIVERSAL_RADEK TO 1;
 
 /* Every module action of the system, all allowed for the administrator. */

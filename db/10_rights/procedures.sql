@@ -139,4 +139,22 @@ BEGIN
                         AND P.ID_AKCE = S.ID_AKCE);
 END^
 
+/* The change stamp: every update of a record moves CASOVE_RAZITKO_ZMENA
+   strictly forward (the current time, or 1 ms past the stored stamp when the
+   clock is behind it). A save compares it with the stamp the record was
+   loaded with and refuses when another user changed the record meanwhile. */
+CREATE OR ALTER TRIGGER C_ROLE_BU FOR C_ROLE ACTIVE BEFORE UPDATE
+AS
+BEGIN
+  NEW.CASOVE_RAZITKO_ZMENA = MAXVALUE(CURRENT_TIMESTAMP,
+    DATEADD(1 MILLISECOND TO COALESCE(OLD.CASOVE_RAZITKO_ZMENA, CURRENT_TIMESTAMP)));
+END^
+
+CREATE OR ALTER TRIGGER C_USERS_BU FOR C_USERS ACTIVE BEFORE UPDATE
+AS
+BEGIN
+  NEW.CASOVE_RAZITKO_ZMENA = MAXVALUE(CURRENT_TIMESTAMP,
+    DATEADD(1 MILLISECOND TO COALESCE(OLD.CASOVE_RAZITKO_ZMENA, CURRENT_TIMESTAMP)));
+END^
+
 SET TERM ; ^

@@ -185,6 +185,24 @@ BEGIN
   NEW.CASOVE_RAZITKO_CREATE = COALESCE(NEW.CASOVE_RAZITKO_CREATE, CURRENT_TIMESTAMP);
 END^
 
+/* The change stamp: every update of a record moves CASOVE_RAZITKO_ZMENA
+   strictly forward (the current time, or 1 ms past the stored stamp when the
+   clock is behind it). A save compares it with the stamp the record was
+   loaded with and refuses when another user changed the record meanwhile. */
+CREATE OR ALTER TRIGGER FAKTURA_HEAD_BU FOR FAKTURA_HEAD ACTIVE BEFORE UPDATE
+AS
+BEGIN
+  NEW.CASOVE_RAZITKO_ZMENA = MAXVALUE(CURRENT_TIMESTAMP,
+    DATEADD(1 MILLISECOND TO COALESCE(OLD.CASOVE_RAZITKO_ZMENA, CURRENT_TIMESTAMP)));
+END^
+
+CREATE OR ALTER TRIGGER FAKTURA_ROWS_BU FOR FAKTURA_ROWS ACTIVE BEFORE UPDATE
+AS
+BEGIN
+  NEW.CASOVE_RAZITKO_ZMENA = MAXVALUE(CURRENT_TIMESTAMP,
+    DATEADD(1 MILLISECOND TO COALESCE(OLD.CASOVE_RAZITKO_ZMENA, CURRENT_TIMESTAMP)));
+END^
+
 /* Brings the head's VAT rates, bases, VAT and totals into line with its saved rows
    (called after every save of an invoice, in the same transaction).
    - Rates: an invoice keeps the rates its head already holds when every row fits

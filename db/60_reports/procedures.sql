@@ -215,4 +215,22 @@ BEGIN
   END
 END^
 
+/* The change stamp: every update of a record moves CASOVE_RAZITKO_ZMENA
+   strictly forward (the current time, or 1 ms past the stored stamp when the
+   clock is behind it). A save compares it with the stamp the record was
+   loaded with and refuses when another user changed the record meanwhile. */
+CREATE OR ALTER TRIGGER USER_REPORTS_BU FOR USER_REPORTS ACTIVE BEFORE UPDATE
+AS
+BEGIN
+  NEW.CASOVE_RAZITKO_ZMENA = MAXVALUE(CURRENT_TIMESTAMP,
+    DATEADD(1 MILLISECOND TO COALESCE(OLD.CASOVE_RAZITKO_ZMENA, CURRENT_TIMESTAMP)));
+END^
+
+CREATE OR ALTER TRIGGER C_SEZNAM_SESTAV_USER_BU FOR C_SEZNAM_SESTAV_USER ACTIVE BEFORE UPDATE
+AS
+BEGIN
+  NEW.CASOVE_RAZITKO_ZMENA = MAXVALUE(CURRENT_TIMESTAMP,
+    DATEADD(1 MILLISECOND TO COALESCE(OLD.CASOVE_RAZITKO_ZMENA, CURRENT_TIMESTAMP)));
+END^
+
 SET TERM ; ^

@@ -55,6 +55,7 @@ CREATE TABLE C_SEZNAM_SESTAV_USER (
     USERS_CHECKED         D_BOOL,
     CONSTRAINT PK_C_SEZNAM_SESTAV_USER PRIMARY KEY (ID)
 );
+CREATE GENERATOR GEN_C_SEZNAM_SESTAV_USER;
 
 /* Stock cards from Pohoda, keyed by Pohoda's stock item id. OBJEM: litres of one
    unit of the item (empty when the item is not a packaged liquid). */

@@ -7,6 +7,7 @@
 #include "Verze.h"
 #include "VyjimkaLog.h"
 #include "maintenance/SirkaSloupcu.h"
+#include "maintenance/GeneratoryARazitka.h"
 #include "maintenance/SystemoveCiselniky.h"
 #include "maintenance/VerzeStruktury.h"
 
@@ -105,6 +106,18 @@ VysledekStartu SpustitStart(TDM1& dm, RozhraniStartu& okno, TNastaveniStitku& st
     if (!KontrolaVerzeStruktury(dm, false, true, [&](short s, short p) { return okno.otevritPrevod(s, p); }))
         return VysledekStartu::UkoncitIhned;
     RozsiritSloupceFakturPriOtevreni(dm.db().spojeni());   // columns widened since the database was built
+
+    // 5a. A database built before the key generators and the change-stamp
+    //     triggers gets what it lacks. When that fails the work goes on: a
+    //     save that needs a missing generator is refused by the database.
+    try {
+        DoplnitGeneratoryARazitka(dm.db());
+    } catch (const std::exception& e) {
+        dialogy().upozorneni(QStringLiteral("Databázi se nepodařilo doplnit generátory klíčů a hlídání změn záznamů. "
+                                            "Ukládání nových záznamů může selhat; obraťte se na technickou podporu.\r\n\r\n") +
+                                 zpravaChyby(e),
+                             QStringLiteral("Upozornění"));
+    }
 
     // 6. Status bar.
     const rInfoDatabazeSysInfo info = dm.SystemInfo();

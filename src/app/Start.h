@@ -1,6 +1,7 @@
 #pragma once
 // The start-up chain, run once after the main window is first shown:
 // connect, log in, load the role's rights, check the database structure,
+// give an older database its key generators and change-stamp triggers,
 // load the parameters, refill the system codebooks when needed, offer the
 // firm's identity when the firm has no name, write the start event and start
 // the web version check. The main window supplies what

@@ -3,10 +3,21 @@
 #include "Heslo.h"
 #include "Katalog.h"
 
+#include <algorithm>
+
 using fb::Prikaz;
 using fb::Transakce;
 
+const char* const kTextZaznamZmenenJinde =
+    "Záznam mezitím změnil jiný uživatel. Zavřete editor a otevřete záznam znovu; vaše změny nebyly uloženy.";
+const char* const kTextKonfliktZapisu =
+    "Záznam (nebo údaj, který se s ním ukládá) právě ukládá jiný uživatel, uložení se nezdařilo. "
+    "Vaše změny nebyly uloženy a zůstávají v editoru; zkuste záznam uložit znovu za chvíli.";
+
 namespace {
+
+const QString kRazitko = QStringLiteral("CASOVE_RAZITKO_ZMENA");
+const QString kId = QStringLiteral("ID");
 
 void nastavParametry(Prikaz& q, const Parametry& parametry)
 {
@@ -21,7 +32,7 @@ void kopirovatRadek(const Prikaz& q, MemTable& cil)
         const MemTable::Pole& p = cil.pole(i);
         if (p.jenCteni) continue;
         const int sloupec = q.indexSloupce(p.nazev);
-        if (sloupec >= 0) cil.nastavit(i, q.hodnota(sloupec));
+        if (sloupec >= 0) cil.nastavitNacteno(i, q.hodnota(sloupec));
     }
 }
 
@@ -50,6 +61,119 @@ void predatPole(Prikaz& q, const MemTable& zaznam, const DefiniceTabulky& t, boo
         if (hashovatHeslo && nazev == u"PASSWORD_USER") v = HashHesla(zaznam.text(nazev));
         q.nastav(nazev, v);
     }
+}
+
+// The keyed tables: every catalogue table whose save takes an ID.
+bool maKlic(const DefiniceTabulky& t) { return t.najdiPole(kId) != nullptr; }
+bool maRazitko(const DefiniceTabulky& t) { return t.najdiPole(kRazitko) != nullptr; }
+
+bool stejneRazitko(const QVariant& a, const QVariant& b)
+{
+    const bool prazdneA = !a.isValid() || a.isNull(), prazdneB = !b.isValid() || b.isNull();
+    if (prazdneA || prazdneB) return prazdneA == prazdneB;
+    return a.toDateTime() == b.toDateTime();
+}
+
+// Before a keyed record is written, inside its write transaction: the stored
+// row is read and locked. A new record must not find one; an existing record
+// must find the change stamp it was loaded with (a row that is gone is
+// written again, as the save procedure's update-or-insert does).
+void overSoubeh(Transakce& tr, const MemTable& zaznam, const DefiniceTabulky& t)
+{
+    if (!maKlic(t) || zaznam.jePrazdne(kId)) return;
+    const bool razitko = maRazitko(t);
+    Prikaz q(tr, QStringLiteral("SELECT %1 FROM %2 WHERE ID = :ID WITH LOCK")
+                     .arg(razitko ? kRazitko : kId, fb::overIdentifikator(QLatin1String(t.nazev))));
+    q.nastav(kId, zaznam.hodnota(kId));
+    q.otevrit();
+    const bool existuje = q.dalsi();
+    const QVariant ulozene = existuje && razitko ? q.hodnota(0) : QVariant();
+    q.zavrit();
+    if (zaznam.jeNovyZaznam()) {
+        if (existuje)
+            throw ChybaSoubehu(ChybaSoubehu::Druh::KlicObsazen,
+                               QStringLiteral("Nový záznam nelze uložit: jeho klíč %1 už v databázi patří jinému záznamu. "
+                                              "Nic nebylo uloženo; uložte záznam znovu, dostane nový klíč.")
+                                   .arg(zaznam.text(kId)));
+        return;
+    }
+    if (existuje && razitko && !stejneRazitko(ulozene, zaznam.hodnota(kRazitko)))
+        throw ChybaSoubehu(ChybaSoubehu::Druh::ZmenenJinde, QString::fromUtf8(kTextZaznamZmenenJinde));
+}
+
+// The change stamp the database gave the saved row (null for a table without one).
+QVariant ulozeneRazitko(Transakce& tr, const MemTable& zaznam, const DefiniceTabulky& t)
+{
+    if (!maKlic(t) || !maRazitko(t) || zaznam.jePrazdne(kId)) return {};
+    Prikaz q(tr, QStringLiteral("SELECT %1 FROM %2 WHERE ID = :ID").arg(kRazitko, fb::overIdentifikator(QLatin1String(t.nazev))));
+    q.nastav(kId, zaznam.hodnota(kId));
+    q.otevrit();
+    const QVariant v = q.dalsi() ? q.hodnota(0) : QVariant();
+    q.zavrit();
+    return v;
+}
+
+// After the commit: the memory record is stored, with the database's stamp.
+void poUlozeni(MemTable& zaznam, const DefiniceTabulky& t, const QVariant& razitko)
+{
+    zaznam.nastavitNovyZaznam(false);
+    if (!maKlic(t) || !maRazitko(t) || zaznam.aktualniRadek() < 0) return;
+    zaznam.upravit();
+    zaznam.nastavitNacteno(zaznam.indexPole(kRazitko), razitko);
+    zaznam.ulozit();
+}
+
+// A save refused because the new record's key is taken: the record gives
+// up that key, so that its next save takes a fresh one.
+void uvolnitKlic(MemTable& zaznam, const ChybaSoubehu& e)
+{
+    if (e.druh() != ChybaSoubehu::Druh::KlicObsazen || !zaznam.jeNovyZaznam()) return;
+    zaznam.upravit();
+    zaznam.vymazat(kId);
+    zaznam.ulozit();
+    zaznam.nastavitNovyZaznam(false);
+}
+
+// Runs a save; the database's write conflict (nowait: another workstation
+// holds the row) becomes ChybaSoubehu with a Czech explanation before the
+// engine's text.
+template <typename F>
+void sHlidanimKonfliktu(F&& ulozeni)
+{
+    try {
+        ulozeni();
+    } catch (const ChybaSoubehu&) {
+        throw;
+    } catch (const fb::ChybaDatabaze& e) {
+        if (!e.jeKonfliktZapisu()) throw;
+        throw ChybaSoubehu(ChybaSoubehu::Druh::Konflikt,
+                           QString::fromUtf8(kTextKonfliktZapisu) + QStringLiteral("\r\n\r\nHlášení databáze: ") + e.zprava(),
+                           e.sqlKod(), e.gdsKod(), e.sqlState());
+    }
+}
+
+qint64 nejvyssiId(Transakce& tr, const QString& tabulka)
+{
+    Prikaz q(tr, QStringLiteral("SELECT MAX(ID)  FROM %1 ").arg(fb::overIdentifikator(tabulka)));
+    q.provest();
+    const QVariant v = q.hodnota(0);
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+// The generator's next key. Should it be taken (rows written past the
+// generator by other means), the generator first moves past the table's
+// highest ID: a new key never belongs to a stored row.
+qint64 volnyKlicGeneratoru(Transakce& tr, const QString& generator, const QString& tabulka)
+{
+    const qint64 klic = fb::dalsiHodnotaGeneratoru(tr, generator);
+    Prikaz obsazeny(tr, QStringLiteral("SELECT 1 FROM %1 WHERE ID = :ID").arg(fb::overIdentifikator(tabulka)));
+    obsazeny.nastav(kId, klic);
+    obsazeny.otevrit();
+    const bool jeObsazeny = obsazeny.dalsi();
+    obsazeny.zavrit();
+    if (!jeObsazeny) return klic;
+    PosunoutGeneratorZaKlice(tr, generator, tabulka);
+    return fb::dalsiHodnotaGeneratoru(tr, generator);
 }
 
 QString text(const Prikaz& q, const char* sloupec)
@@ -163,22 +287,36 @@ void Databaze::UlozitZaznam(MemTable& zaznam, const QString& tabulka, bool hasho
     const DefiniceTabulky& t = Katalog::tabulka(tabulka);
     overPole(zaznam, t);
     zaznam.ulozit();   // a pending edit is part of what is saved
-    Transakce tr(m_spojeni, Transakce::Druh::Zapis);
-    Prikaz q(tr, prikazUlozeni(t));
-    q.vycistitParametry();
-    predatPole(q, zaznam, t, hashovatHeslo);
-    q.provest();
-    tr.commit();
+    QVariant razitko;
+    try {
+        sHlidanimKonfliktu([&] {
+            Transakce tr(m_spojeni, Transakce::Druh::Zapis);
+            overSoubeh(tr, zaznam, t);
+            Prikaz q(tr, prikazUlozeni(t));
+            q.vycistitParametry();
+            predatPole(q, zaznam, t, hashovatHeslo);
+            q.provest();
+            razitko = ulozeneRazitko(tr, zaznam, t);
+            tr.commit();
+        });
+    } catch (const ChybaSoubehu& e) {
+        uvolnitKlic(zaznam, e);
+        throw;
+    }
+    poUlozeni(zaznam, t, razitko);
 }
 
 void Databaze::UlozitHlavicku(Transakce& tr, const MemTable& zaznam, const QString& tabulka) const
 {
     const DefiniceTabulky& t = Katalog::tabulka(tabulka);
     overPole(zaznam, t);
-    Prikaz q(tr, prikazUlozeni(t));
-    q.vycistitParametry();
-    predatPole(q, zaznam, t, false);
-    q.provest();
+    sHlidanimKonfliktu([&] {
+        overSoubeh(tr, zaznam, t);
+        Prikaz q(tr, prikazUlozeni(t));
+        q.vycistitParametry();
+        predatPole(q, zaznam, t, false);
+        q.provest();
+    });
 }
 
 void Databaze::UlozitRadky(Transakce& tr, MemTable& radky, const QString& tabulka) const
@@ -187,21 +325,33 @@ void Databaze::UlozitRadky(Transakce& tr, MemTable& radky, const QString& tabulk
     overPole(radky, t);
     if (!radky.jeOtevreno() || radky.jePrazdna()) return;
     radky.ulozit();
+    const int puvodni = radky.aktualniRadek();
+    const QString gen = t.generator ? QLatin1String(t.generator) : QString();
+    // Without a generator the new rows take keys one after another past the
+    // highest ID stored (read in this transaction, so rows it wrote count)
+    // and past every ID the memory rows carry.
+    qint64 dalsiKlic = 0;
+    if (gen.isEmpty()) {
+        bool novy = false;
+        qint64 nejvyssi = 0;
+        for (int i = 0; i < radky.pocetRadku(); ++i) {
+            radky.prejit(i);
+            if (radky.jePrazdne(kId)) novy = true;
+            else nejvyssi = std::max(nejvyssi, radky.cislo(kId));
+        }
+        if (novy) dalsiKlic = std::max(nejvyssi, nejvyssiId(tr, tabulka)) + 1;
+    }
     Prikaz q(tr, prikazUlozeni(t));
     q.vycistitParametry();
-    const int puvodni = radky.aktualniRadek();
     for (int i = 0; i < radky.pocetRadku(); ++i) {
         radky.prejit(i);
         predatPole(q, radky, t, false);
-        if (radky.jePrazdne(QStringLiteral("ID"))) {
-            // A new row's key comes from the row generator; it is not written
-            // back into the memory rows.
-            const QString gen = t.generator ? QLatin1String(t.generator) : QString();
-            q.nastav(QStringLiteral("ID"), gen.isEmpty() ? QVariant(DalsiIdTabulky(tabulka))
-                                                         : QVariant(fb::dalsiHodnotaGeneratoru(tr, gen)));
+        if (radky.jePrazdne(kId)) {
+            // A new row's key is not written back into the memory rows.
+            q.nastav(kId, gen.isEmpty() ? QVariant(dalsiKlic++) : QVariant(volnyKlicGeneratoru(tr, gen, tabulka)));
         }
         q.provest();
-        q.nastav(QStringLiteral("ID"), QVariant());
+        q.nastav(kId, QVariant());
     }
     radky.prejit(puvodni);
 }
@@ -210,33 +360,45 @@ void Databaze::UlozitDoklad(MemTable& hlavicka, const QString& tabulkaHlavicky, 
                             const QString& tabulkaRadku, const std::function<void(Transakce&)>& poRadcich) const
 {
     // Both definitions are checked before the transaction starts.
-    overPole(hlavicka, Katalog::tabulka(tabulkaHlavicky));
+    const DefiniceTabulky& t = Katalog::tabulka(tabulkaHlavicky);
+    overPole(hlavicka, t);
     if (radky) overPole(*radky, Katalog::tabulka(tabulkaRadku));
     hlavicka.ulozit();
-    const QVariant idHlavicky = hlavicka.hodnota(QStringLiteral("ID"));
-    Transakce tr(m_spojeni, Transakce::Druh::Zapis);
-    tr.start();
-    UlozitHlavicku(tr, hlavicka, tabulkaHlavicky);
-    {
-        Prikaz smazat(tr, QStringLiteral("DELETE FROM %1  WHERE (ID_HEAD = :ID_HEAD) ").arg(fb::overIdentifikator(tabulkaRadku)));
-        smazat.nastav(QStringLiteral("ID_HEAD"), idHlavicky);
-        smazat.provest();
+    const QVariant idHlavicky = hlavicka.hodnota(kId);
+    QVariant razitko;
+    try {
+        sHlidanimKonfliktu([&] {
+            Transakce tr(m_spojeni, Transakce::Druh::Zapis);
+            tr.start();
+            UlozitHlavicku(tr, hlavicka, tabulkaHlavicky);
+            {
+                Prikaz smazat(tr, QStringLiteral("DELETE FROM %1  WHERE (ID_HEAD = :ID_HEAD) ").arg(fb::overIdentifikator(tabulkaRadku)));
+                smazat.nastav(QStringLiteral("ID_HEAD"), idHlavicky);
+                smazat.provest();
+            }
+            if (radky && radky->jeOtevreno() && !radky->jePrazdna()) {
+                // ID_HEAD is set on a copy so that a refused save leaves the user's
+                // rows exactly as they were.
+                MemTable kopie = *radky;
+                kopie.ulozit();
+                for (int i = 0; i < kopie.pocetRadku(); ++i) {
+                    kopie.prejit(i);
+                    kopie.upravit();
+                    kopie.nastavit(QStringLiteral("ID_HEAD"), idHlavicky);
+                    kopie.ulozit();
+                }
+                UlozitRadky(tr, kopie, tabulkaRadku);
+            }
+            if (poRadcich) poRadcich(tr);
+            // Read last: what poRadcich changed in the head moved the stamp too.
+            razitko = ulozeneRazitko(tr, hlavicka, t);
+            tr.commit();
+        });
+    } catch (const ChybaSoubehu& e) {
+        uvolnitKlic(hlavicka, e);
+        throw;
     }
-    if (radky && radky->jeOtevreno() && !radky->jePrazdna()) {
-        // ID_HEAD is set on a copy so that a refused save leaves the user's
-        // rows exactly as they were.
-        MemTable kopie = *radky;
-        kopie.ulozit();
-        for (int i = 0; i < kopie.pocetRadku(); ++i) {
-            kopie.prejit(i);
-            kopie.upravit();
-            kopie.nastavit(QStringLiteral("ID_HEAD"), idHlavicky);
-            kopie.ulozit();
-        }
-        UlozitRadky(tr, kopie, tabulkaRadku);
-    }
-    if (poRadcich) poRadcich(tr);
-    tr.commit();
+    poUlozeni(hlavicka, t, razitko);
 }
 
 void Databaze::ProvestPrikaz(const QString& sql, const Parametry& parametry) const
@@ -252,11 +414,9 @@ void Databaze::ProvestPrikaz(const QString& sql, const Parametry& parametry) con
 qint64 Databaze::DalsiIdTabulky(const QString& tabulka) const
 {
     Transakce tr(m_spojeni, Transakce::Druh::Cteni);
-    Prikaz q(tr, QStringLiteral("SELECT MAX(ID)  FROM %1 ").arg(fb::overIdentifikator(tabulka)));
-    q.provest();
-    const QVariant v = q.hodnota(0);
+    const qint64 nejvyssi = nejvyssiId(tr, tabulka);
     tr.commit();
-    return (v.isNull() ? 0 : v.toLongLong()) + 1;
+    return nejvyssi + 1;
 }
 
 QString Databaze::DalsiHodnotaGeneratoru(const QString& generator) const
@@ -270,8 +430,25 @@ QString Databaze::DalsiHodnotaGeneratoru(const QString& generator) const
 qint64 Databaze::NovyKlic(const QString& tabulka) const
 {
     const DefiniceTabulky& t = Katalog::tabulka(tabulka);
-    if (t.generator) return DalsiHodnotaGeneratoru(QLatin1String(t.generator)).toLongLong();
-    return DalsiIdTabulky(tabulka);
+    if (!t.generator) return DalsiIdTabulky(tabulka);
+    Transakce tr(m_spojeni, Transakce::Druh::Zapis);
+    const qint64 klic = volnyKlicGeneratoru(tr, QLatin1String(t.generator), tabulka);
+    tr.commit();
+    return klic;
+}
+
+bool PosunoutGeneratorZaKlice(Transakce& tr, const QString& generator, const QString& tabulka)
+{
+    const QString g = fb::overIdentifikator(generator);
+    Prikaz stav(tr, QStringLiteral("SELECT (SELECT MAX(ID) FROM %1), GEN_ID(%2, 0) FROM RDB$DATABASE")
+                        .arg(fb::overIdentifikator(tabulka), g));
+    stav.provest();
+    const qint64 nejvyssi = stav.hodnota(0).toLongLong();
+    const qint64 soucasna = stav.hodnota(1).toLongLong();
+    if (nejvyssi <= soucasna) return false;
+    Prikaz posun(tr, QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(g).arg(nejvyssi - soucasna));
+    posun.provest();
+    return true;
 }
 
 SeznamVyberu Databaze::NaplnitVyber(DruhVyberu druh, bool prazdnaPolozka, int modul) const
@@ -373,24 +550,25 @@ int Databaze::NacistZbozi(Transakce& tr, const QString& sql, TInfoCZbozi& out, c
     nastavParametry(q, parametry);
     q.otevrit();
     int pocet = 0;
+    TInfoCZbozi prvni;
     while (q.dalsi()) {
         if (++pocet > 1) continue;
-        out = TInfoCZbozi{};
-        out.IdZbozi = cislo(q, "ID");
-        out.Radek_A = text(q, "RADEK_A");
-        out.Radek_B = text(q, "RADEK_B");
-        out.Radek_C = text(q, "RADEK_C");
-        out.KodMj = text(q, "KOD_MJ");
-        out.PopisZbozi = text(q, "POPIS_ZBOZI");
-        out.IdExpSkupina = cislo(q, "ID_EXP_SKUPINA");
-        out.DphIndex = cislo(q, "DPH_INDEX");
+        prvni.IdZbozi = cislo(q, "ID");
+        prvni.Radek_A = text(q, "RADEK_A");
+        prvni.Radek_B = text(q, "RADEK_B");
+        prvni.Radek_C = text(q, "RADEK_C");
+        prvni.KodMj = text(q, "KOD_MJ");
+        prvni.PopisZbozi = text(q, "POPIS_ZBOZI");
+        prvni.IdExpSkupina = cislo(q, "ID_EXP_SKUPINA");
+        prvni.DphIndex = cislo(q, "DPH_INDEX");
         const QVariant cena = q.hodnota(QStringLiteral("CENA_MJ"));
-        out.CenaMj = cena.isNull() ? Decimal(0, 4) : cena.value<Decimal>().rescaled(4);
+        prvni.CenaMj = cena.isNull() ? Decimal(0, 4) : cena.value<Decimal>().rescaled(4);
         const QVariant obvykle = q.hodnota(QStringLiteral("OBVYKLY_POCET_MJ"));
-        out.ObvyklyPohybMnozstvi = obvykle.isNull() ? Decimal(0, 3) : obvykle.value<Decimal>().rescaled(3);
-        out.KodKarta = text(q, "KOD_KARTA");
+        prvni.ObvyklyPohybMnozstvi = obvykle.isNull() ? Decimal(0, 3) : obvykle.value<Decimal>().rescaled(3);
+        prvni.KodKarta = text(q, "KOD_KARTA");
     }
     q.zavrit();
+    if (pocet == 1) out = prvni;
     return pocet;
 }
 
@@ -413,7 +591,8 @@ void PravidloVlastnictvi(MemTable& zaznam, int idUzivatel)
 
 void PriraditKlic(const Databaze& db, MemTable& zaznam, const QString& tabulka)
 {
-    if (!zaznam.jePrazdne(QStringLiteral("ID"))) return;
+    if (!zaznam.jePrazdne(kId)) return;
     zaznam.upravit();
-    zaznam.nastavit(QStringLiteral("ID"), db.NovyKlic(tabulka));
+    zaznam.nastavit(kId, db.NovyKlic(tabulka));
+    zaznam.nastavitNovyZaznam(true);
 }

@@ -21,6 +21,31 @@
 // Values for the named parameters of a statement.
 using Parametry = QList<QPair<QString, QVariant>>;
 
+// A save refused because of another workstation; nothing was written and the
+// memory record keeps what the user typed. The message is for the user.
+//  - ZmenenJinde: the stored record changed since it was loaded (its change
+//    stamp CASOVE_RAZITKO_ZMENA differs);
+//  - KlicObsazen: a new record's key belongs to a stored record already;
+//  - Konflikt: the database refused at once because another workstation is
+//    writing the same row (the engine's codes are kept and its text follows
+//    the Czech explanation).
+class ChybaSoubehu : public fb::ChybaDatabaze {
+public:
+    enum class Druh { ZmenenJinde, KlicObsazen, Konflikt };
+    ChybaSoubehu(Druh druh, const QString& zprava, int sqlKod = 0, long gdsKod = 0, QString sqlState = {})
+        : fb::ChybaDatabaze(zprava, sqlKod, gdsKod, std::move(sqlState)), m_druh(druh)
+    {
+    }
+    Druh druh() const { return m_druh; }
+
+private:
+    Druh m_druh;
+};
+
+// The Czech texts of the refusals.
+extern const char* const kTextZaznamZmenenJinde;
+extern const char* const kTextKonfliktZapisu;
+
 // Values and item texts of a pick list (the value is the record's ID as text).
 struct SeznamVyberu {
     QStringList hodnoty;
@@ -99,13 +124,26 @@ public:
 
     // The current row through the table's save procedure, committed. For the
     // users table hashovatHeslo passes PASSWORD_USER as the password hash.
+    // Before writing, inside the write transaction, the stored row is read
+    // WITH LOCK: a new record (MemTable::jeNovyZaznam) whose key is taken is
+    // refused, and so is a record whose stored change stamp differs from the
+    // one it was loaded with (ChybaSoubehu; a refused new record loses its
+    // key, so that the next save takes a fresh one). After the commit the
+    // memory record holds the stamp the database gave the row and is no
+    // longer new. A write conflict with another workstation becomes
+    // ChybaSoubehu too.
     void UlozitZaznam(MemTable& zaznam, const QString& tabulka, bool hashovatHeslo = false) const;
+    // The same checks and the save procedure inside the caller's transaction.
     void UlozitHlavicku(fb::Transakce& tr, const MemTable& zaznam, const QString& tabulka) const;
+    // Every memory row through the save procedure. A row without ID takes a
+    // new key: the table's generator (past any stored key, as NovyKlic), or
+    // (a table without one) keys past the highest ID stored and past every ID
+    // the memory rows carry, one per row.
     void UlozitRadky(fb::Transakce& tr, MemTable& radky, const QString& tabulka) const;
-    // Head and rows in one write transaction: the head, then its stored rows
-    // removed, then every memory row written with ID_HEAD set (a row without
-    // ID takes the row generator's next value), then poRadcich (for example a
-    // recomputation of totals), then commit.
+    // Head and rows in one write transaction: the head (checked as
+    // UlozitZaznam checks), then its stored rows removed, then every memory
+    // row written with ID_HEAD set (a row without ID takes a new key), then
+    // poRadcich (for example a recomputation of totals), then commit.
     void UlozitDoklad(MemTable& hlavicka, const QString& tabulkaHlavicky, MemTable* radky,
                       const QString& tabulkaRadku,
                       const std::function<void(fb::Transakce&)>& poRadcich = {}) const;
@@ -114,6 +152,8 @@ public:
     qint64 DalsiIdTabulky(const QString& tabulka) const;
     QString DalsiHodnotaGeneratoru(const QString& generator) const;
     // The key rule: the catalogue's generator, or the table's highest ID + 1.
+    // Should the generator's key be taken (rows written past it by other
+    // means), the generator is first moved past the table's highest ID.
     qint64 NovyKlic(const QString& tabulka) const;
 
     SeznamVyberu NaplnitVyber(DruhVyberu druh, bool prazdnaPolozka = false, int modul = 0) const;
@@ -121,14 +161,22 @@ public:
     bool NacistPravidloDokladu(const QString& id, TInfoDokladPravidla& out) const;
     bool NacistVystavce(int id, rVystavceInfo& out) const;
     bool NacistAdresu(const QString& id, TInfoAdresar& out) const;
+    // Runs the goods statement and returns the number of rows; fills out
+    // only when exactly one card matches (otherwise out stays as it was).
     int NacistZbozi(fb::Transakce& tr, const QString& sql, TInfoCZbozi& out, const Parametry& parametry = {}) const;
 
 private:
     fb::Spojeni& m_spojeni;
 };
 
+// Moves the generator forward to the table's highest ID when it stands
+// behind it (never back); true when it moved. An increment, not a reset: a
+// workstation taking keys at the same moment can only push it further.
+bool PosunoutGeneratorZaKlice(fb::Transakce& tr, const QString& generator, const QString& tabulka);
+
 // Ownership before every save: owner and creator for a new record, the
 // modifier for one that existed before.
 void PravidloVlastnictvi(MemTable& zaznam, int idUzivatel);
-// When the memory record's ID is empty it takes a new key by the key rule.
+// When the memory record's ID is empty it takes a new key by the key rule
+// and is marked as a new record.
 void PriraditKlic(const Databaze& db, MemTable& zaznam, const QString& tabulka);

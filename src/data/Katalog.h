@@ -31,7 +31,11 @@ struct DefiniceTabulky {
     const char* ulozit;      // save procedure (_IU)
     const char* smazat;      // delete procedure (_DEL) or nullptr
     const char* pohled;      // list view or nullptr
-    const char* generator;   // generator of new keys; nullptr: highest ID + 1
+    // Generator of new keys (one per table, so that workstations never take
+    // the same key); nullptr: highest ID + 1, left only to the firm's one
+    // parameter record (always ID 1) and to the Pohoda tables, whose keys
+    // come from Pohoda's files.
+    const char* generator;
     std::span<const DefinicePole> pole;
 
     const DefinicePole* najdiPole(const QString& jmeno) const;

@@ -48,6 +48,7 @@ void MemTable::zavrit()
     m_radky.clear();
     m_aktualni = -1;
     m_stav = Stav::Zavreno;
+    m_novyZaznam = false;
 }
 
 void MemTable::vyprazdnit()
@@ -55,6 +56,7 @@ void MemTable::vyprazdnit()
     m_radky.clear();
     m_aktualni = -1;
     if (m_stav != Stav::Zavreno) m_stav = Stav::Prohlizeni;
+    m_novyZaznam = false;
 }
 
 void MemTable::prejit(int radek)
@@ -175,11 +177,19 @@ void MemTable::nastavit(const QString& nazev, const QVariant& hodnota) { nastavi
 
 void MemTable::nastavit(int pole, const QVariant& hodnota)
 {
-    const QVariant v = prevest(m_pole.at(pole), hodnota);
+    const QVariant v = prevest(m_pole.at(pole), hodnota, true);
     radekProZapis()[pole] = v;
 }
 
-QVariant MemTable::prevest(const Pole& p, const QVariant& h)
+void MemTable::nastavitNacteno(int pole, const QVariant& hodnota)
+{
+    const QVariant v = prevest(m_pole.at(pole), hodnota, false);
+    radekProZapis()[pole] = v;
+}
+
+QVariant MemTable::prevest(const Pole& p, const QVariant& h) { return prevest(p, h, true); }
+
+QVariant MemTable::prevest(const Pole& p, const QVariant& h, bool kontrolaRoku)
 {
     if (!h.isValid() || h.isNull()) return QVariant();
     const int typ = h.userType();
@@ -231,11 +241,18 @@ QVariant MemTable::prevest(const Pole& p, const QVariant& h)
         return x != 0;
     }
     case TypPole::Date: {
-        if (typ == QMetaType::QDate) return h;
-        if (typ == QMetaType::QDateTime) return h.toDateTime().date();
-        QDate d = QDate::fromString(h.toString().trimmed(), QStringLiteral("d.M.yyyy"));
-        if (!d.isValid()) d = QDate::fromString(h.toString().trimmed(), Qt::ISODate);
+        QDate d;
+        if (typ == QMetaType::QDate || typ == QMetaType::QDateTime) {
+            d = typ == QMetaType::QDate ? h.toDate() : h.toDateTime().date();
+            if (!d.isValid()) return QVariant();   // an empty date value
+        } else {
+            d = QDate::fromString(h.toString().trimmed(), QStringLiteral("d.M.yyyy"));
+            if (!d.isValid()) d = QDate::fromString(h.toString().trimmed(), Qt::ISODate);
+        }
         if (!d.isValid()) throw chyba();
+        if (kontrolaRoku && !jePovolenyRok(d.year()))
+            throw ChybaPole(QStringLiteral("Datum %1 v poli %2 nelze uložit: rok musí být v rozmezí 1900 až 2099")
+                                .arg(d.toString(QStringLiteral("d.M.yyyy")), p.nazev));
         return d;
     }
     case TypPole::Stamp: {

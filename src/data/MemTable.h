@@ -52,7 +52,14 @@ public:
     void zavrit();
     bool jeOtevreno() const { return m_stav != Stav::Zavreno; }
     Stav stav() const { return m_stav; }
-    void vyprazdnit();   // removes every row (cancels a pending edit)
+    void vyprazdnit();   // removes every row (cancels a pending edit); no longer a new record
+
+    // A new record: its key was just assigned by the key rule (PriraditKlic)
+    // and it is not stored yet. Its save never updates an existing row. The
+    // data layer clears the mark when the record is stored; emptying or
+    // closing the table clears it too.
+    bool jeNovyZaznam() const { return m_novyZaznam; }
+    void nastavitNovyZaznam(bool novy) { m_novyZaznam = novy; }
 
     int pocetRadku() const { return int(m_radky.size()); }
     bool jePrazdna() const { return m_radky.isEmpty(); }
@@ -75,22 +82,30 @@ public:
     QString text(const QString& nazev) const;       // null gives ""
     qint64 cislo(const QString& nazev) const;       // null gives 0
     // Sets a field of the pending row (insert or edit state), converting the
-    // value to the field's type. Throws ChybaPole when it does not fit.
+    // value to the field's type. Throws ChybaPole when it does not fit (the
+    // field keeps its value then).
     void nastavit(const QString& nazev, const QVariant& hodnota);
     void nastavit(int pole, const QVariant& hodnota);
     void vymazat(const QString& nazev) { nastavit(nazev, QVariant()); }
+    // A value read from the database: converted like nastavit, but a stored
+    // date outside the years the entry accepts is kept as it is stored.
+    void nastavitNacteno(int pole, const QVariant& hodnota);
 
-    // The value converted to the field's type, or ChybaPole.
+    // The value converted to the field's type, or ChybaPole. A date must lie
+    // in the years 1900 to 2099, as the date entry accepts.
     static QVariant prevest(const Pole& pole, const QVariant& hodnota);
+    static bool jePovolenyRok(int rok) { return rok >= 1900 && rok < 2100; }
 
 private:
     int indexPoleNebo(const QString& nazev) const;   // throws when missing
     const QVector<QVariant>& radekProCteni() const;
     QVector<QVariant>& radekProZapis();
+    static QVariant prevest(const Pole& pole, const QVariant& hodnota, bool kontrolaRoku);
 
     QVector<Pole> m_pole;
     QVector<QVector<QVariant>> m_radky;
     int m_aktualni = -1;
     Stav m_stav = Stav::Zavreno;
     QVector<QVariant> m_zaloha;   // the row as it was before upravit(), for zrusit()
+    bool m_novyZaznam = false;
 };

@@ -3,6 +3,7 @@
 #include "app/Parametry.h"
 #include "codebooks/CisloDokladu.h"
 #include "data/fb/Fb.h"
+#include "framework/SelectSeznamu.h"
 
 namespace {
 
@@ -229,6 +230,7 @@ void NacistRadkyFaktury(const Databaze& db, MemTable& radky, const QVariant& idH
 
 int NajitKartyPodleKodu(const Databaze& db, const QString& kod, TInfoCZbozi& karta)
 {
+    if (!TextMuzeBytVDatabazi(kod)) return 0;   // no card can have such a code
     auto tr = db.NovaCteciTransakce();
     const int n = db.NacistZbozi(*tr, QStringLiteral("SELECT * FROM VIEW_C_ZBOZI  WHERE KOD_KARTA=:KOD ORDER BY KOD_KARTA"), karta,
                                  {{QStringLiteral("KOD"), kod}});
@@ -236,4 +238,8 @@ int NajitKartyPodleKodu(const Databaze& db, const QString& kod, TInfoCZbozi& kar
     return n;
 }
 
-QString PodminkaKoduKarty(const QString& kod) { return QStringLiteral(" KOD_KARTA=%1 ").arg(fb::textovyLiteral(kod)); }
+QString PodminkaKoduKarty(const QString& kod)
+{
+    if (!TextMuzeBytVDatabazi(kod)) return QLatin1String(kPodminkaBezVysledku);
+    return QStringLiteral(" KOD_KARTA=%1 ").arg(fb::textovyLiteral(kod));
+}

@@ -78,7 +78,9 @@ void UlozitFakturu(const Databaze& db, MemTable& hlavicka, MemTable& radky);
 // The rows of an invoice into the memory rows (empty for a head without ID).
 void NacistRadkyFaktury(const Databaze& db, MemTable& radky, const QVariant& idHlavicky);
 
-// Goods cards with exactly this card code: how many, and the first one.
+// Goods cards with exactly this card code: how many; the card is filled only
+// when exactly one matches.
 int NajitKartyPodleKodu(const Databaze& db, const QString& kod, TInfoCZbozi& karta);
-// The goods list's restriction to a card code (the code as a quoted literal).
+// The goods list's restriction to a card code (the code as a quoted literal;
+// a code no card can have gives a condition no row meets).
 QString PodminkaKoduKarty(const QString& kod);

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QTextCodec>
 #include <QTime>
 
 #include <cmath>
@@ -220,11 +221,19 @@ QString PodminkaZBunky(const QString& pole, DruhHodnoty druh, const QVariant& ho
 
 QString NegacePodminky(const QString& podminka) { return QStringLiteral(" (NOT (") + podminka + QStringLiteral("))"); }
 
+bool TextMuzeBytVDatabazi(const QString& text)
+{
+    if (text.contains(QChar(u'\0'))) return false;
+    static QTextCodec* const codec = QTextCodec::codecForName("Windows-1250");
+    return !codec || codec->canEncode(text);
+}
+
 QString PodminkaHledani(const QString& pole, DruhHodnoty druh, const QString& text)
 {
     if (text.isEmpty()) return {};
     switch (druh) {
     case DruhHodnoty::Text:
+        if (!TextMuzeBytVDatabazi(text)) return QLatin1String(kPodminkaBezVysledku);
         return fb::overIdentifikator(pole) + QStringLiteral(" CONTAINING ") + fb::textovyLiteral(text);
     case DruhHodnoty::Cislo:
         if (!jeCislo(text)) return {};

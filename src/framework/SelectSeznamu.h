@@ -69,8 +69,16 @@ QString NegacePodminky(const QString& podminka);
 
 // Enter in the search box: "FIELD CONTAINING '<text>'" for a text column, the
 // same with commas turned into full stops for a numeric column when the text
-// is a number; empty (nothing to do) otherwise.
+// is a number; empty (nothing to do) otherwise. A text no stored value can
+// contain (see TextMuzeBytVDatabazi) gives a condition no row meets: the
+// search finds nothing instead of the database refusing the statement.
 QString PodminkaHledani(const QString& pole, DruhHodnoty druh, const QString& text);
+
+// Whether a stored text can contain this text: the database keeps its texts
+// in Windows-1250, and none holds a NUL character.
+bool TextMuzeBytVDatabazi(const QString& text);
+// The condition no row meets.
+inline constexpr const char* kPodminkaBezVysledku = "(1 = 0)";
 
 // Whether typed text may be looked for in a column of that kind: any text in a
 // text column, a number in a numeric one, a logical value in a logical one and

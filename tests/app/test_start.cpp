@@ -10,6 +10,7 @@
 #include "app/Start.h"
 #include "app/Verze.h"
 #include "app/VyjimkaLog.h"
+#include "data/Databaze.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,31 @@ TEST_F(Start, AnEmptyVatCodebookIsRefilled)
     // Rows a user added to a system codebook do not survive a refill.
     EXPECT_EQ(d.NaplnitVyber(DruhVyberu::Moduly).polozky,
               (QStringList{"Nedefinováno", "Faktury vydané", "Průvodní doklady", "Dodací listy"}));
+}
+
+TEST_F(Start, AnOlderDatabaseGetsItsKeyGeneratorsAndStampTriggers)
+{
+    // A database of the previous build: goods keyed by the highest ID, no
+    // generator and no stamp trigger for them.
+    ZaznamDialogu dialogy;
+    OknoProTest okno;
+    EXPECT_EQ(spustit(okno,
+                      [](TDM1& dm) {
+                          for (int id : {4, 28}) dm.db().ProvestPrikaz(QStringLiteral("INSERT INTO C_ZBOZI (ID, KOD_KARTA) VALUES (%1, 'K%1')").arg(id));
+                          for (const char* ddl : {"DROP TRIGGER C_ZBOZI_BU", "DROP SEQUENCE GEN_C_ZBOZI"}) {
+                              fb::Transakce tr(dm.db().spojeni(), fb::Transakce::Druh::Zapis);
+                              fb::Prikaz q(tr, QLatin1String(ddl));
+                              q.provest();
+                              tr.commit();
+                          }
+                      }),
+              VysledekStartu::Pracovat);
+    EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join("|").toStdString();
+    auto s = db.pripojit();
+    Databaze d(*s);
+    EXPECT_EQ(d.NovyKlic("C_ZBOZI"), 29);
+    d.ProvestPrikaz("UPDATE C_ZBOZI SET RADEK_A = 'Veltlínské zelené' WHERE ID = 4");
+    EXPECT_FALSE(JednaHodnota(*s, "SELECT CASOVE_RAZITKO_ZMENA FROM C_ZBOZI WHERE ID = 4").isNull());
 }
 
 TEST_F(Start, LoginOutcomes)

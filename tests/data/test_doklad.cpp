@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using fb::Prikaz;
 using fb::Transakce;
 
@@ -160,17 +162,134 @@ TEST(SdileneDatabaze, SecondSaveOfTheSameRecordFailsAtOnceAndNothingIsLost)
     try {
         dbDruha.UlozitZaznam(b, "C_SKLADY");
         FAIL() << "the second save did not fail";
-    } catch (const fb::ChybaDatabaze& e) {
+    } catch (const ChybaSoubehu& e) {
+        // A Czech explanation, then the engine's own text.
+        EXPECT_EQ(e.druh(), ChybaSoubehu::Druh::Konflikt);
         EXPECT_TRUE(e.jeKonfliktZapisu()) << e.what();
+        EXPECT_TRUE(e.zprava().startsWith(QString::fromUtf8(kTextKonfliktZapisu))) << e.what();
         EXPECT_TRUE(e.zprava().contains("conflict", Qt::CaseInsensitive) || e.zprava().contains("deadlock", Qt::CaseInsensitive))
             << e.what();
     }
     trPrvni.commit();
     EXPECT_EQ(jedna(druhe, "SELECT NAZEV_SKLAD FROM C_SKLADY WHERE ID = 1").toString(), "Sklep u Nováků");
     EXPECT_EQ(b.text("NAZEV_SKLAD"), "Sklep u Dvořáků");
-    // The second user may save again and wins knowingly.
-    dbDruha.UlozitZaznam(b, "C_SKLADY");
-    EXPECT_EQ(jedna(prvni, "SELECT NAZEV_SKLAD FROM C_SKLADY WHERE ID = 1").toString(), "Sklep u Dvořáků");
+    // Saving again is refused too: the record changed since it was loaded.
+    EXPECT_THROW(dbDruha.UlozitZaznam(b, "C_SKLADY"), ChybaSoubehu);
+    EXPECT_EQ(jedna(prvni, "SELECT NAZEV_SKLAD FROM C_SKLADY WHERE ID = 1").toString(), "Sklep u Nováků");
+}
+
+TEST(SdileneDatabaze, TwoWorkstationsCreatingRecordsAtOnceLoseNone)
+{
+    ServerDb server;
+    VYZADUJE_SERVER(server);
+    fb::Spojeni prvni(server.parametry()), druhe(server.parametry());
+    const Databaze dbPrvni(prvni), dbDruha(druhe);
+
+    // Each workstation takes its key by the program's own rule before the
+    // other saves, then both save: the moment two users press "Uložit" together.
+    auto novy = [](const QString& nazev) {
+        MemTable m = MemTable::proTabulku("C_ZBOZI");
+        m.otevrit();
+        m.pridat();
+        m.nastavit("KOD_KARTA", nazev);
+        m.nastavit("RADEK_A", "Ryzlink rýnský");
+        m.ulozit();
+        return m;
+    };
+    for (int i = 0; i < 100; ++i) {
+        MemTable a = novy(QStringLiteral("A%1").arg(i)), b = novy(QStringLiteral("B%1").arg(i));
+        PriraditKlic(dbPrvni, a, "C_ZBOZI");
+        PriraditKlic(dbDruha, b, "C_ZBOZI");
+        ASSERT_NE(a.cislo("ID"), b.cislo("ID"));
+        if (i % 2) {
+            dbPrvni.UlozitZaznam(a, "C_ZBOZI");
+            dbDruha.UlozitZaznam(b, "C_ZBOZI");
+        } else {
+            dbDruha.UlozitZaznam(b, "C_ZBOZI");
+            dbPrvni.UlozitZaznam(a, "C_ZBOZI");
+        }
+    }
+    EXPECT_EQ(jedna(prvni, "SELECT COUNT(*) FROM C_ZBOZI").toInt(), 200);
+    EXPECT_EQ(jedna(druhe, "SELECT COUNT(DISTINCT KOD_KARTA) FROM C_ZBOZI").toInt(), 200);
+}
+
+TEST(SdileneDatabaze, AStaleRecordDoesNotOverwriteAnotherUsersChange)
+{
+    ServerDb server;
+    VYZADUJE_SERVER(server);
+    fb::Spojeni prvni(server.parametry()), druhe(server.parametry());
+    const Databaze dbA(prvni), dbB(druhe);
+
+    // A codebook record through UlozitZaznam, and an invoice head with its rows.
+    struct Pripad {
+        const char* tabulka;
+        const char* pole;
+        std::function<void(const Databaze&, MemTable&)> ulozit;
+    };
+    const Pripad pripady[] = {
+        {"C_PRAVIDLA_DOKLADU", "UVODNI_TEXT", [](const Databaze& db, MemTable& m) { db.UlozitZaznam(m, "C_PRAVIDLA_DOKLADU"); }},
+        {"FAKTURA_HEAD", "POZNAMKA",
+         [](const Databaze& db, MemTable& m) {
+             MemTable radky = MemTable::proTabulku("FAKTURA_ROWS");
+             radky.otevrit();
+             radky.pridat();
+             radky.nastavit("RADEK_A", m.text("POZNAMKA"));
+             radky.ulozit();
+             db.UlozitDoklad(m, "FAKTURA_HEAD", &radky, "FAKTURA_ROWS");
+         }},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.tabulka);
+        const QString tabulka = QLatin1String(p.tabulka), pole = QLatin1String(p.pole);
+        MemTable zaklad = MemTable::proTabulku(tabulka);
+        zaklad.otevrit();
+        zaklad.pridat();
+        zaklad.nastavit(pole, "Původní");
+        PriraditKlic(dbA, zaklad, tabulka);
+        p.ulozit(dbA, zaklad);
+        const QString select = QStringLiteral("SELECT * FROM %1 WHERE ID = %2").arg(tabulka).arg(zaklad.cislo("ID"));
+        const QString ulozeno = QStringLiteral("SELECT %1 FROM %2 WHERE ID = %3").arg(pole, tabulka).arg(zaklad.cislo("ID"));
+
+        // A opens the record and types; B opens it, changes it and saves.
+        MemTable a = MemTable::proTabulku(tabulka), b = MemTable::proTabulku(tabulka);
+        dbA.NacistZaznam(a, select);
+        a.upravit();
+        a.nastavit(pole, "Změna A");
+        dbB.NacistZaznam(b, select);
+        b.upravit();
+        b.nastavit(pole, "Změna B");
+        p.ulozit(dbB, b);
+
+        // A's save is refused; B's change stays, A keeps its typing.
+        try {
+            p.ulozit(dbA, a);
+            ADD_FAILURE() << "the stale record was saved";
+        } catch (const ChybaSoubehu& e) {
+            EXPECT_EQ(e.druh(), ChybaSoubehu::Druh::ZmenenJinde);
+            EXPECT_EQ(e.zprava(), "Záznam mezitím změnil jiný uživatel. Zavřete editor a otevřete záznam znovu; "
+                                  "vaše změny nebyly uloženy.");
+        }
+        EXPECT_EQ(jedna(prvni, ulozeno).toString(), "Změna B");
+        EXPECT_EQ(a.text(pole), "Změna A");
+        if (tabulka == "FAKTURA_HEAD")
+            EXPECT_EQ(jedna(druhe, QStringLiteral("SELECT LIST(RADEK_A) FROM FAKTURA_ROWS WHERE ID_HEAD = %1").arg(a.cislo("ID")))
+                          .toString(),
+                      "Změna B");
+
+        // Reopened, A's change goes through, and a second save from the same
+        // memory record too (it holds the stamp its save gave the row).
+        dbA.NacistZaznam(a, select);
+        a.upravit();
+        a.nastavit(pole, "Změna A");
+        p.ulozit(dbA, a);
+        EXPECT_EQ(jedna(druhe, ulozeno).toString(), "Změna A");
+        a.upravit();
+        a.nastavit(pole, "Změna A2");
+        p.ulozit(dbA, a);
+        EXPECT_EQ(jedna(druhe, ulozeno).toString(), "Změna A2");
+        // And B, whose record is now stale, is refused in turn.
+        EXPECT_THROW(p.ulozit(dbB, b), ChybaSoubehu);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "TestDb.h"
 #include "data/Katalog.h"
 #include "data/fb/Fb.h"
+#include "maintenance/GeneratoryARazitka.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,37 @@ TEST(Katalog, DeleteProceduresViewsAndGeneratorsExist)
             chybi.provest();
             EXPECT_TRUE(chybi.hodnota(0).isNull()) << t.pohled << " lacks " << chybi.hodnota(0).toString().toStdString();
         }
+    }
+}
+
+TEST(Katalog, GeneratorsStandPastTheirTablesAndStampedTablesHaveTheirTrigger)
+{
+    // The shipped database: no generator would hand out a key its table
+    // already holds, and every table whose records carry the change stamp
+    // has the trigger that moves it, the same as the repair at open creates.
+    TestDb db;
+    auto s = db.pripojit();
+    Transakce tr(*s, Transakce::Druh::Cteni);
+    for (const DefiniceTabulky& t : Katalog::vse()) {
+        SCOPED_TRACE(t.nazev);
+        if (t.generator) {
+            Prikaz q(tr, QStringLiteral("SELECT GEN_ID(%1, 0), (SELECT COALESCE(MAX(ID), 0) FROM %2) FROM RDB$DATABASE")
+                             .arg(QLatin1String(t.generator), QLatin1String(t.nazev)));
+            q.provest();
+            EXPECT_GE(q.hodnota(0).toLongLong(), q.hodnota(1).toLongLong()) << t.generator;
+        }
+        if (!t.najdiPole("CASOVE_RAZITKO_ZMENA")) continue;
+        Prikaz q(tr, "SELECT TRIM(RDB$RELATION_NAME), RDB$TRIGGER_TYPE, RDB$TRIGGER_INACTIVE, RDB$TRIGGER_SOURCE "
+                     "FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :N");
+        q.nastav("N", JmenoTriggeruRazitka(QLatin1String(t.nazev)));
+        q.otevrit();
+        ASSERT_TRUE(q.dalsi()) << "no stamp trigger";
+        EXPECT_EQ(q.hodnota(0).toString(), QLatin1String(t.nazev));
+        EXPECT_EQ(q.hodnota(1).toInt(), 3);   // before update
+        EXPECT_NE(q.hodnota(2).toInt(), 1);
+        const QString zdroj = q.hodnota(3).toString().simplified();
+        EXPECT_TRUE(PrikazTriggeruRazitka(QLatin1String(t.nazev)).simplified().endsWith(zdroj)) << zdroj.toStdString();
+        q.zavrit();
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using fb::Prikaz;
 using fb::Transakce;
 
@@ -70,19 +72,32 @@ TEST_F(Zaznamy, EverySaveProcedureTakesNullsAndUpdatesAnExistingKey)
 
 TEST_F(Zaznamy, KeysComeFromTheGeneratorOrTheHighestId)
 {
-    // An empty codebook starts at 1, then follows its highest ID.
+    // An empty codebook starts at 1; its generator hands out one key per call.
     ASSERT_EQ(jedna("SELECT COUNT(*) FROM C_SKLADY").toInt(), 0);
-    EXPECT_EQ(db->NovyKlic("C_SKLADY"), 1);
     MemTable m = novy("C_SKLADY");
     m.nastavit("NAZEV_SKLAD", "Hlavní sklad");
     PriraditKlic(*db, m, "C_SKLADY");
     EXPECT_EQ(m.cislo("ID"), 1);
+    EXPECT_TRUE(m.jeNovyZaznam());
     db->UlozitZaznam(m, "C_SKLADY");
+    EXPECT_FALSE(m.jeNovyZaznam());
     EXPECT_EQ(db->NovyKlic("C_SKLADY"), 2);
     EXPECT_EQ(db->DalsiIdTabulky("C_SKLADY"), 2);
+    // A record that has its key keeps it and is not new.
+    PriraditKlic(*db, m, "C_SKLADY");
+    EXPECT_EQ(m.cislo("ID"), 1);
+    EXPECT_FALSE(m.jeNovyZaznam());
+    // Rows written past the generator by other means: the key it would give
+    // is taken, so the generator first moves past the table's highest ID.
+    for (int id : {3, 4, 9}) db->ProvestPrikaz("INSERT INTO C_SKLADY (ID, NAZEV_SKLAD) VALUES (:ID, 'Cizí')", {{"ID", id}});
+    EXPECT_EQ(db->NovyKlic("C_SKLADY"), 10);
+    EXPECT_EQ(db->NovyKlic("C_SKLADY"), 11);
+    // The firm's one parameter record keeps the highest-ID rule (it is read as ID 1).
+    EXPECT_EQ(db->NovyKlic("PARAM_GLOBAL"), 2);
 
     // Generator tables advance their generator by one per key.
-    for (const char* tab : {"FAKTURA_HEAD", "FAKTURA_ROWS", "C_USERS", "C_VYSTAVCE", "USER_REPORTS", "VINICE_HEAD"}) {
+    for (const char* tab : {"FAKTURA_HEAD", "FAKTURA_ROWS", "C_USERS", "C_VYSTAVCE", "USER_REPORTS", "VINICE_HEAD",
+                            "C_ADRESAR", "C_ZBOZI", "C_MERJEDN", "C_PRAVIDLA_DOKLADU", "C_ROLE", "POKLADNI_KNIHA"}) {
         const DefiniceTabulky& t = Katalog::tabulka(tab);
         const qint64 a = db->NovyKlic(tab);
         const qint64 b = db->NovyKlic(tab);
@@ -95,6 +110,198 @@ TEST_F(Zaznamy, KeysComeFromTheGeneratorOrTheHighestId)
     // A table name is never glued in unchecked.
     EXPECT_THROW(db->DalsiIdTabulky("C_SKLADY; DELETE FROM C_USERS"), fb::ChybaDatabaze);
     EXPECT_THROW(db->DalsiHodnotaGeneratoru("GEN_ID_STITEK, 1) FROM RDB$DATABASE --"), fb::ChybaDatabaze);
+}
+
+TEST_F(Zaznamy, NewRowsOfOneSaveEachGetTheirOwnKey)
+{
+    // Places of a partner: rows of a head, their keys from the row generator.
+    for (int pocet : {2, 3}) {
+        SCOPED_TRACE(pocet);
+        MemTable partner = novy("C_ADRESAR");
+        partner.nastavit("OBCHODNI_JMENO", "Vinotéka U Sklepa");
+        PriraditKlic(*db, partner, "C_ADRESAR");
+        MemTable mista = MemTable::proTabulku("C_ADRESAR_ROWS");
+        mista.otevrit();
+        QStringList nazvy;
+        for (int i = 1; i <= pocet; ++i) {
+            mista.pridat();
+            nazvy << QStringLiteral("Pobočka %1").arg(i);
+            mista.nastavit("OBCHODNI_JMENO_OM", nazvy.last());
+            mista.ulozit();
+        }
+        db->UlozitDoklad(partner, "C_ADRESAR", &mista, "C_ADRESAR_ROWS");
+        EXPECT_EQ(SloupecHodnot(*spojeni, QStringLiteral("SELECT OBCHODNI_JMENO_OM FROM C_ADRESAR_ROWS WHERE ID_HEAD = %1 "
+                                                         "ORDER BY ID")
+                                              .arg(partner.cislo("ID"))),
+                  nazvy);
+    }
+
+    // A table without a generator: the new rows take keys one after another
+    // past the highest stored ID and past a key a memory row already carries.
+    for (int pocet : {2, 3}) {
+        SCOPED_TRACE(pocet);
+        const qint64 nejvyssi = jedna("SELECT MAX(ID) FROM PARAM_GLOBAL").toLongLong();
+        MemTable radky = MemTable::proTabulku("PARAM_GLOBAL");
+        radky.otevrit();
+        QStringList znacky;
+        for (int i = 1; i <= pocet; ++i) {
+            radky.pridat();
+            znacky << QStringLiteral("R%1-%2").arg(pocet).arg(i);
+            radky.nastavit("IU_DIC", znacky.last());
+            if (i == 2) radky.nastavit("ID", nejvyssi + 1);   // not stored yet, so not counted by MAX(ID)
+            radky.ulozit();
+        }
+        Transakce tr(*spojeni, Transakce::Druh::Zapis);
+        db->UlozitRadky(tr, radky, "PARAM_GLOBAL");
+        tr.commit();
+        EXPECT_EQ(SloupecHodnot(*spojeni, QStringLiteral("SELECT IU_DIC FROM PARAM_GLOBAL WHERE IU_DIC STARTING WITH 'R%1-' "
+                                                         "ORDER BY IU_DIC")
+                                              .arg(pocet)),
+                  znacky);
+        radky.prvni();
+        EXPECT_TRUE(radky.jePrazdne("ID"));   // generated keys stay out of the memory rows
+    }
+    EXPECT_EQ(jedna("SELECT IU_STAT FROM PARAM_GLOBAL WHERE ID = 1").toString(), "Česká republika");
+
+    // A row generator behind its table (a row written past it by other
+    // means): the new rows skip the taken key and the stored row stays.
+    const qint64 dalsi = jedna("SELECT GEN_ID(GEN_ID_FAKTURA_ROWS, 0) FROM RDB$DATABASE").toLongLong() + 1;
+    db->ProvestPrikaz("INSERT INTO FAKTURA_HEAD (ID, CISLO_FAKTURA) VALUES (70, 'CIZI')");
+    db->ProvestPrikaz("INSERT INTO FAKTURA_ROWS (ID, ID_HEAD, RADEK_A) VALUES (:ID, 70, 'Cizí řádek')", {{"ID", dalsi}});
+    MemTable faktura = novy("FAKTURA_HEAD");
+    PriraditKlic(*db, faktura, "FAKTURA_HEAD");
+    MemTable radky = MemTable::proTabulku("FAKTURA_ROWS");
+    radky.otevrit();
+    for (const char* text : {"Ryzlink", "Frankovka"}) {
+        radky.pridat();
+        radky.nastavit("RADEK_A", text);
+        radky.ulozit();
+    }
+    db->UlozitDoklad(faktura, "FAKTURA_HEAD", &radky, "FAKTURA_ROWS");
+    EXPECT_EQ(SloupecHodnot(*spojeni, "SELECT ID_HEAD || ':' || RADEK_A FROM FAKTURA_ROWS ORDER BY ID"),
+              (QStringList{"70:Cizí řádek", faktura.text("ID") + ":Ryzlink", faktura.text("ID") + ":Frankovka"}));
+}
+
+TEST_F(Zaznamy, ANewRecordNeverOverwritesAStoredOne)
+{
+    // The key a new record was given belongs to a row written meanwhile by
+    // other means (its generator lags behind): the save is refused, nothing
+    // is written, the typing stays and the next save takes a fresh key.
+    struct Pripad {
+        const char* tabulka;
+        const char* pole;
+        std::function<void(MemTable&)> ulozit;
+    };
+    const Pripad pripady[] = {
+        {"C_SKLADY", "NAZEV_SKLAD", [&](MemTable& m) { db->UlozitZaznam(m, "C_SKLADY"); }},
+        {"FAKTURA_HEAD", "CISLO_FAKTURA",
+         [&](MemTable& m) {
+             MemTable radky = MemTable::proTabulku("FAKTURA_ROWS");
+             db->UlozitDoklad(m, "FAKTURA_HEAD", &radky, "FAKTURA_ROWS");
+         }},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.tabulka);
+        const QString tabulka = QLatin1String(p.tabulka), pole = QLatin1String(p.pole);
+        MemTable m = novy(tabulka);
+        m.nastavit(pole, "Můj nový");
+        PriraditKlic(*db, m, tabulka);
+        const qint64 klic = m.cislo("ID");
+        db->ProvestPrikaz(QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (:ID, 'Cizí uložený')").arg(tabulka, pole), {{"ID", klic}});
+        try {
+            p.ulozit(m);
+            FAIL() << "a new record overwrote a stored one";
+        } catch (const ChybaSoubehu& e) {
+            EXPECT_EQ(e.druh(), ChybaSoubehu::Druh::KlicObsazen);
+            EXPECT_EQ(e.zprava(), QStringLiteral("Nový záznam nelze uložit: jeho klíč %1 už v databázi patří jinému záznamu. "
+                                                 "Nic nebylo uloženo; uložte záznam znovu, dostane nový klíč.")
+                                      .arg(klic));
+        }
+        const QString obsah = QStringLiteral("SELECT LIST(%1, '|') FROM %2").arg(pole, tabulka);
+        EXPECT_EQ(jedna(obsah).toString(), "Cizí uložený");
+        EXPECT_EQ(m.text(pole), "Můj nový");
+        EXPECT_TRUE(m.jePrazdne("ID"));
+        PriraditKlic(*db, m, tabulka);
+        EXPECT_GT(m.cislo("ID"), klic);
+        p.ulozit(m);
+        EXPECT_EQ(jedna(QStringLiteral("SELECT COUNT(*) FROM %1").arg(tabulka)).toInt(), 2);
+        EXPECT_EQ(jedna(QStringLiteral("SELECT %1 FROM %2 WHERE ID = :ID").arg(pole, tabulka), {{"ID", m.cislo("ID")}}).toString(),
+                  "Můj nový");
+    }
+}
+
+TEST_F(Zaznamy, EveryUpdateMovesTheChangeStampForward)
+{
+    MemTable m = novy("C_ZBOZI");
+    m.nastavit("RADEK_A", "Ryzlink rýnský");
+    PriraditKlic(*db, m, "C_ZBOZI");
+    db->UlozitZaznam(m, "C_ZBOZI");
+    const Parametry id{{"ID", m.cislo("ID")}};
+    const QString razitko = QStringLiteral("SELECT CASOVE_RAZITKO_ZMENA FROM C_ZBOZI WHERE ID = :ID");
+
+    // The saved memory record holds the database's stamp: it saves again.
+    for (const char* text : {"Ryzlink rýnský 2023", "Ryzlink rýnský 2024"}) {
+        m.upravit();
+        m.nastavit("RADEK_A", text);
+        const QVariant pred = m.hodnota("CASOVE_RAZITKO_ZMENA");
+        db->UlozitZaznam(m, "C_ZBOZI");
+        EXPECT_EQ(m.hodnota("CASOVE_RAZITKO_ZMENA").toDateTime(), jedna(razitko, id).toDateTime());
+        if (!pred.isNull()) EXPECT_GT(m.hodnota("CASOVE_RAZITKO_ZMENA").toDateTime(), pred.toDateTime());
+    }
+    // Two updates within one transaction (one CURRENT_TIMESTAMP) still differ;
+    // whatever the caller passes, the database sets the stamp.
+    Transakce tr(*spojeni, Transakce::Druh::Zapis);
+    QList<QDateTime> razitka;
+    for (int i = 0; i < 3; ++i) {
+        Prikaz u(tr, "UPDATE C_ZBOZI SET CASOVE_RAZITKO_ZMENA = '1.1.2000', TAG = :I WHERE ID = :ID");
+        u.nastav("I", i);
+        u.nastav("ID", m.cislo("ID"));
+        u.provest();
+        Prikaz q(tr, razitko);
+        q.nastav("ID", m.cislo("ID"));
+        q.provest();
+        razitka << q.hodnota(0).toDateTime();
+    }
+    tr.commit();
+    EXPECT_GT(razitka[0], m.hodnota("CASOVE_RAZITKO_ZMENA").toDateTime());
+    EXPECT_GT(razitka[1], razitka[0]);
+    EXPECT_GT(razitka[2], razitka[1]);
+}
+
+TEST_F(Zaznamy, EveryStampedTableRefusesASaveOverAnotherUsersChange)
+{
+    // Each edited table whose records carry the change stamp: A and B load
+    // the record, B saves, A's save is refused and B's change stays.
+    auto druhe = testDb.pripojit();
+    Databaze dbB(*druhe);
+    int tabulek = 0;
+    for (const DefiniceTabulky& t : Katalog::vse()) {
+        if (!t.najdiPole("ID") || !t.najdiPole("CASOVE_RAZITKO_ZMENA")) continue;
+        ++tabulek;
+        SCOPED_TRACE(t.nazev);
+        const QString tabulka = QLatin1String(t.nazev);
+        MemTable zaklad = novy(tabulka);
+        zaklad.nastavit("ID", 900001);
+        db->UlozitZaznam(zaklad, tabulka);
+        const QString select = QStringLiteral("SELECT * FROM %1 WHERE ID = 900001").arg(tabulka);
+        MemTable a = MemTable::proTabulku(tabulka), b = MemTable::proTabulku(tabulka);
+        db->NacistZaznam(a, select);
+        dbB.NacistZaznam(b, select);
+        b.upravit();
+        b.nastavit("ID_ZMENIL", 2);
+        dbB.UlozitZaznam(b, tabulka);
+        a.upravit();
+        a.nastavit("ID_ZMENIL", 1);
+        try {
+            db->UlozitZaznam(a, tabulka);
+            ADD_FAILURE() << "a stale record overwrote another user's change";
+        } catch (const ChybaSoubehu& e) {
+            EXPECT_EQ(e.druh(), ChybaSoubehu::Druh::ZmenenJinde);
+        }
+        EXPECT_EQ(jedna(QStringLiteral("SELECT ID_ZMENIL FROM %1 WHERE ID = 900001").arg(tabulka)).toInt(), 2);
+        EXPECT_EQ(a.cislo("ID_ZMENIL"), 1);
+    }
+    EXPECT_GE(tabulek, 20);
 }
 
 TEST_F(Zaznamy, LoadingAnUnknownIdGivesOneEmptyRow)
@@ -153,6 +360,47 @@ TEST_F(Zaznamy, TextLongerThanItsFieldIsRefusedAndNothingIsLost)
     EXPECT_THROW(z.nastavit("CENA_MJ", 0.1), ChybaPole);
     z.nastavit("CENA_MJ", "99,90");
     EXPECT_EQ(z.text("CENA_MJ"), "99.9000");
+}
+
+TEST_F(Zaznamy, DatesOutsideTheEntryYearsAreRefusedAndTheValueStays)
+{
+    struct Pripad {
+        QVariant hodnota;
+        QString ulozeno;   // empty: refused
+    };
+    const Pripad pripady[] = {
+        {"31.12.1899", ""},
+        {QDate(1800, 1, 1), ""},
+        {QDateTime(QDate(1, 1, 1), QTime(0, 0)), ""},
+        {"1.1.2100", ""},
+        {"0001-01-01", ""},
+        {"1.1.1900", "1900-01-01"},
+        {"31.12.2099", "2099-12-31"},
+        {QDate(2024, 2, 29), "2024-02-29"},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.hodnota.toString().toStdString());
+        MemTable m = novy("FAKTURA_HEAD");
+        m.nastavit("DATUM_VYSTAVENI", QDate(2024, 5, 1));
+        if (p.ulozeno.isEmpty()) {
+            try {
+                m.nastavit("DATUM_VYSTAVENI", p.hodnota);
+                ADD_FAILURE() << "date accepted";
+            } catch (const ChybaPole& e) {
+                EXPECT_TRUE(e.zprava().contains("DATUM_VYSTAVENI")) << e.what();
+                EXPECT_TRUE(e.zprava().contains("1900 až 2099")) << e.what();
+            }
+            EXPECT_EQ(m.hodnota("DATUM_VYSTAVENI").toDate(), QDate(2024, 5, 1));
+        } else {
+            m.nastavit("DATUM_VYSTAVENI", p.hodnota);
+            EXPECT_EQ(m.hodnota("DATUM_VYSTAVENI").toDate().toString(Qt::ISODate), p.ulozeno);
+        }
+    }
+    // A date stored before the rule (by other means) still loads as stored.
+    db->ProvestPrikaz("INSERT INTO FAKTURA_HEAD (ID, DATUM_UHRADY) VALUES (77, '30.12.1899')");
+    MemTable m = MemTable::proTabulku("FAKTURA_HEAD");
+    db->NacistZaznam(m, "SELECT * FROM FAKTURA_HEAD WHERE ID = 77");
+    EXPECT_EQ(m.hodnota("DATUM_UHRADY").toDate(), QDate(1899, 12, 30));
 }
 
 TEST_F(Zaznamy, AMissingColumnIsAnErrorBeforeAnythingRuns)
@@ -270,7 +518,21 @@ TEST_F(Zaznamy, GoodsReaderCountsRowsAndFillsOnlyForOne)
     EXPECT_EQ(z.CenaMj.toString(), "149.9000");
     EXPECT_EQ(z.ObvyklyPohybMnozstvi.toString(), "0.000");   // null usual quantity reads as 0
     EXPECT_EQ(z.Radek_A, "Ryzlink vlašský");
-    EXPECT_EQ(db->NacistZbozi(tr, "SELECT * FROM C_ZBOZI WHERE KOD_KARTA STARTING WITH :K", z, {{"K", "RV"}}), 2);
+    EXPECT_EQ(z.IdZbozi, 1);
+    // Two cards, or none: the count, and the record stays as it was.
+    for (const char* zacatek : {"RV", "XX"}) {
+        SCOPED_TRACE(zacatek);
+        TInfoCZbozi puvodni;
+        puvodni.IdZbozi = 77;
+        puvodni.Radek_A = "beze změny";
+        puvodni.CenaMj = Decimal(5, 4);
+        TInfoCZbozi k = puvodni;
+        EXPECT_EQ(db->NacistZbozi(tr, "SELECT * FROM C_ZBOZI WHERE KOD_KARTA STARTING WITH :K ORDER BY ID", k, {{"K", zacatek}}),
+                  QString(zacatek) == "RV" ? 2 : 0);
+        EXPECT_EQ(k.IdZbozi, 77);
+        EXPECT_EQ(k.Radek_A, "beze změny");
+        EXPECT_EQ(k.CenaMj.toString(), puvodni.CenaMj.toString());
+    }
 }
 
 TEST_F(Zaznamy, UsersPasswordIsStoredAsItsHash)

@@ -334,7 +334,11 @@ TEST_F(UlozeniFaktury, CardLookupByCodeCountsMatches)
     EXPECT_EQ(k.IdZbozi, 901);
     EXPECT_EQ(NajitKartyPodleKodu(*db, "DUP", k), 2);
     EXPECT_EQ(NajitKartyPodleKodu(*db, "nic' OR '1'='1", k), 0);
+    // A code no card can have (outside Windows-1250, or with a NUL) matches none.
+    EXPECT_EQ(NajitKartyPodleKodu(*db, QString::fromUtf8("RR24中"), k), 0);
+    EXPECT_EQ(NajitKartyPodleKodu(*db, QString("RR24") + QChar(0), k), 0);
     EXPECT_EQ(PodminkaKoduKarty("A'B"), " KOD_KARTA='A''B' ");
+    EXPECT_EQ(PodminkaKoduKarty(QString::fromUtf8("RR24中")), "(1 = 0)");
 }
 
 } // namespace

@@ -349,6 +349,12 @@ TEST_F(PodminkyNaDatabazi, SearchBoxConditions)
         {"VIEW_C_ZBOZI", "PLATNOST_DO", DruhHodnoty::Datum, "05.03.2019", "", {}},
         {"VIEW_C_SKLADY", "LOCKED", DruhHodnoty::Logicka, "1", "", {}},
         {"VIEW_C_SKLADY", "NAZEV_SKLAD", DruhHodnoty::Text, "", "", {}},
+        // Texts no stored value can contain find nothing (the database would
+        // refuse the statement: a NUL cuts it, Windows-1250 cannot hold 中).
+        {"VIEW_C_SKLADY", "NAZEV_SKLAD", DruhHodnoty::Text, QString("sk") + QChar(0) + "l", "(1 = 0)", {}},
+        {"VIEW_C_SKLADY", "NAZEV_SKLAD", DruhHodnoty::Text, QString::fromUtf8("sklep 中"), "(1 = 0)", {}},
+        {"VIEW_C_SKLADY", "NAZEV_SKLAD", DruhHodnoty::Text, QString::fromUtf8("\U0001F377"), "(1 = 0)", {}},
+        {"VIEW_C_SKLADY", "NAZEV_SKLAD", DruhHodnoty::Text, QString::fromUtf8("€ ž"), QString::fromUtf8("NAZEV_SKLAD CONTAINING '€ ž'"), {}},
     };
     for (const Pripad& p : pripady) {
         SCOPED_TRACE(p.text.toStdString());

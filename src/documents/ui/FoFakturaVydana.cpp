@@ -1036,7 +1036,8 @@ bool TFoFakturaVydanaEdit::ZapsatZaznam()
         UlozitFakturu(DM1().db(), BaseMemTaEdit, Radky);
     } catch (const fb::ChybaDatabaze& e) {
         // Everything was rolled back; the editor stays open with the user's data.
-        const QString text = QStringLiteral("%1 %2").arg(e.gdsKod()).arg(e.zprava());
+        // A refusal because of another workstation explains itself in Czech first.
+        const QString text = dynamic_cast<const ChybaSoubehu*>(&e) ? e.zprava() : QStringLiteral("%1 %2").arg(e.gdsKod()).arg(e.zprava());
         dialogy().chyba(text, QString::fromUtf8(kTitulAplikace));
         try {
             VyjimkaLog(DM1().slozky().xml()).zapsat(text, objectName(), windowTitle());

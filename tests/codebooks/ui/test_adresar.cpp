@@ -477,6 +477,41 @@ TEST_F(Adresar, AddressBookCreatesEditsAndDeletesPartnersAndDeliveryPlaces)
     EXPECT_EQ(hodnotaDb("SELECT COUNT(*) AS H FROM C_ADRESAR_ROWS").toInt(), 0);
 }
 
+TEST_F(Adresar, ASaveOverAnotherUsersChangeIsRefusedAndTheTypingStays)
+{
+    partner(1, "Vinotéka U Zámku", "Mikulov");
+    auto o = otevrit();
+    auto jinde = db.pripojit();   // another workstation
+    Databaze dbJinde(*jinde);
+    sModalnim([&] { o->Editovat(); },
+              [&](QWidget* w) {
+                  auto* e = static_cast<TFoAdresarEdit*>(w);
+                  e->EdObec->setText("Valtice");
+                  dbJinde.ProvestPrikaz("UPDATE C_ADRESAR SET OBEC = 'Lednice' WHERE ID = 1");
+                  // "Uložit" as a click delivers it: through the application object.
+                  QTimer::singleShot(0, e->ActDataSetPost, &QAction::trigger);
+                  QApplication::processEvents();
+                  EXPECT_TRUE(e->isVisible());
+                  EXPECT_EQ(e->EdObec->text(), "Valtice");
+                  EXPECT_EQ(dialogy.texty(), QStringList{"Záznam mezitím změnil jiný uživatel. Zavřete editor a otevřete "
+                                                         "záznam znovu; vaše změny nebyly uloženy."});
+                  if (!dialogy.volani.isEmpty()) EXPECT_EQ(dialogy.volani.last().ikona, Ikona::Chyba);
+                  static_cast<QDialog*>(w)->reject();
+              });
+    EXPECT_EQ(hodnotaDb("SELECT OBEC AS H FROM C_ADRESAR WHERE ID = 1").toString(), "Lednice");
+
+    // Opened again it shows the other user's change, and the save goes through.
+    sModalnim([&] { o->Editovat(); },
+              [&](QWidget* w) {
+                  auto* e = static_cast<TFoAdresarEdit*>(w);
+                  EXPECT_EQ(e->EdObec->text(), "Lednice");
+                  e->EdObec->setText("Valtice");
+                  e->ActDataSetPost->trigger();
+              });
+    EXPECT_EQ(hodnotaDb("SELECT OBEC AS H FROM C_ADRESAR WHERE ID = 1").toString(), "Valtice");
+    EXPECT_EQ(dialogy.texty().size(), 1);
+}
+
 TEST_F(Adresar, MovingThroughPartnersShowsEachPartnersPlaces)
 {
     partner(1, "Vinařství Sýkora", "Čejkovice");

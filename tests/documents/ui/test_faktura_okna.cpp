@@ -313,6 +313,60 @@ TEST_F(FakturaOkna, CopyEditDeleteAllRowsAndARefusedSave)
     EXPECT_TRUE(jedna("SELECT KC_CELKEM FROM FAKTURA_HEAD WHERE ID = " + zdroj).value<Decimal>().isZero());
 }
 
+TEST_F(FakturaOkna, AnotherWorkstationsChangeIsNeverOverwritten)
+{
+    // The invoice is open here while another workstation changes it: a save
+    // being written there fails at once with the Czech explanation before the
+    // engine's text and succeeds once that save is gone; a change stored
+    // there refuses the save here. The editor keeps what was typed.
+    ZaznamDialogu dialogy;
+    auto o = otevrit();
+    sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+        vstoupit(e->EdDatumSplatnost);
+        napsatKod(e, "RR24");
+        ulozit(e);
+    });
+    const QString id = o->aktualniHodnota("ID").toString();
+    auto jinde = program.db.pripojit();
+
+    sEditorem([&] { o->Editovat(); }, [&](TFoFakturaVydanaEdit* e) {
+        e->EdObjednavka->setText("OBJ-1");
+        fb::Transakce drzi(*jinde, fb::Transakce::Druh::Zapis);
+        fb::Prikaz zmena(drzi, "UPDATE FAKTURA_HEAD SET CISLO_OBJEDNAVKA = 'JINDE' WHERE ID = " + id);
+        zmena.provest();
+        dialogy.volani.clear();
+        ulozit(e);
+        EXPECT_TRUE(e->isVisible());
+        ASSERT_EQ(dialogy.volani.size(), 1);
+        EXPECT_EQ(dialogy.volani[0].ikona, Ikona::Chyba);
+        const QString text = dialogy.volani[0].text;
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(kTextKonfliktZapisu))) << text.toStdString();
+        EXPECT_TRUE(text.contains("Hlášení databáze: ")) << text.toStdString();
+        EXPECT_TRUE(text.contains("conflict", Qt::CaseInsensitive) || text.contains("deadlock", Qt::CaseInsensitive))
+            << text.toStdString();
+        EXPECT_EQ(e->EdObjednavka->text(), "OBJ-1");
+        EXPECT_EQ(e->ModelRadky->rowCount(), 1);
+        drzi.rollback();
+        ulozit(e);
+        EXPECT_FALSE(e->isVisible());
+    });
+    EXPECT_EQ(jedna("SELECT CISLO_OBJEDNAVKA FROM FAKTURA_HEAD WHERE ID = " + id).toString(), "OBJ-1");
+
+    sEditorem([&] { o->Editovat(); }, [&](TFoFakturaVydanaEdit* e) {
+        e->EdObjednavka->setText("OBJ-2");
+        Databaze(*jinde).ProvestPrikaz("UPDATE FAKTURA_HEAD SET CISLO_OBJEDNAVKA = 'JINDE' WHERE ID = " + id);
+        dialogy.volani.clear();
+        ulozit(e);
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(dialogy.texty(), QStringList{"Záznam mezitím změnil jiný uživatel. Zavřete editor a otevřete záznam znovu; "
+                                               "vaše změny nebyly uloženy."});
+        EXPECT_EQ(e->EdObjednavka->text(), "OBJ-2");
+        EXPECT_EQ(e->ModelRadky->rowCount(), 1);
+    });
+    EXPECT_EQ(jedna("SELECT CISLO_OBJEDNAVKA FROM FAKTURA_HEAD WHERE ID = " + id).toString(), "JINDE");
+    EXPECT_EQ(jedna("SELECT COUNT(*) FROM FAKTURA_ROWS WHERE ID_HEAD = " + id).toInt(), 1);
+}
+
 TEST_F(FakturaOkna, RuleChangeQuestionsValidationAndReverseCharge)
 {
     dm->db().ProvestPrikaz("INSERT INTO C_PRAVIDLA_DOKLADU (ID, ID_MODUL, NAZEV_PRAVIDLA, SPLATNOST_DNY, DOKLAD_PREFIX, "

@@ -134,6 +134,14 @@ TEST_F(SeznamOkno, FiltersFromCellsAndTheSearchBox)
     o->HledatEnter("vinotéka");
     EXPECT_EQ(dialogy.texty(), QStringList{"Výběr nevrátil žádný záznam, filtrace dat (mimo základní) bude vypnuta"});
     EXPECT_EQ(o->BaseDataSet->rowCount(), 4);
+    // A text the database cannot hold finds nothing the same way, without an error.
+    for (const QString& text : {QString("sk") + QChar(0), QString::fromUtf8("中")}) {
+        bunka(1, 1);
+        o->HledatEnter(text);
+        EXPECT_EQ(dialogy.texty().last(), "Výběr nevrátil žádný záznam, filtrace dat (mimo základní) bude vypnuta");
+        EXPECT_EQ(o->BaseDataSet->rowCount(), 4);
+    }
+    EXPECT_EQ(dialogy.texty().size(), 3);
     EXPECT_EQ(o->textPanelu(7), "Filtrace údajů: NE");
     EXPECT_FALSE(o->findChild<QLabel*>("BehaviorFiltr")->isVisibleTo(o.get()));
     // Typing locates without filtering.
