@@ -496,9 +496,15 @@ TEST_F(Adresar, ASaveOverAnotherUsersChangeIsRefusedAndTheTypingStays)
                   EXPECT_EQ(dialogy.texty(), QStringList{"Záznam mezitím změnil jiný uživatel. Zavřete editor a otevřete "
                                                          "záznam znovu; vaše změny nebyly uloženy."});
                   if (!dialogy.volani.isEmpty()) EXPECT_EQ(dialogy.volani.last().ikona, Ikona::Chyba);
+                  // The user closes it and lets the typing go when asked.
+                  dialogy.odpovedi << Odpoved::Ano;
                   static_cast<QDialog*>(w)->reject();
+                  EXPECT_FALSE(w->isVisible());
               });
     EXPECT_EQ(hodnotaDb("SELECT OBEC AS H FROM C_ADRESAR WHERE ID = 1").toString(), "Lednice");
+    ASSERT_EQ(dialogy.volani.size(), 2);
+    EXPECT_EQ(dialogy.volani[1].vychozi, Odpoved::Ne);
+    dialogy.volani.removeLast();
 
     // Opened again it shows the other user's change, and the save goes through.
     sModalnim([&] { o->Editovat(); },
