@@ -2,9 +2,9 @@
 // module (which does not connect yet) and the main window; the start-up runs
 // from the main window once it is shown.
 
-#include "app/DM1.h"
-#include "app/Slozky.h"
-#include "app/Verze.h"
+#include "session/DM1.h"
+#include "session/Slozky.h"
+#include "session/Verze.h"
 #include "app/ui/FoMain.h"
 #include "app/ui/KorbatoAplikace.h"
 

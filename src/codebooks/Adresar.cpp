@@ -1,6 +1,6 @@
 #include "Adresar.h"
 
-#include "app/IniSoubor.h"
+#include "session/IniSoubor.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "Ares.h"
 
-#include "app/Dialogs.h"
-#include "app/IniSoubor.h"
-#include "app/Verze.h"
+#include "session/Dialogs.h"
+#include "session/IniSoubor.h"
+#include "session/Verze.h"
 
 #include <QDomDocument>
 #include <QEventLoop>

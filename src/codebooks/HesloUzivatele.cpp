@@ -1,7 +1,7 @@
 #include "HesloUzivatele.h"
 
-#include "app/Dialogs.h"
-#include "app/Verze.h"
+#include "session/Dialogs.h"
+#include "session/Verze.h"
 
 bool PravidlaHesla(const QString& heslo)
 {

@@ -1,6 +1,6 @@
 #include "FakturaVydana.h"
 
-#include "app/Parametry.h"
+#include "session/Parametry.h"
 #include "codebooks/CisloDokladu.h"
 #include "data/fb/Fb.h"
 #include "framework/SelectSeznamu.h"

@@ -1,6 +1,6 @@
 #include "VypocetRadku.h"
 
-#include "app/Parametry.h"
+#include "session/Parametry.h"
 #include "data/Databaze.h"
 #include "data/MemTable.h"
 

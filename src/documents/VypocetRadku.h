@@ -5,7 +5,7 @@
 // four places, halves to even; nothing is rounded to two places here (that is
 // for display only).
 
-#include "Castka.h"
+#include "data/Castka.h"
 
 #include <QVariant>
 

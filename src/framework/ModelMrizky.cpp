@@ -1,6 +1,6 @@
 #include "ModelMrizky.h"
 
-#include "documents/Castka.h"
+#include "data/Castka.h"
 
 #include "data/Decimal.h"
 

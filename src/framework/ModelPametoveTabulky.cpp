@@ -1,7 +1,7 @@
 #include "ModelPametoveTabulky.h"
 
 #include "data/Decimal.h"
-#include "documents/Castka.h"
+#include "data/Castka.h"
 
 namespace {
 

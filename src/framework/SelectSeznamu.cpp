@@ -1,6 +1,6 @@
 #include "SelectSeznamu.h"
 
-#include "app/Dialogs.h"
+#include "session/Dialogs.h"
 #include "data/Decimal.h"
 #include "data/Prava.h"
 #include "data/fb/Fb.h"

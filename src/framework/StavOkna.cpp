@@ -1,6 +1,6 @@
 #include "StavOkna.h"
 
-#include "app/IniSoubor.h"
+#include "session/IniSoubor.h"
 
 #include <QDir>
 

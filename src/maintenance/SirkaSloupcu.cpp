@@ -1,6 +1,6 @@
 #include "SirkaSloupcu.h"
 
-#include "app/Dialogs.h"
+#include "session/Dialogs.h"
 #include "data/fb/Fb.h"
 
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "TiskSestav.h"
 
-#include "app/DM1.h"
-#include "app/Dialogs.h"
-#include "app/RezimVyvojare.h"
-#include "app/Verze.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "session/RezimVyvojare.h"
+#include "session/Verze.h"
 #include "reports/engine/Sestava.h"
 
 #include <QDir>

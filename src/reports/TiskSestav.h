@@ -5,7 +5,7 @@
 // design mode, the template editor). Nothing here needs a display: the run
 // goes through a sestavy::SpoustecSestavy the caller hands in.
 
-#include "app/Parametry.h"
+#include "session/Parametry.h"
 #include "data/Databaze.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "UzivatelskeSestavy.h"
 
-#include "app/Dialogs.h"
+#include "session/Dialogs.h"
 #include "data/Databaze.h"
 #include "data/MemTable.h"
 #include "reports/engine/Sestava.h"

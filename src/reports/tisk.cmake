@@ -10,12 +10,11 @@ add_library(korbato_tisk STATIC
 target_link_libraries(korbato_tisk PUBLIC korbato_core korbato_sestavy)
 target_compile_options(korbato_tisk PRIVATE -Wall -Wextra)
 
-# The windows. They build on the list framework of korbato_ui, and the lists
-# of korbato_ui print through them (static libraries may refer to each other).
+# The windows. They build on the list framework's windows; the lists print
+# through them by the interface the shell fills (InstalovatTiskSeznamu).
 add_library(korbato_tisk_ui STATIC
   reports/ui/FoPrintAllDialog.cpp
   reports/ui/CisUserReports.cpp
   reports/ui/CisSestavyUser.cpp
 )
-target_link_libraries(korbato_tisk_ui PUBLIC korbato_tisk korbato_sestavy_ui korbato_ui Qt6::Widgets)
-target_link_libraries(korbato_ui PUBLIC korbato_tisk_ui)
+target_link_libraries(korbato_tisk_ui PUBLIC korbato_tisk korbato_sestavy_ui korbato_framework_ui Qt6::Widgets)

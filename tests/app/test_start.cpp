@@ -3,13 +3,13 @@
 // when the program ends.
 
 #include "TestProgram.h"
-#include "app/DM1.h"
-#include "app/Dialogs.h"
-#include "app/IdentitaFirmy.h"
-#include "app/Prihlaseni.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "codebooks/IdentitaFirmy.h"
+#include "session/Prihlaseni.h"
 #include "app/Start.h"
-#include "app/Verze.h"
-#include "app/VyjimkaLog.h"
+#include "session/Verze.h"
+#include "session/VyjimkaLog.h"
 #include "data/Databaze.h"
 
 #include <gtest/gtest.h>

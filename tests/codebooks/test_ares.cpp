@@ -4,8 +4,8 @@
 
 #include "MistniHttpServer.h"
 #include "TestDb.h"
-#include "app/Dialogs.h"
-#include "app/IniSoubor.h"
+#include "session/Dialogs.h"
+#include "session/IniSoubor.h"
 #include "codebooks/Adresar.h"
 #include "codebooks/Ares.h"
 

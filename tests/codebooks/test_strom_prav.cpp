@@ -2,7 +2,7 @@
 // the user editor.
 
 #include "TestDb.h"
-#include "app/Dialogs.h"
+#include "session/Dialogs.h"
 #include "codebooks/HesloUzivatele.h"
 #include "codebooks/StromPrav.h"
 #include "data/Databaze.h"

@@ -2,7 +2,7 @@
 // of head and rows on a real database copy.
 
 #include "TestDb.h"
-#include "app/Parametry.h"
+#include "session/Parametry.h"
 #include "data/Databaze.h"
 #include "documents/FakturaVydana.h"
 

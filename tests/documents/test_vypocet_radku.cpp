@@ -2,7 +2,7 @@
 // filled from a goods card of the real database.
 
 #include "TestDb.h"
-#include "app/Parametry.h"
+#include "session/Parametry.h"
 #include "data/Databaze.h"
 #include "data/MemTable.h"
 #include "documents/VypocetRadku.h"

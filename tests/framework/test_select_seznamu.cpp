@@ -3,7 +3,7 @@
 // the shipped database, so it is proven to be SQL that selects what it says.
 
 #include "TestDb.h"
-#include "app/Dialogs.h"
+#include "session/Dialogs.h"
 #include "data/Databaze.h"
 #include "data/Decimal.h"
 #include "data/Prava.h"

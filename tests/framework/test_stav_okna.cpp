@@ -2,8 +2,8 @@
 // keys other tools and older installations see.
 
 #include "TestDb.h"
-#include "app/Dialogs.h"
-#include "app/IniSoubor.h"
+#include "session/Dialogs.h"
+#include "session/IniSoubor.h"
 #include "framework/StavOkna.h"
 
 #include <gtest/gtest.h>

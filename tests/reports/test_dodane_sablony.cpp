@@ -12,7 +12,7 @@
 #include "data/Databaze.h"
 #include "documents/FakturaVydana.h"
 #include "documents/VypocetRadku.h"
-#include "app/Parametry.h"
+#include "session/Parametry.h"
 #include "reports/TiskSestav.h"
 #include "reports/engine/Rozvrzeni.h"
 #include "reports/engine/Sestava.h"

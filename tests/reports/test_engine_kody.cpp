@@ -3,7 +3,7 @@
 
 #include "test_engine_pomoc.h"
 
-#include "codebooks/KodEan.h"
+#include "data/KodEan.h"
 #include "reports/engine/Malovani.h"
 
 #include <QTemporaryDir>

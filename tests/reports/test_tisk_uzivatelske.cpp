@@ -2,7 +2,7 @@
 
 #include "TestDb.h"
 #include "test_tisk_zaznam.h"
-#include "app/Dialogs.h"
+#include "session/Dialogs.h"
 #include "data/Databaze.h"
 #include "reports/UzivatelskeSestavy.h"
 

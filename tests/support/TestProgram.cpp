@@ -1,6 +1,6 @@
 #include "TestProgram.h"
 
-#include "app/Prihlaseni.h"
+#include "session/Prihlaseni.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // data module can be created on it with the first user logged in.
 
 #include "TestDb.h"
-#include "app/DM1.h"
+#include "session/DM1.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>

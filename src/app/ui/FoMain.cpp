@@ -1,15 +1,16 @@
 #include "FoMain.h"
+#include "PropojeniModulu.h"
 
-#include "FoLoginUser.h"
-#include "Hlaseni.h"
-#include "app/ChybovyHandler.h"
-#include "app/DM1.h"
-#include "app/Dialogs.h"
-#include "app/RezimVyvojare.h"
-#include "app/Verze.h"
-#include "app/VyjimkaLog.h"
-#include "FoIdentitaFirmy.h"
-#include "FoParamGlobal.h"
+#include "session/ui/FoLoginUser.h"
+#include "session/ui/Hlaseni.h"
+#include "session/ChybovyHandler.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "session/RezimVyvojare.h"
+#include "session/Verze.h"
+#include "session/VyjimkaLog.h"
+#include "codebooks/ui/FoIdentitaFirmy.h"
+#include "codebooks/ui/FoParamGlobal.h"
 #include "codebooks/ui/CisFinancni.h"
 #include "codebooks/ui/CisObecne.h"
 #include "codebooks/ui/CisAdresar.h"
@@ -130,6 +131,8 @@ TFoMain::TFoMain(TDM1& dm, QWidget* parent) : QMainWindow(parent), m_dm(dm)
     setWindowTitle(titul());
     // The text window prints through the report engine.
     InstalovatTiskHlaseni();
+    // Lists print through the report windows, editors pick from the codebooks.
+    PropojitModuly();
     vytvoritAkce();
     vytvoritMenu();
     vytvoritNavigaci();

@@ -1,6 +1,6 @@
 #include "KorbatoAplikace.h"
 
-#include "app/ChybovyHandler.h"
+#include "session/ChybovyHandler.h"
 
 #include <QWidget>
 

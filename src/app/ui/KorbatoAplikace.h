@@ -4,7 +4,7 @@
 // the window stays open and the program goes on. The silent abort is dropped.
 // For its lifetime it installs DialogyOkna as dialogy().
 
-#include "DialogyOkna.h"
+#include "session/ui/DialogyOkna.h"
 
 #include <QApplication>
 

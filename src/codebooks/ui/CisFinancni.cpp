@@ -1,7 +1,7 @@
 #include "CisFinancni.h"
 
-#include "PoleEditoru.h"
-#include "app/DM1.h"
+#include "framework/ui/PoleEditoru.h"
+#include "session/DM1.h"
 #include "data/Databaze.h"
 
 #include <QFormLayout>

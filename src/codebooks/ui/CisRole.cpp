@@ -1,8 +1,8 @@
 #include "CisRole.h"
 
-#include "app/DM1.h"
-#include "app/Dialogs.h"
-#include "app/Verze.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "session/Verze.h"
 #include "data/Databaze.h"
 #include "framework/ui/OvladaceTarn.h"
 

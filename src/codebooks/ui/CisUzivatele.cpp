@@ -1,8 +1,8 @@
 #include "CisUzivatele.h"
 
-#include "app/DM1.h"
-#include "app/Dialogs.h"
-#include "app/Verze.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "session/Verze.h"
 #include "codebooks/HesloUzivatele.h"
 #include "data/Databaze.h"
 #include "data/Heslo.h"

@@ -1,6 +1,6 @@
 #include "CisVystavce.h"
 
-#include "app/Dialogs.h"
+#include "session/Dialogs.h"
 #include "data/fb/Fb.h"
 #include "framework/ModelMrizky.h"
 #include "framework/ui/OvladaceTarn.h"

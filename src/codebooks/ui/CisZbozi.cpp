@@ -1,10 +1,10 @@
 #include "CisZbozi.h"
 
-#include "PoleEditoru.h"
-#include "app/DM1.h"
-#include "app/Dialogs.h"
-#include "app/Verze.h"
-#include "codebooks/KodEan.h"
+#include "framework/ui/PoleEditoru.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "session/Verze.h"
+#include "data/KodEan.h"
 #include "data/Prava.h"
 #include "framework/ModelMrizky.h"
 

@@ -1,6 +1,6 @@
 #include "DialogAresToAdresar.h"
 
-#include "app/DM1.h"
+#include "session/DM1.h"
 #include "framework/ui/OvladaceTarn.h"
 
 #include <QCoreApplication>

@@ -1,13 +1,12 @@
 #include "FoFakturaVydana.h"
 
-#include "app/DM1.h"
-#include "app/Dialogs.h"
-#include "app/Verze.h"
-#include "app/VyjimkaLog.h"
-#include "codebooks/ui/CisAdresar.h"
-#include "codebooks/ui/CisZbozi.h"
-#include "codebooks/ui/PoleEditoru.h"
-#include "documents/Castka.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "session/Verze.h"
+#include "session/VyjimkaLog.h"
+#include "framework/ui/VyberZaznamu.h"
+#include "framework/ui/PoleEditoru.h"
+#include "data/Castka.h"
 #include "documents/FakturaVydana.h"
 #include "documents/VypocetRadku.h"
 #include "framework/ModelMrizky.h"
@@ -163,8 +162,8 @@ TFoFakturaVydanaEdit::TFoFakturaVydanaEdit(QWidget* parent)
       Radky(MemTable::proTabulku(QLatin1String(kTabulkaFakturaRows)))
 {
     setWindowTitle(QStringLiteral("Editace faktury"));
-    vyberZbozi = [this](TInfoCZbozi& karta, const QString& podminka) { return VybratZbozi(karta, podminka, QString(), this); };
-    vyberPartnera = [this](TInfoAdresar& partner, int) { return VybratPartnera(this, partner); };
+    vyberZbozi = [this](TInfoCZbozi& karta, const QString& podminka) { return VybratZboziZeSeznamu(karta, podminka, QString(), this); };
+    vyberPartnera = [this](TInfoAdresar& partner, int) { return VybratPartneraZeSeznamu(this, partner); };
 
     auto* l = new QVBoxLayout(plocha());
     l->setContentsMargins(6, 6, 6, 6);

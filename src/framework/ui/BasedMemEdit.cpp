@@ -1,9 +1,9 @@
 #include "BasedMemEdit.h"
 
 #include "OvladaceTarn.h"
-#include "app/DM1.h"
-#include "app/Dialogs.h"
-#include "app/Verze.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "session/Verze.h"
 #include "data/Databaze.h"
 
 #include <QAbstractButton>

@@ -2,15 +2,15 @@
 
 #include "ExportDialog.h"
 #include "NastaveniPoli.h"
-#include "app/DM1.h"
-#include "app/Dialogs.h"
-#include "app/RezimVyvojare.h"
-#include "app/Verze.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "session/RezimVyvojare.h"
+#include "session/Verze.h"
 #include "data/Databaze.h"
 #include "framework/ModelMrizky.h"
 #include "framework/SloupceGridu.h"
 #include "framework/StavOkna.h"
-#include "reports/ui/FoPrintAllDialog.h"
+#include "framework/TiskSeznamu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -417,13 +417,13 @@ bool TFoBasedView::PravoTisk()
 void TFoBasedView::VyberNahledu()
 {
     if (!PravoTisk()) return;
-    ZobrazitVyberSestav(short(IdxSkupinaReportu), BaseSqlSet.ActualSQLWhere);
+    if (tiskSeznamu().vyberSestav) tiskSeznamu().vyberSestav(short(IdxSkupinaReportu), BaseSqlSet.ActualSQLWhere);
 }
 
 bool TFoBasedView::TiskZaznamu(int idReport)
 {
     if (!PravoTisk()) return false;
-    return TiskJednohoZaznamu(idReport, aktualniHodnota(QStringLiteral("ID")));
+    return tiskSeznamu().tiskZaznamu && tiskSeznamu().tiskZaznamu(idReport, aktualniHodnota(QStringLiteral("ID")));
 }
 
 bool TFoBasedView::PravoExport()

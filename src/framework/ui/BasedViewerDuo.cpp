@@ -1,7 +1,7 @@
 #include "BasedViewerDuo.h"
 
-#include "app/DM1.h"
-#include "app/Dialogs.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
 #include "data/Databaze.h"
 #include "framework/ModelMrizky.h"
 #include "framework/SloupceGridu.h"

@@ -1,6 +1,6 @@
 #include "Basic.h"
 
-#include "app/DM1.h"
+#include "session/DM1.h"
 #include "framework/StavOkna.h"
 
 #include <QGuiApplication>

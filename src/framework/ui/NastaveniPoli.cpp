@@ -1,6 +1,6 @@
 #include "NastaveniPoli.h"
 
-#include "app/DM1.h"
+#include "session/DM1.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "OvladaceTarn.h"
 
-#include "app/Dialogs.h"
+#include "session/Dialogs.h"
 #include "data/Decimal.h"
 #include "framework/KratkeDatum.h"
 

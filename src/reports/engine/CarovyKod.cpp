@@ -1,6 +1,6 @@
 #include "reports/engine/CarovyKod.h"
 
-#include "codebooks/KodEan.h"
+#include "data/KodEan.h"
 
 #include <zint.h>
 

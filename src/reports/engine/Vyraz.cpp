@@ -1,7 +1,7 @@
 #include "reports/engine/Vyraz.h"
 
 #include "data/Decimal.h"
-#include "documents/Castka.h"
+#include "data/Castka.h"
 
 #include <QDate>
 #include <QDateTime>

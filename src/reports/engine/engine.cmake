@@ -28,5 +28,3 @@ add_library(korbato_sestavy_ui STATIC
 )
 target_link_libraries(korbato_sestavy_ui PUBLIC korbato_sestavy Qt6::Widgets Qt6::PrintSupport)
 target_compile_options(korbato_sestavy_ui PRIVATE -Wall -Wextra)
-
-target_link_libraries(korbato_ui PUBLIC korbato_sestavy_ui)

@@ -1,8 +1,8 @@
 #include "CisSestavyUser.h"
 
-#include "app/DM1.h"
-#include "app/Dialogs.h"
-#include "app/Verze.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "session/Verze.h"
 #include "framework/ui/OvladaceTarn.h"
 #include "reports/UzivatelskeSestavy.h"
 #include "reports/ui/FoPrintAllDialog.h"

@@ -3,7 +3,7 @@
 #include "reports/engine/Malovani.h"
 #include "reports/engine/SestavaData.h"
 
-#include "app/Dialogs.h"
+#include "session/Dialogs.h"
 #include "data/fb/Fb.h"
 
 #include <QFontDatabase>

@@ -1,7 +1,8 @@
 #include "FoPrintAllDialog.h"
 
-#include "app/DM1.h"
-#include "app/ui/Hlaseni.h"
+#include "session/DM1.h"
+#include "session/ui/Hlaseni.h"
+#include "framework/TiskSeznamu.h"
 #include "reports/TiskHlaseni.h"
 #include "reports/engine/Sestava.h"
 #include "reports/ui/SpoustecSestavyOkna.h"
@@ -188,4 +189,12 @@ void InstalovatTiskHlaseni()
         KontextTisku k = KontextTiskuProgramu();
         TiskHlaseni(radky, k);
     });
+}
+
+void InstalovatTiskSeznamu()
+{
+    TiskSeznamu t;
+    t.vyberSestav = [](short skupina, const QString& sqlWhere) { ZobrazitVyberSestav(skupina, sqlWhere); };
+    t.tiskZaznamu = [](int idReport, const QVariant& id) { return TiskJednohoZaznamu(idReport, id); };
+    NastavitTiskSeznamu(std::move(t));
 }

@@ -69,3 +69,7 @@ bool TiskJednohoZaznamu(int idReport, const QVariant& id);
 
 // Gives the text window's "Tisk" its print: the text as the report "Hlášení".
 void InstalovatTiskHlaseni();
+
+// Gives the lists their printing (framework/TiskSeznamu.h): the selection
+// dialog and the one-record print above.
+void InstalovatTiskSeznamu();

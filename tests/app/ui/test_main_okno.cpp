@@ -3,14 +3,14 @@
 // commands and the orderly close that records the program version.
 
 #include "TestProgram.h"
-#include "app/DM1.h"
-#include "app/Dialogs.h"
-#include "app/Prihlaseni.h"
-#include "app/Verze.h"
-#include "app/VyjimkaLog.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "session/Prihlaseni.h"
+#include "session/Verze.h"
+#include "session/VyjimkaLog.h"
 #include "app/ui/FoMain.h"
 #include "data/Databaze.h"
-#include "data/Pripojeni.h"
+#include "session/data/Pripojeni.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "MistniHttpServer.h"
 #include "TestDb.h"
-#include "app/DM1.h"
-#include "app/Dialogs.h"
-#include "app/Prihlaseni.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "session/Prihlaseni.h"
 #include "app/ui/FoMain.h"
 #include "codebooks/ui/CisAdresar.h"
 #include "codebooks/ui/DialogAresToAdresar.h"

@@ -2,12 +2,12 @@
 // offscreen on a real database copy, opened the way the main window opens them.
 
 #include "TestDb.h"
-#include "app/DM1.h"
-#include "app/Dialogs.h"
-#include "app/Parametry.h"
-#include "app/Prihlaseni.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "session/Parametry.h"
+#include "session/Prihlaseni.h"
 #include "app/ui/FoMain.h"
-#include "app/ui/FoParamGlobal.h"
+#include "codebooks/ui/FoParamGlobal.h"
 #include "codebooks/ui/CisAdresar.h"
 #include "codebooks/ui/CisFinancni.h"
 #include "codebooks/ui/CisObecne.h"

@@ -2,9 +2,9 @@
 // database, driven by object name as the user would.
 
 #include "TestDb.h"
-#include "app/DM1.h"
-#include "app/Dialogs.h"
-#include "app/Prihlaseni.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "session/Prihlaseni.h"
 #include "codebooks/ui/CisRole.h"
 #include "codebooks/ui/CisUzivatele.h"
 #include "codebooks/ui/CisVystavce.h"

@@ -3,8 +3,8 @@
 // code and picked, the save, the list's totals, copies, edits and a refused save.
 
 #include "TestProgram.h"
-#include "app/Dialogs.h"
-#include "app/Parametry.h"
+#include "session/Dialogs.h"
+#include "session/Parametry.h"
 #include "app/ui/FoMain.h"
 #include "codebooks/CisloDokladu.h"
 #include "data/Databaze.h"

@@ -2,9 +2,9 @@
 // factory columns, and its own commands work on the current head's rows.
 
 #include "TestProgram.h"
-#include "app/DM1.h"
-#include "app/Dialogs.h"
-#include "app/Prihlaseni.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "session/Prihlaseni.h"
 #include "framework/ModelMrizky.h"
 #include "framework/SloupceGridu.h"
 #include "framework/ui/BasedViewerDuo.h"

@@ -2,9 +2,9 @@
 // object name: the warehouses list stands for every codebook list.
 
 #include "TestProgram.h"
-#include "app/DM1.h"
-#include "app/Dialogs.h"
-#include "app/Prihlaseni.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "session/Prihlaseni.h"
 #include "codebooks/ui/CisSklady.h"
 #include "framework/ModelMrizky.h"
 #include "framework/ui/ExportDialog.h"

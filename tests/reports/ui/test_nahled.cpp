@@ -3,7 +3,7 @@
 
 #include "../test_engine_pomoc.h"
 
-#include "app/Dialogs.h"
+#include "session/Dialogs.h"
 #include "reports/ui/EditorSablony.h"
 #include "reports/ui/NahledSestavy.h"
 #include "reports/ui/SpoustecSestavyOkna.h"

@@ -4,10 +4,10 @@
 
 #include "TestProgram.h"
 #include "test_tisk_zaznam.h"
-#include "app/Dialogs.h"
-#include "app/RezimVyvojare.h"
+#include "session/Dialogs.h"
+#include "session/RezimVyvojare.h"
 #include "app/ui/FoMain.h"
-#include "app/ui/Hlaseni.h"
+#include "session/ui/Hlaseni.h"
 #include "codebooks/ui/CisSklady.h"
 #include "data/Prava.h"
 #include "framework/ModelMrizky.h"

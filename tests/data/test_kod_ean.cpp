@@ -1,7 +1,7 @@
 // The check digit of EAN-13 codes, as the goods card and the printed
 // barcodes check it.
 
-#include "codebooks/KodEan.h"
+#include "data/KodEan.h"
 
 #include <gtest/gtest.h>
 

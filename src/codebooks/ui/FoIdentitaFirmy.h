@@ -7,7 +7,7 @@
 // Controls by object name: EdObchodniJmeno, EdIco, BtnAres, EdDic,
 // CbPlatceDph, EdUlice, EdObec, EdPsc, EdStat, LbPravo, BtnUlozit, BtnZavrit.
 
-#include "app/IdentitaFirmy.h"
+#include "codebooks/IdentitaFirmy.h"
 #include "framework/ui/Basic.h"
 
 class QLabel;

@@ -7,8 +7,8 @@
 // Controls by object name: EdLoginName, EdHeslo, BtPrihlasit, BtStorno,
 // CbPamatovat, StatusBar (its one panel: LbPanel).
 
-#include "app/IniSoubor.h"
-#include "app/Prihlaseni.h"
+#include "session/IniSoubor.h"
+#include "session/Prihlaseni.h"
 
 #include <QDialog>
 

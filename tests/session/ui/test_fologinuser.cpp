@@ -2,11 +2,11 @@
 // recording dialogs.
 
 #include "TestDb.h"
-#include "app/Dialogs.h"
-#include "app/IniSoubor.h"
-#include "app/Prihlaseni.h"
-#include "app/Slozky.h"
-#include "app/ui/FoLoginUser.h"
+#include "session/Dialogs.h"
+#include "session/IniSoubor.h"
+#include "session/Prihlaseni.h"
+#include "session/Slozky.h"
+#include "session/ui/FoLoginUser.h"
 #include "data/Databaze.h"
 #include "data/Heslo.h"
 

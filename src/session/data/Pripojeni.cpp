@@ -1,7 +1,7 @@
 #include "Pripojeni.h"
 
-#include "Databaze.h"
-#include "app/IniSoubor.h"
+#include "data/Databaze.h"
+#include "session/IniSoubor.h"
 
 TDatabaseNetInfo NacistDatabaseNetInfo(const IniSoubor& ini)
 {

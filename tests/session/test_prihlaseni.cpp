@@ -2,9 +2,9 @@
 // record and the remembered login file.
 
 #include "TestDb.h"
-#include "app/Dialogs.h"
-#include "app/IniSoubor.h"
-#include "app/Prihlaseni.h"
+#include "session/Dialogs.h"
+#include "session/IniSoubor.h"
+#include "session/Prihlaseni.h"
 #include "data/Databaze.h"
 #include "data/Heslo.h"
 

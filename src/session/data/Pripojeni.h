@@ -1,7 +1,7 @@
 #pragma once
 // Where the database is and how the program attaches to it.
 
-#include "fb/Fb.h"
+#include "data/fb/Fb.h"
 
 #include <QString>
 

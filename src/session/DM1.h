@@ -11,7 +11,7 @@
 #include "Slozky.h"
 #include "data/Databaze.h"
 #include "data/Prava.h"
-#include "data/Pripojeni.h"
+#include "session/data/Pripojeni.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "FoIdentitaFirmy.h"
 
-#include "app/DM1.h"
-#include "app/Dialogs.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
 #include "codebooks/Ares.h"
 #include "framework/ui/OvladaceTarn.h"
 

@@ -1,10 +1,10 @@
 #include "FoParamGlobal.h"
 
-#include "app/DM1.h"
-#include "app/IdentitaFirmy.h"
-#include "app/Parametry.h"
-#include "app/ui/FoIdentitaFirmy.h"
-#include "codebooks/ui/PoleEditoru.h"
+#include "session/DM1.h"
+#include "codebooks/IdentitaFirmy.h"
+#include "session/Parametry.h"
+#include "codebooks/ui/FoIdentitaFirmy.h"
+#include "framework/ui/PoleEditoru.h"
 #include "data/Databaze.h"
 #include "reports/TiskSestav.h"
 

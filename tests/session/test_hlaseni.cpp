@@ -1,8 +1,8 @@
 // The event log and the application error handler, on real files.
 
-#include "app/ChybovyHandler.h"
-#include "app/Dialogs.h"
-#include "app/VyjimkaLog.h"
+#include "session/ChybovyHandler.h"
+#include "session/Dialogs.h"
+#include "session/VyjimkaLog.h"
 #include "data/fb/Fb.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Hlaseni.h"
 
-#include "app/ChybovyHandler.h"
+#include "session/ChybovyHandler.h"
 
 #include <QApplication>
 #include <QClipboard>

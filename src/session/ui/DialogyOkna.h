@@ -3,7 +3,7 @@
 // message windows. KorbatoAplikace installs one for its lifetime.
 
 #include "Hlaseni.h"
-#include "app/Dialogs.h"
+#include "session/Dialogs.h"
 
 #include <QPointer>
 

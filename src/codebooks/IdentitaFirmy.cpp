@@ -1,8 +1,8 @@
 #include "IdentitaFirmy.h"
 
-#include "DM1.h"
-#include "Dialogs.h"
-#include "Verze.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "session/Verze.h"
 #include "codebooks/Ares.h"
 #include "data/Databaze.h"
 #include "data/MemTable.h"

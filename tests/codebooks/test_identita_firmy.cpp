@@ -3,9 +3,9 @@
 // prints from it.
 
 #include "TestProgram.h"
-#include "app/DM1.h"
-#include "app/Dialogs.h"
-#include "app/IdentitaFirmy.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "codebooks/IdentitaFirmy.h"
 #include "data/Databaze.h"
 #include "data/MemTable.h"
 #include "data/Prava.h"

@@ -1,10 +1,10 @@
 // Local settings and where the database is found.
 
-#include "app/IniSoubor.h"
-#include "app/Slozky.h"
+#include "session/IniSoubor.h"
+#include "session/Slozky.h"
 #include "codebooks/Adresar.h"
 #include "codebooks/Ares.h"
-#include "data/Pripojeni.h"
+#include "session/data/Pripojeni.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The message windows, message boxes and the error handler behind the event
 // loop, driven by object name on the offscreen platform.
 
-#include "app/ChybovyHandler.h"
-#include "app/VyjimkaLog.h"
-#include "app/ui/DialogyOkna.h"
-#include "app/ui/Hlaseni.h"
+#include "session/ChybovyHandler.h"
+#include "session/VyjimkaLog.h"
+#include "session/ui/DialogyOkna.h"
+#include "session/ui/Hlaseni.h"
 #include "app/ui/KorbatoAplikace.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "FoLoginUser.h"
 
-#include "app/Dialogs.h"
-#include "app/Slozky.h"
+#include "session/Dialogs.h"
+#include "session/Slozky.h"
 #include "data/Heslo.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // Money and quantities: typed text in, arithmetic with one half-to-even
 // rounding, overflow refused, display masks out.
 
-#include "documents/Castka.h"
+#include "data/Castka.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,17 @@
+#include "VyberyCiselniku.h"
+
+#include "CisAdresar.h"
+#include "CisZbozi.h"
+#include "framework/ui/VyberZaznamu.h"
+
+void InstalovatVyberyCiselniku()
+{
+    VyberyZaznamu v;
+    v.partner = [](QWidget* rodic, TInfoAdresar& adresa, const QString& podminka) {
+        return VybratPartnera(rodic, adresa, podminka);
+    };
+    v.zbozi = [](TInfoCZbozi& karta, const QString& podminka, const QString& hledat, QWidget* rodic) {
+        return VybratZbozi(karta, podminka, hledat, rodic);
+    };
+    NastavitVyberyZaznamu(std::move(v));
+}

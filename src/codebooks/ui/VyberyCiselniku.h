@@ -1,0 +1,6 @@
+#pragma once
+// The codebooks' lists as the editors' pick lists (partner, goods).
+
+// Installs the address book and the goods list as the pick lists of
+// framework/ui/VyberZaznamu.h.
+void InstalovatVyberyCiselniku();

@@ -1,0 +1,22 @@
+#pragma once
+// How a list prints: "Výběr náhledu" (the report catalogue of the list's group
+// over the rows it shows) and the one-record print of its current row. The list
+// framework only calls these; the report windows fill them in when the program
+// starts (InstalovatTiskSeznamu). Not filled in, a list prints nothing.
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+struct TiskSeznamu {
+    // The catalogue of report group `skupina` over the list's where clause.
+    std::function<void(short skupina, const QString& sqlWhere)> vyberSestav;
+    // Report idReport over the record with that ID; whether it printed.
+    std::function<bool(int idReport, const QVariant& id)> tiskZaznamu;
+};
+
+// The printing the lists go through.
+TiskSeznamu& tiskSeznamu();
+// Replaces it; an empty struct leaves the lists without printing.
+void NastavitTiskSeznamu(TiskSeznamu tisk);
