@@ -3,6 +3,7 @@
 // application object, so an error that escapes a button reaches the
 // application's error handler as in the program.
 
+#include "ModalniOkno.h"
 #include "MistniHttpServer.h"
 #include "TestDb.h"
 #include "session/DM1.h"
@@ -124,17 +125,6 @@ protected:
         return t;
     }
 
-    // Runs `akce` while `prace` acts on the modal window that opens.
-    template <typename A, typename P>
-    static void sModalnim(A akce, P prace)
-    {
-        QTimer::singleShot(0, [prace] {
-            QWidget* w = QApplication::activeModalWidget();
-            ASSERT_NE(w, nullptr);
-            prace(w);
-        });
-        akce();
-    }
 
     ZaznamDialogu dialogy;
     MistniHttpServer server;

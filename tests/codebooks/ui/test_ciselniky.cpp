@@ -1,6 +1,7 @@
 // The goods, small and financial codebooks and the parameter editor,
 // offscreen on a real database copy, opened the way the main window opens them.
 
+#include "ModalniOkno.h"
 #include "TestDb.h"
 #include "session/DM1.h"
 #include "session/Dialogs.h"
@@ -66,22 +67,8 @@ protected:
         dm->prava.NacistPravaRole(dm->db(), 1);
     }
 
-    // Runs `akce` while `prace` acts on the modal window that opens; a window
-    // still open afterwards is closed so that a failed save cannot hang the test.
     template <typename A, typename P>
-    static void sModalnim(A akce, P prace)
-    {
-        QTimer::singleShot(0, [prace] {
-            auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(w, nullptr);
-            prace(w);
-            if (w->isVisible()) {
-                ADD_FAILURE() << "the window stayed open: " << w->windowTitle().toStdString();
-                w->done(QDialog::Rejected);
-            }
-        });
-        akce();
-    }
+    static void sModalnim(A akce, P prace) { ::sModalnim<QDialog>(akce, prace); }
     static void ulozit(QWidget* w) { w->findChild<QAction*>("ActDataSetPost")->trigger(); }
 
     TestDb db;

@@ -6,6 +6,7 @@
 //
 // With KORBATO_SNIMKY set to a folder, the windows are also saved there as PNG.
 
+#include "ModalniOkno.h"
 #include "MistniHttpServer.h"
 #include "TestProgram.h"
 #include "session/Dialogs.h"
@@ -74,22 +75,6 @@ protected:
         dm->prava.NacistPravaRole(dm->db(), 1);
     }
 
-    // Runs `akce` while `prace` acts on the modal window it opens; a window
-    // still open afterwards is closed so that a test cannot hang.
-    template <typename Okno, typename A, typename P>
-    static void sModalnim(A akce, P prace)
-    {
-        QTimer::singleShot(0, [prace] {
-            auto* w = qobject_cast<Okno*>(QApplication::activeModalWidget());
-            ASSERT_NE(w, nullptr);
-            prace(w);
-            if (w->isVisible()) {
-                ADD_FAILURE() << "the window stayed open: " << w->windowTitle().toStdString();
-                static_cast<QDialog*>(w)->done(QDialog::Rejected);
-            }
-        });
-        akce();
-    }
     // Typed key by key over what the field held (Czech letters as the keyboard sends them).
     static void napsat(QLineEdit* e, const QString& text)
     {

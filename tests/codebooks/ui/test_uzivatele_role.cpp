@@ -1,6 +1,7 @@
 // Users, roles and issuers: their lists and editors offscreen on a real
 // database, driven by object name as the user would.
 
+#include "ModalniOkno.h"
 #include "TestDb.h"
 #include "session/DM1.h"
 #include "session/Dialogs.h"
@@ -52,17 +53,6 @@ protected:
         return okno;
     }
 
-    // Runs `akce` while `prace` acts on the modal window that opens.
-    template <typename A, typename P>
-    static void sModalnim(A akce, P prace)
-    {
-        QTimer::singleShot(0, [prace] {
-            QWidget* w = QApplication::activeModalWidget();
-            ASSERT_NE(w, nullptr);
-            prace(w);
-        });
-        akce();
-    }
 
     void zakazat(const char* modul, const char* akce)
     {

@@ -1,6 +1,7 @@
 // The list window and its editor offscreen on a real database, driven by
 // object name: the warehouses list stands for every codebook list.
 
+#include "ModalniOkno.h"
 #include "TestProgram.h"
 #include "session/DM1.h"
 #include "session/Dialogs.h"
@@ -52,22 +53,6 @@ protected:
         return n;
     }
 
-    // Runs `akce` while `prace` acts on the modal window that opens.
-    template <typename A, typename P>
-    static void sModalnim(A akce, P prace)
-    {
-        QTimer::singleShot(0, [prace] {
-            QWidget* w = QApplication::activeModalWidget();
-            ASSERT_NE(w, nullptr);
-            prace(w);
-            // A window left open is closed past any question so that the test cannot hang.
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
-                ADD_FAILURE() << "the window stayed open: " << w->windowTitle().toStdString();
-                d->done(QDialog::Rejected);
-            }
-        });
-        akce();
-    }
 
     TestProgram prostredi;
     std::unique_ptr<TDM1> dm;

@@ -2,6 +2,7 @@
 // template and SQL report lists, offscreen on a real database copy. Runs are
 // recorded instead of shown.
 
+#include "ModalniOkno.h"
 #include "TestProgram.h"
 #include "test_tisk_zaznam.h"
 #include "session/Dialogs.h"
@@ -52,22 +53,6 @@ protected:
         return JednaHodnota(dm->db().spojeni(), sql);
     }
 
-    // Runs `akce` while `prace` acts on the modal window that opens; a window
-    // still open afterwards is closed so that a failure cannot hang the test.
-    template <typename A, typename P>
-    static void sModalnim(A akce, P prace)
-    {
-        QTimer::singleShot(0, [prace] {
-            QPointer<QWidget> w = QApplication::activeModalWidget();
-            ASSERT_NE(w, nullptr);
-            prace(w.data());
-            if (w && w->isVisible()) {
-                ADD_FAILURE() << "the window stayed open: " << w->windowTitle().toStdString();
-                if (auto* d = qobject_cast<QDialog*>(w.data())) d->reject();
-            }
-        });
-        akce();
-    }
 
     static QStringList deti(QTreeWidget* strom)
     {
