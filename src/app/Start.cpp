@@ -37,10 +37,14 @@ TNastaveniStitku NacistNastaveniStitku(const QString& slozkaProgramu)
 
 bool ZapsatNastaveniStitku(const QString& slozkaProgramu, const TNastaveniStitku& n)
 {
-    if (!n.Nacteno) return true;
+    const bool tiskarna = n.Nacteno || n.ZmenenaTiskarna;
+    const bool vystavce = n.Nacteno || n.ZmenenVystavce;
+    if (!tiskarna && !vystavce) return true;
     IniSoubor ini(slozkaProgramu + QStringLiteral("nastaveni.ini"));
-    return ini.zapsatCislo(QStringLiteral("STITKY"), QStringLiteral("INDEX_TISKARNA"), n.IndexTiskarna) &&
-           ini.zapsatCislo(QStringLiteral("STITKY"), QStringLiteral("LAST_ID_VYSTAVCE"), n.LastIdVystavce);
+    bool ok = true;
+    if (tiskarna) ok = ini.zapsatCislo(QStringLiteral("STITKY"), QStringLiteral("INDEX_TISKARNA"), n.IndexTiskarna) && ok;
+    if (vystavce) ok = ini.zapsatCislo(QStringLiteral("STITKY"), QStringLiteral("LAST_ID_VYSTAVCE"), n.LastIdVystavce) && ok;
+    return ok;
 }
 
 void ResetMistnichNastaveni(const QString& slozkaProgramu)

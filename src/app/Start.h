@@ -7,6 +7,8 @@
 // the web version check. The main window supplies what
 // needs windows through RozhraniStartu; the order and every decision live here.
 
+#include "session/NastaveniStitku.h"
+
 #include <QString>
 
 #include <functional>
@@ -43,15 +45,10 @@ enum class VysledekStartu {
 };
 
 // Label settings of nastaveni.ini (section STITKY).
-struct TNastaveniStitku {
-    int IndexTiskarna = 0;
-    int LastIdVystavce = 0;
-    // Filled from the file: only then is there anything to write back.
-    bool Nacteno = false;
-};
 TNastaveniStitku NacistNastaveniStitku(const QString& slozkaProgramu);
-// Writes a record that was read; a record never read (the start-up ended
-// before it) leaves the file as it is and gives true.
+// Writes the values that were read or changed; a record never read (the
+// start-up ended before it) and never changed leaves the file as it is and
+// gives true.
 bool ZapsatNastaveniStitku(const QString& slozkaProgramu, const TNastaveniStitku& n);
 
 // Deletes lastsql.ini, mistni2.ini and formsize.ini beside the program.

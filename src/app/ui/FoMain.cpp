@@ -20,6 +20,8 @@
 #include "codebooks/ui/CisVystavce.h"
 #include "codebooks/ui/CisZbozi.h"
 #include "documents/ui/FoFakturaVydana.h"
+#include "labels/ui/FoSimpleStitky.h"
+#include "labels/ui/FoUzivStitky.h"
 #include "data/Prava.h"
 #include "maintenance/VerzeStruktury.h"
 #include "maintenance/ui/FoInsertSysCiselniky.h"
@@ -78,8 +80,8 @@ const PrikazModulu kModuly[] = {
     {"ActPruvodniList", "Průvodni list", MC_PRUVODNI_LIST, nullptr},
     {"ActPruvodkaPredtisk", "Předtisky průvodních dokladů", MC_PD_PREDTISK, nullptr},
     {"ActExpedicniDenik", "Expediční deník", MC_CIS_OBECNE, nullptr},
-    {"ActStitkyUziv", "Oborové štítky (víno)", MC_CIS_OBECNE, nullptr},
-    {"ActStitkySimple", "Základní  štítky (obecné)", MC_CIS_OBECNE, nullptr},
+    {"ActStitkyUziv", "Oborové štítky (víno)", MC_CIS_OBECNE, VytvoritUzivStitkyView},
+    {"ActStitkySimple", "Základní  štítky (obecné)", MC_CIS_OBECNE, VytvoritSimpleStitkyView},
     {"ActSeznamvinic", "Seznam vinic", MC_CIS_OBECNE, nullptr},
     {"ActSqlUserReport", "Sql Report", MC_CIS_OBECNE, VytvoritSestavyUserView},
     {"ActPohodaDataImport", "Pohoda Import", MC_CIS_OBECNE, nullptr},
@@ -133,6 +135,8 @@ TFoMain::TFoMain(TDM1& dm, QWidget* parent) : QMainWindow(parent), m_dm(dm)
     InstalovatTiskHlaseni();
     // Lists print through the report windows, editors pick from the codebooks.
     PropojitModuly();
+    // The label windows share the label settings this window reads and writes.
+    NastavitNastaveniStitku(&m_stitky);
     vytvoritAkce();
     vytvoritMenu();
     vytvoritNavigaci();
@@ -161,7 +165,10 @@ TFoMain::TFoMain(TDM1& dm, QWidget* parent) : QMainWindow(parent), m_dm(dm)
     }
 }
 
-TFoMain::~TFoMain() = default;
+TFoMain::~TFoMain()
+{
+    if (&NastaveniStitku() == &m_stitky) NastavitNastaveniStitku(nullptr);
+}
 
 QAction* TFoMain::akce(const QString& jmeno) const { return findChild<QAction*>(jmeno); }
 

@@ -1,10 +1,15 @@
 #include "PropojeniModulu.h"
 
 #include "codebooks/ui/VyberyCiselniku.h"
+#include "labels/TiskStitku.h"
 #include "reports/ui/FoPrintAllDialog.h"
+#include "reports/ui/SpoustecSestavyOkna.h"
 
 void PropojitModuly()
 {
     InstalovatTiskSeznamu();
     InstalovatVyberyCiselniku();
+    // The label lists print through the report windows.
+    static sestavy::SpoustecSestavyOkna spoustecStitku;
+    NastavitSpoustecStitku(&spoustecStitku);
 }

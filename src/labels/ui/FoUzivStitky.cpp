@@ -1,0 +1,431 @@
+#include "FoUzivStitky.h"
+#include "PanelTiskuStitku.h"
+
+#include "data/fb/Fb.h"
+#include "framework/ModelMrizky.h"
+#include "framework/ui/OvladaceTarn.h"
+#include "labels/TiskStitku.h"
+#include "reports/engine/Sestava.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "session/NastaveniStitku.h"
+#include "session/Slozky.h"
+#include "session/Verze.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString titul() { return QString::fromUtf8(kTitulAplikace); }
+
+TKDBEditTarn* edit(QWidget* rodic, const char* jmeno, int sirka = 0)
+{
+    auto* e = new TKDBEditTarn(rodic);
+    e->setObjectName(QLatin1String(jmeno));
+    e->KeyLikeTab = keyEnter;
+    if (sirka > 0) e->setMinimumWidth(sirka);
+    return e;
+}
+
+TDBMemoTarn* memo(QWidget* rodic, const char* jmeno, int vyska)
+{
+    auto* m = new TDBMemoTarn(rodic);
+    m->setObjectName(QLatin1String(jmeno));
+    m->setFixedHeight(vyska);
+    m->setMinimumWidth(380);
+    return m;
+}
+
+// A caption over a second, smaller line ("(240 znaků)").
+QLabel* popis(QWidget* rodic, const QString& text, const QString& pod = {})
+{
+    auto* l = new QLabel(pod.isEmpty() ? text : QStringLiteral("%1<br><small>%2</small>").arg(text, pod), rodic);
+    l->setTextFormat(Qt::RichText);
+    return l;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- editor
+
+TFoUzivStitkyEdit::TFoUzivStitkyEdit(QWidget* parent)
+    : TFoBasedMemEdit(parent, QStringLiteral("FoUzivStitkyEdit"), QStringLiteral("STITKY_UZIV"))
+{
+    setWindowTitle(QStringLiteral("Úprava záznamu"));
+    auto* hl = new QVBoxLayout(plocha());
+    hl->setContentsMargins(8, 8, 8, 8);
+    Stranky = new QTabWidget(plocha());
+    Stranky->setObjectName(QStringLiteral("Stranky"));
+    hl->addWidget(Stranky);
+
+    // Page "Zakladní údaje".
+    auto* zakladni = new QWidget(Stranky);
+    zakladni->setObjectName(QStringLiteral("TabZakladni"));
+    auto* f = new QFormLayout(zakladni);
+    f->setHorizontalSpacing(12);
+    f->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
+    struct Radek {
+        const char* jmeno;
+        const char* popis;
+        const char* pole;
+        int sirka;
+    };
+    const Radek nazvy[] = {
+        {"EdNazevVyrobek1", "Název výrobek 1", "NAZEV_VYROBEK_1", 420},
+        {"EdNazevVyrobek2", "Název výrobek 2", "NAZEV_VYROBEK_2", 420},
+        {"EdNazevVyrobek3", "Název výrobek 3", "NAZEV_VYROBEK_3", 420},
+        {"EdOznaceniSarze", "Označení šarže", "OZNACENI_SARZE", 180},
+        {"EdObsahAlkohol", "Obsah alkohol", "OBSAH_ALKOHOL", 180},
+        {"EdObjemBaleni", "Objem balení", "OBJEM_BALENI", 180},
+    };
+    for (const Radek& r : nazvy) {
+        auto* e = edit(zakladni, r.jmeno, r.sirka);
+        svazat(e, QLatin1String(r.pole));
+        f->addRow(QString::fromUtf8(r.popis), e);
+    }
+    for (int i = 1; i <= 3; ++i) {
+        auto* m = memo(zakladni, QStringLiteral("MemoUzivText%1").arg(i).toLatin1().constData(), 46);
+        svazat(m, QStringLiteral("UZIV_TEXT_%1").arg(i));
+        f->addRow(popis(zakladni, QStringLiteral("Uživatelský text %1").arg(i), QStringLiteral("(240 znaků)")), m);
+    }
+    const Radek dalsi[] = {
+        {"EdMistoPuvodu", "Místo původu", "MISTO_PUVODU", 420},
+        {"EdEvidCislo", "Evidenční číslo", "EVID_CIS_JAKOSTI", 180},
+        {"EdRocnik", "Ročník", "ROCNIK", 100},
+        {"EdZnacka", "Značka", "ZNACKA", 100},
+        {"EdEan13", "EAN 13", "EAN13", 180},
+        {"EdEan128", "EAN 128", "EAN128", 420},
+    };
+    for (const Radek& r : dalsi) {
+        auto* e = edit(zakladni, r.jmeno, r.sirka);
+        svazat(e, QLatin1String(r.pole));
+        f->addRow(QString::fromUtf8(r.popis), e);
+    }
+    m_datumPlneni = edit(zakladni, "EdDatumPlneni", 140);
+    svazat(m_datumPlneni, QStringLiteral("DATUM_PLNENI"));
+    auto* dnes = new QPushButton(QStringLiteral("Dnes"), zakladni);
+    dnes->setObjectName(QStringLiteral("BtnDnes"));
+    dnes->setAutoDefault(false);
+    connect(dnes, &QPushButton::clicked, this, &TFoUzivStitkyEdit::Dnes);
+    auto* datum = new QHBoxLayout;
+    datum->addWidget(m_datumPlneni);
+    datum->addWidget(dnes);
+    datum->addStretch(1);
+    f->addRow(QStringLiteral("Datum plnění"), datum);
+    auto* uzivMemo = memo(zakladni, "MemoUzivMemo", 90);
+    svazat(uzivMemo, QStringLiteral("UZIV_MEMO_3000"));
+    f->addRow(popis(zakladni, QStringLiteral("Uživatelské memo "), QStringLiteral("(3 000 znaků)")), uzivMemo);
+    auto* vyber = new TDBCheckboxMy(QStringLiteral("Uživ. výběr"), zakladni);
+    vyber->setObjectName(QStringLiteral("ChbUzivVyber"));
+    vyber->EnterIsTab = true;
+    svazat(vyber, QStringLiteral("UZIV_VYBER"));
+    f->addRow(QString(), vyber);
+    Stranky->addTab(zakladni, QStringLiteral("Zakladní údaje"));
+
+    // Page "Nastavení ".
+    auto* nastaveni = new QWidget(Stranky);
+    nastaveni->setObjectName(QStringLiteral("TabNastaveni"));
+    auto* nv = new QVBoxLayout(nastaveni);
+    auto* g = new QFormLayout;
+    g->setHorizontalSpacing(12);
+    g->setLabelAlignment(Qt::AlignRight);
+    auto* sada = new TDBComboTextTarn(nastaveni);
+    sada->setObjectName(QStringLiteral("CbSadaStitku"));
+    sada->addItems({QStringLiteral("Láhve"), QStringLiteral("Kegy"), QStringLiteral("Beginy"), QStringLiteral("Zatřídění"),
+                    QStringLiteral("Výstavy")});
+    sada->setMinimumWidth(220);
+    svazat(sada, QStringLiteral("SADA_STITEK"));
+    g->addRow(QStringLiteral("Sada štítků"), sada);
+    const Radek nastaveniRadky[] = {
+        {"EdRozmerStitku", "Rozměr štítku", "ROZMER_STITEK", 120},
+        {"EdNazevStitku", "Název štítku", "NAZEV_STITEK", 260},
+        {"EdPocetNaArch", "Počet štítků na arch ", "POCET_STITKU_ARCH", 80},
+        {"EdPocetKopii", "Počet kopií (archu)", "POCET_STITKU_KOPIE", 80},
+        {"EdPoznamka", "Poznámka", "POZNAMKA_STITEK", 420},
+    };
+    for (const Radek& r : nastaveniRadky) {
+        auto* e = edit(nastaveni, r.jmeno, r.sirka);
+        svazat(e, QLatin1String(r.pole));
+        g->addRow(QString::fromUtf8(r.popis), e);
+    }
+    m_typTiskarny = new TJvDBComboBoxTarn(nastaveni);
+    m_typTiskarny->setObjectName(QStringLiteral("CbTypTiskarny"));
+    m_typTiskarny->naplnit({QStringLiteral("1. Štítky jsou na archu "), QStringLiteral("2. Štítky jsou na roli (Zebra, SATO, atd.)")},
+                           {QStringLiteral("1"), QStringLiteral("2")});
+    svazat(m_typTiskarny, QStringLiteral("ID_STYLE"));
+    g->addRow(QStringLiteral("Typ tiskárny"), m_typTiskarny);
+    auto* vzor = new TDBCheckboxMy(QStringLiteral("Vzorový štítek"), nastaveni);
+    vzor->setObjectName(QStringLiteral("ChbVzorovyStitek"));
+    vzor->EnterIsTab = true;
+    svazat(vzor, QStringLiteral("VZOROVY_STITEK"));
+    g->addRow(QString(), vzor);
+    nv->addLayout(g);
+
+    auto* skupina = new QGroupBox(QStringLiteral("Tisková šablona"), nastaveni);
+    skupina->setObjectName(QStringLiteral("GroupSablona"));
+    auto* sg = new QGridLayout(skupina);
+    sg->setHorizontalSpacing(10);
+    m_zdroj = new TJvDBComboBoxTarn(skupina);
+    m_zdroj->setObjectName(QStringLiteral("CbZdrojSablony"));
+    m_zdroj->naplnit({QStringLiteral("Šablona uložená ve složce PC"), QStringLiteral("Šablona uložená v databázi")},
+                     {QStringLiteral("1"), QStringLiteral("2")});
+    svazat(m_zdroj, QStringLiteral("INDEX_REPORT_ZDROJ"));
+    sg->addWidget(new QLabel(QStringLiteral("Vybraný zdroj šablony  "), skupina), 0, 0);
+    sg->addWidget(m_zdroj, 0, 1, 1, 2);
+    m_nazevSestava = edit(skupina, "EdNazevSestava", 260);
+    svazat(m_nazevSestava, QStringLiteral("NAZEV_SESTAVA"));
+    m_vyberSouboru = new QPushButton(QStringLiteral("..."), skupina);
+    m_vyberSouboru->setObjectName(QStringLiteral("BtnVyberSouboru"));
+    m_vyberSouboru->setAutoDefault(false);
+    m_vyberSouboru->setFixedWidth(32);
+    connect(m_vyberSouboru, &QPushButton::clicked, this, &TFoUzivStitkyEdit::VybratSoubor);
+    sg->addWidget(popis(skupina, QStringLiteral("Název tiskové šablony"), QStringLiteral("ve složce na PC")), 1, 0);
+    sg->addWidget(m_nazevSestava, 1, 1);
+    sg->addWidget(m_vyberSouboru, 1, 2);
+    m_sablonaDb = new TJvDBComboBoxTarn(skupina);
+    m_sablonaDb->setObjectName(QStringLiteral("CbSablonaDb"));
+    m_sablonaDb->setMinimumWidth(260);
+    {
+        QStringList nazvy, id;
+        fb::Transakce tr(DM1().db().spojeni(), fb::Transakce::Druh::Cteni);
+        fb::Prikaz q(tr, QStringLiteral("SELECT * FROM USER_REPORTS  ORDER BY NAZEV_REPORT"));
+        q.otevrit();
+        while (q.dalsi()) {
+            nazvy << q.hodnota(QStringLiteral("NAZEV_REPORT")).toString();
+            id << q.hodnota(QStringLiteral("ID")).toString();
+        }
+        q.zavrit();
+        tr.commit();
+        m_sablonaDb->naplnit(nazvy, id);
+    }
+    svazat(m_sablonaDb, QStringLiteral("ID_REPORT"));
+    sg->addWidget(popis(skupina, QStringLiteral("Název tiskové šablony"), QStringLiteral("v databázi ")), 2, 0);
+    sg->addWidget(m_sablonaDb, 2, 1, 1, 2);
+    nv->addWidget(skupina);
+    nv->addStretch(1);
+    Stranky->addTab(nastaveni, QStringLiteral("Nastavení "));
+
+    connect(m_zdroj, &QComboBox::currentIndexChanged, this, &TFoUzivStitkyEdit::NastavitZdrojSablony);
+    connect(m_typTiskarny, &QComboBox::currentIndexChanged, this, &TFoUzivStitkyEdit::NastavitZdrojSablony);
+    volbaSouboru = [this](const QString& slozka) {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Tisková šablona"), slozka,
+                                            QStringLiteral("šablona .fr3 (*.fr3);;vše *.* (*.*)"));
+    };
+    dokoncitVytvoreni();
+}
+
+void TFoUzivStitkyEdit::NastavNovyZaznam()
+{
+    // A new label prints from a file on a sheet until the user says otherwise.
+    BaseMemTaEdit.nastavit(QStringLiteral("INDEX_REPORT_ZDROJ"), 1);
+    BaseMemTaEdit.nastavit(QStringLiteral("ID_STYLE"), 1);
+}
+
+void TFoUzivStitkyEdit::NastavitZdrojSablony()
+{
+    const bool soubor = m_zdroj->GetAktualniHodnota() == QLatin1String("1") ||
+                        (m_zdroj->currentIndex() < 0 && BaseMemTaEdit.jeOtevreno() && !BaseMemTaEdit.jePrazdna() &&
+                         BaseMemTaEdit.cislo(QStringLiteral("INDEX_REPORT_ZDROJ")) == 1);
+    m_nazevSestava->setEnabled(soubor);
+    m_vyberSouboru->setEnabled(soubor);
+    m_sablonaDb->setEnabled(!soubor);
+}
+
+void TFoUzivStitkyEdit::Dnes()
+{
+    const QString dnes = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    BaseMemTaEdit.upravit();
+    BaseMemTaEdit.nastavit(QStringLiteral("DATUM_PLNENI"), dnes);
+    m_datumPlneni->setText(dnes);
+}
+
+void TFoUzivStitkyEdit::VybratSoubor()
+{
+    const QString cesta = volbaSouboru ? volbaSouboru(SlozkaSablonStitku(DM1().slozky().sestavy())) : QString();
+    if (cesta.isEmpty()) return;
+    const QString jmeno = QFileInfo(cesta).fileName();
+    BaseMemTaEdit.upravit();
+    BaseMemTaEdit.nastavit(QStringLiteral("NAZEV_SESTAVA"), jmeno);
+    m_nazevSestava->setText(jmeno);
+}
+
+// ---------------------------------------------------------------- list
+
+TFoUzivStitkyView::TFoUzivStitkyView(QWidget* parent) : TFoBasedView(parent, QStringLiteral("FoUzivStitkyView"))
+{
+    setWindowTitle(QStringLiteral("Oborové štítky (víno)"));
+    // One label prints at a time; the list has no print-all.
+    akce(QStringLiteral("ActPreviewAll"))->setVisible(false);
+    m_tabulka = TabulkaTiskuVina();
+
+    PanelTisku = new TPanelTiskuStitku(QStringLiteral("Počet štítků"), 14, QStringLiteral("Počet kopií"), GroupVrchniBox);
+    CbVystavce = new QComboBox(PanelTisku);
+    CbVystavce->setObjectName(QStringLiteral("CbVystavce"));
+    CbVystavce->setMinimumWidth(220);
+    ChbSkrytVzorove = new QCheckBox(QStringLiteral("Skrýt vzorové štítky "), PanelTisku);
+    ChbSkrytVzorove->setObjectName(QStringLiteral("ChbSkrytVzorove"));
+    PanelTisku->doplnky()->addWidget(new QLabel(QStringLiteral("Výstavce"), PanelTisku), 0, 0);
+    PanelTisku->doplnky()->addWidget(CbVystavce, 0, 1);
+    PanelTisku->doplnky()->addWidget(ChbSkrytVzorove, 1, 1);
+    auto* vl = new QVBoxLayout(GroupVrchniBox);
+    vl->setContentsMargins(4, 0, 4, 0);
+    vl->addWidget(PanelTisku);
+    GroupVrchniBox->setVisible(true);
+
+    connect(PanelTisku->BtnNahled, &QPushButton::clicked, this, [this] { Nahled(); });
+    connect(PanelTisku->BtnPrimyTisk, &QPushButton::clicked, this, [this] { PrimyTisk(); });
+    connect(ChbSkrytVzorove, &QCheckBox::toggled, this, &TFoUzivStitkyView::skrytVzorove);
+
+    inicializovat();
+    naplnitVystavce();
+    connect(CbVystavce, &QComboBox::currentIndexChanged, this, [this](int i) { zvolitVystavce(i, true); });
+    connect(ViewDataGridMain->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TFoUzivStitkyView::poZmeneZaznamu);
+    connect(BaseDataSet, &QAbstractItemModel::modelReset, this, &TFoUzivStitkyView::poZmeneZaznamu);
+    poZmeneZaznamu();
+}
+
+void TFoUzivStitkyView::NastavitSqlSeznamu()
+{
+    NastavitZakladniSql(QStringLiteral("VIEW_STITKY_UZIV"), QStringLiteral("STITKY_UZIV"), QStringLiteral("ORDER BY ID"));
+}
+
+void TFoUzivStitkyView::VytvoritEditor()
+{
+    if (!EditMemForm) EditMemForm = new TFoUzivStitkyEdit(this);
+    EditMemForm->FormModulCodeNameEdit = FormModulCodeNameView;
+}
+
+void TFoUzivStitkyView::poZmeneZaznamu()
+{
+    const int r = aktualniRadek();
+    if (r < 0) return;
+    const QVariant id = aktualniHodnota(QStringLiteral("ID"));
+    if (id == m_posledniId) return;   // the same label after a refresh keeps what the user set
+    m_posledniId = id;
+    const int naArch = aktualniHodnota(QStringLiteral("POCET_STITKU_ARCH")).toInt();
+    if (naArch > 0) PanelTisku->SpinPocetStitku->setValue(naArch);
+    const int kopie = aktualniHodnota(QStringLiteral("POCET_STITKU_KOPIE")).toInt();
+    if (kopie > 0) PanelTisku->SpinPocetKopii->setValue(kopie);
+}
+
+void TFoUzivStitkyView::naplnitVystavce()
+{
+    const QSignalBlocker b(CbVystavce);
+    CbVystavce->clear();
+    CbVystavce->addItem(QStringLiteral("Nedefinováno"), 0);
+    fb::Transakce tr(DM1().db().spojeni(), fb::Transakce::Druh::Cteni);
+    fb::Prikaz q(tr, QStringLiteral("SELECT ID, NAZEV_JMENO FROM C_VYSTAVCE ORDER BY NAZEV_JMENO"));
+    q.otevrit();
+    // The trade name shown, the ID kept.
+    while (q.dalsi()) CbVystavce->addItem(q.hodnota(1).toString(), q.hodnota(0).toInt());
+    q.zavrit();
+    tr.commit();
+    const int posledni = NastaveniStitku().LastIdVystavce;
+    const int index = CbVystavce->findData(posledni);
+    CbVystavce->setCurrentIndex(index >= 0 ? index : 0);
+    zvolitVystavce(CbVystavce->currentIndex(), false);
+}
+
+void TFoUzivStitkyView::zvolitVystavce(int index, bool zUzivatele)
+{
+    if (index < 0) return;
+    const int id = CbVystavce->itemData(index).toInt();
+    const bool nalezen = DM1().db().NacistVystavce(id, m_vystavce);
+    if (!zUzivatele) return;
+    NastaveniStitku().nastavVystavce(id);
+    setWindowTitle(nalezen && !m_vystavce.VystavceObchodniJmeno.isEmpty() ? m_vystavce.VystavceObchodniJmeno
+                                                                           : QStringLiteral("N/A"));
+}
+
+void TFoUzivStitkyView::skrytVzorove(bool skryt)
+{
+    BaseSqlSet.AddingSQLWhere = skryt ? QString::fromLatin1(kPodminkaBezVzorovych) : QString();
+    GetNewSelectBase(BaseDataSet, BaseSqlSet, 0);
+}
+
+bool TFoUzivStitkyView::Nahled() { return tisk(false); }
+bool TFoUzivStitkyView::PrimyTisk() { return tisk(true); }
+
+bool TFoUzivStitkyView::tisk(bool primy)
+{
+    if (!PravoTisk()) return false;
+    const int r = aktualniRadek();
+    if (r < 0) {
+        dialogy().informace(QStringLiteral("Není žádný záznam k tisku"), titul());
+        return false;
+    }
+    sestavy::SpoustecSestavy* spoustec = SpoustecStitku();
+    if (!spoustec) return false;
+    KontextTisku k = KontextProgramu(*spoustec);
+    NastaveniTisku n;
+    n.pocetStitku = PanelTisku->SpinPocetStitku->value();
+    n.pocetKopii = PanelTisku->SpinPocetKopii->value();
+    n.navrh = PanelTisku->ChbModUprav->isChecked();
+    k.navrh = n.navrh;
+    const auto stitek = [this, r](const QString& pole) {
+        return BaseDataSet->indexPole(pole) >= 0 ? BaseDataSet->hodnota(r, pole) : QVariant();
+    };
+    m_sestava.reset();
+    {
+        ZamrzleZobrazeni z{ViewDataGridMain};
+        m_sestava = SestavaStitkuVina(stitek, n, m_vystavce, k, DM1().db(), m_tabulka, m_udaje);
+    }
+    if (!m_sestava) return false;
+    const SablonaStitku sablona = SablonaZeZaznamu(stitek);
+    if (primy) {
+        const QString tiskarna = PanelTisku->zvolenaTiskarna();
+        spoustec->tisk(*m_sestava, tiskarna);
+        ZapsatPocitadlaTisku(DM1().db(), stitek(QStringLiteral("ID")).toLongLong(), n.pocetStitku * n.pocetKopii);
+        obnovitPoEditaci();
+        return true;
+    }
+    if (n.navrh) {
+        const int uzivatel = DM1().uzivatel.ID_Uzivatel;
+        rUserReportUdaje udaje = m_udaje;
+        spoustec->navrh(*m_sestava, [sablona, udaje, uzivatel](sestavy::Sestava& s) {
+            return UlozitSablonuStitku(s, sablona, udaje, DM1().db(), uzivatel);
+        });
+        return true;
+    }
+    spoustec->nahled(*m_sestava);
+    return true;
+}
+
+bool TFoUzivStitkyView::UlozitSablonuJako()
+{
+    if (!m_sestava || aktualniRadek() < 0) return false;
+    const int r = aktualniRadek();
+    const auto stitek = [this, r](const QString& pole) {
+        return BaseDataSet->indexPole(pole) >= 0 ? BaseDataSet->hodnota(r, pole) : QVariant();
+    };
+    auto volba = volbaSouboru ? volbaSouboru
+                              : VolbaSouboruUlozeni([this](const QString& slozka, const QString& navrh, const QString& filtry) {
+                                    return QFileDialog::getSaveFileName(this, QStringLiteral("Uložit šablonu jako"),
+                                                                        slozka + navrh, filtry);
+                                });
+    return UlozitSablonuStitkuJako(*m_sestava, SablonaZeZaznamu(stitek), m_udaje, DM1().slozky().sestavy(), volba);
+}
+
+QWidget* VytvoritUzivStitkyView(QWidget* rodic, const QString& modul)
+{
+    auto* okno = new TFoUzivStitkyView(rodic);
+    okno->FormModulCodeNameView = modul;
+    return okno;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// Wine labels: the list "Oborové štítky (víno)" with its print panel and the
+// label editor.
+
+#include "data/Databaze.h"
+#include "data/MemTable.h"
+#include "framework/ui/BasedMemEdit.h"
+#include "framework/ui/BasedViewer.h"
+#include "reports/UzivatelskeSestavy.h"
+#include "reports/engine/Sestava.h"
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QTabWidget;
+class TJvDBComboBoxTarn;
+class TKDBEditTarn;
+class TPanelTiskuStitku;
+
+class TFoUzivStitkyEdit : public TFoBasedMemEdit {
+    Q_OBJECT
+public:
+    explicit TFoUzivStitkyEdit(QWidget* parent = nullptr);
+
+    QTabWidget* Stranky = nullptr;
+    // "Dnes": today's date in the system's short format into the bottling date.
+    void Dnes();
+    // "...": a template file of the USERS folder.
+    void VybratSoubor();
+    // The file-open dialog of "..."; tests replace it.
+    std::function<QString(const QString& slozka)> volbaSouboru;
+    // Enables the file or the database template controls by the source.
+    void NastavitZdrojSablony();
+
+protected:
+    bool KontrolaZaznamu() override { return true; }
+    void PoZobrazeni() override { NastavitZdrojSablony(); }
+    void NastavNovyZaznam() override;
+
+private:
+    TKDBEditTarn* m_datumPlneni = nullptr;
+    TKDBEditTarn* m_nazevSestava = nullptr;
+    QPushButton* m_vyberSouboru = nullptr;
+    TJvDBComboBoxTarn* m_zdroj = nullptr;
+    TJvDBComboBoxTarn* m_typTiskarny = nullptr;
+    TJvDBComboBoxTarn* m_sablonaDb = nullptr;
+};
+
+class TFoUzivStitkyView : public TFoBasedView {
+    Q_OBJECT
+public:
+    explicit TFoUzivStitkyView(QWidget* parent = nullptr);
+
+    TPanelTiskuStitku* PanelTisku = nullptr;
+    QComboBox* CbVystavce = nullptr;
+    QCheckBox* ChbSkrytVzorove = nullptr;
+
+    // The last print's work table (one row per label).
+    const MemTable& tabulkaTisku() const { return m_tabulka; }
+    const rVystavceInfo& vystavce() const { return m_vystavce; }
+
+    // Preview (the designer in design mode) and the direct print of the
+    // focused label; false when nothing was run.
+    bool Nahled();
+    bool PrimyTisk();
+    void NahledTisku() override { Nahled(); }
+
+    // "Uložit jako" of the designer for the label printed last; the file
+    // dialog is asked through volbaSouboru.
+    bool UlozitSablonuJako();
+    std::function<QString(const QString& slozka, const QString& navrh, const QString& filtry)> volbaSouboru;
+
+protected:
+    void NastavitSqlSeznamu() override;
+    void VytvoritEditor() override;
+
+private:
+    bool tisk(bool primy);
+    void poZmeneZaznamu();
+    void naplnitVystavce();
+    void zvolitVystavce(int index, bool zUzivatele);
+    void skrytVzorove(bool skryt);
+
+    MemTable m_tabulka;
+    rVystavceInfo m_vystavce;
+    std::unique_ptr<sestavy::Sestava> m_sestava;   // the report of the last print
+    rUserReportUdaje m_udaje;
+    QVariant m_posledniId;
+};
+
+// The main window's maker for "Oborové štítky (víno)".
+QWidget* VytvoritUzivStitkyView(QWidget* rodic, const QString& modul);
