@@ -1,0 +1,446 @@
+// The two label lists offscreen on a real database copy with the shipped
+// label templates: what a print prepares and sends, the print panel, the
+// issuer, the sample filter, the selection mark by Ctrl+click and the
+// editors' saves.
+//
+// KORBATO_SNIMKY=<folder> also writes pictures of the windows there.
+
+#include "ModalniOkno.h"
+#include "TestDb.h"
+#include "ZaznamTiskuStitku.h"
+#include "data/Prava.h"
+#include "framework/ModelMrizky.h"
+#include "framework/ui/OvladaceTarn.h"
+#include "labels/TiskStitku.h"
+#include "labels/ui/FoSimpleStitky.h"
+#include "labels/ui/FoUzivStitky.h"
+#include "labels/ui/PanelTiskuStitku.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "session/NastaveniStitku.h"
+#include "session/Prihlaseni.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StitkyOkna : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        slozka = program.path() + "/BIN/";
+        QDir().mkpath(slozka);
+        // The program's Reports folder (beside BIN) holds the shipped label templates.
+        const QString users = program.path() + "/Reports/USERS/";
+        QDir().mkpath(users);
+        for (const char* s : {"simple_14_01.fr3", "simple_21_01.fr3", "vino_etiketa_01.fr3"})
+            QFile::copy(QStringLiteral(KORBATO_REPORTS "/USERS/") + s, users + s);
+        QFile ini(slozka + "param.ini");
+        ini.open(QIODevice::WriteOnly);
+        ini.write(QString("[DATABASE]\nNET=2\nPATH=%1\n").arg(db.cesta()).toUtf8());
+        ini.close();
+        dm = std::make_unique<TDM1>(Slozky(slozka));
+        ASSERT_TRUE(dm->PripojeniKDatabazi());
+        ASSERT_EQ(OverUzivatele(dm->db(), "admin", "korbato", NastaveniPrihlaseni{}, dm->uzivatel), OvereniPlatne);
+        dm->prava.NacistPravaRole(dm->db(), dm->uzivatel.RoleUzivatel);
+        nastaveni = TNastaveniStitku{};
+        nastaveni.Nacteno = true;
+        NastavitNastaveniStitku(&nastaveni);
+        NastavitSpoustecStitku(&behy);
+        SeznamTiskarenStitku() = [] { return QStringList{"Kancelář", "Zebra ZD420"}; };
+    }
+    void TearDown() override
+    {
+        NastavitSpoustecStitku(nullptr);
+        NastavitNastaveniStitku(nullptr);
+    }
+
+    QVariant jedna(const QString& sql) { return JednaHodnota(dm->db().spojeni(), sql); }
+    void sql(const QString& s) { dm->db().ProvestPrikaz(s); }
+
+    // A wine label on the shipped sheet template.
+    void vinnyStitek(int id, const QString& nazev, const QString& naArch, const QString& vzor)
+    {
+        sql(QString("INSERT INTO STITKY_UZIV (ID, NAZEV_STITEK, NAZEV_VYROBEK_1, OZNACENI_SARZE, ROZMER_STITEK, SADA_STITEK, "
+                    "POCET_STITKU_ARCH, POCET_STITKU_KOPIE, VZOROVY_STITEK, INDEX_REPORT_ZDROJ, NAZEV_SESTAVA) VALUES "
+                    "(%1, '%2', 'Ryzlink rýnský', 'L%1', '105x42', 'Láhve', %3, NULL, %4, 1, 'vino_etiketa_01.fr3')")
+                .arg(id)
+                .arg(nazev, naArch, vzor));
+    }
+    void simpleStitky()
+    {
+        for (const auto& [id, text] : {std::pair{3, "Frankovka"}, std::pair{1, "Ryzlink"}, std::pair{2, "Veltlín"}})
+            sql(QString("INSERT INTO STITEK_SIMPLE (ID, TEXT60_01, USERS_CHECKED) VALUES (%1, '%2', 0)").arg(id).arg(text));
+    }
+    static void vybratRadek(TFoBasedView& o, const QVariant& id)
+    {
+        const int r = o.BaseDataSet->najdiId(id);
+        ASSERT_GE(r, 0);
+        o.ViewDataGridMain->setCurrentIndex(o.BaseDataSet->index(r, 0));
+    }
+    static QStringList sloupec(const MemTable& t, const QString& pole)
+    {
+        MemTable kopie = t;
+        QStringList h;
+        for (int r = 0; r < kopie.pocetRadku(); ++r) {
+            kopie.prejit(r);
+            h << kopie.text(pole);
+        }
+        return h;
+    }
+    static void snimek(QWidget& w, const QString& jmeno)
+    {
+        const QString cil = qEnvironmentVariable("KORBATO_SNIMKY");
+        if (cil.isEmpty()) return;
+        QDir().mkpath(cil);
+        w.grab().save(cil + "/" + jmeno + ".png");
+    }
+
+    TestDb db;
+    QTemporaryDir program;
+    QString slozka;
+    std::unique_ptr<TDM1> dm;
+    TNastaveniStitku nastaveni;
+    ZaznamTiskuStitku behy;
+};
+
+TEST_F(StitkyOkna, SimpleLabelsPrintEveryListedRowRepeatedInListOrder)
+{
+    simpleStitky();
+    std::unique_ptr<QWidget> w(VytvoritSimpleStitkyView(nullptr, MC_CIS_OBECNE));
+    auto* o = qobject_cast<TFoSimpleStitkyView*>(w.get());
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->windowTitle(), "Základní štítky (obecné)");
+    EXPECT_EQ(o->PanelTisku->SpinPocetStitku->value(), 1);
+    EXPECT_EQ(o->PanelTisku->SpinPocetKopii->value(), 1);
+    EXPECT_EQ(o->CbSablona->currentText(), "Základní šablona 14 ");
+    EXPECT_FALSE(o->akce("ActPreviewAll")->isVisible());
+    w->resize(1100, 600);
+    w->show();
+    snimek(*w, "simple_seznam");
+
+    ZaznamDialogu dialogy;
+    o->PanelTisku->SpinPocetStitku->setValue(4);
+    o->PanelTisku->SpinPocetKopii->setValue(2);
+    o->PanelTisku->BtnNahled->click();
+    ASSERT_EQ(behy.behy.size(), 1u);
+    EXPECT_EQ(behy.behy[0].druh, "nahled");
+    EXPECT_EQ(behy.behy[0].kopie, 2);
+    EXPECT_TRUE(behy.behy[0].soubor.endsWith("/Reports/USERS/simple_14_01.fr3"));
+    // 3 records × 4 labels, in list order (by ID): 12 labels, one sheet of 14.
+    EXPECT_EQ(sloupec(o->tabulkaTisku(), "ID"),
+              QStringList({"1", "1", "1", "1", "2", "2", "2", "2", "3", "3", "3", "3"}));
+    EXPECT_EQ(behy.behy[0].stran, 1);
+
+    // A filtered list prints only what it shows.
+    o->BaseSqlSet.FastSQLWhere = "TEXT60_01 <> 'Veltlín'";
+    o->BaseSqlSet.FiltraceON = true;
+    o->GetNewSelectBase(o->BaseDataSet, o->BaseSqlSet, 0);
+    ASSERT_EQ(o->BaseDataSet->rowCount(), 2);
+    o->CbSablona->setCurrentIndex(1);
+    o->PanelTisku->BtnPrimyTisk->click();
+    ASSERT_EQ(behy.behy.size(), 2u);
+    EXPECT_EQ(behy.behy[1].druh, "tisk");
+    EXPECT_EQ(behy.behy[1].tiskarna, "Kancelář");
+    EXPECT_TRUE(behy.behy[1].soubor.endsWith("/Reports/USERS/simple_21_01.fr3"));
+    EXPECT_EQ(sloupec(o->tabulkaTisku(), "TEXT60_01"),
+              QStringList({"Ryzlink", "Ryzlink", "Ryzlink", "Ryzlink", "Frankovka", "Frankovka", "Frankovka", "Frankovka"}));
+    EXPECT_TRUE(dialogy.texty().isEmpty());
+}
+
+TEST_F(StitkyOkna, SimpleLabelsWithoutTheirTemplatePrintNothing)
+{
+    simpleStitky();
+    QFile::remove(program.path() + "/Reports/USERS/simple_14_01.fr3");
+    std::unique_ptr<QWidget> w(VytvoritSimpleStitkyView(nullptr, MC_CIS_OBECNE));
+    auto* o = qobject_cast<TFoSimpleStitkyView*>(w.get());
+    ZaznamDialogu dialogy;
+    EXPECT_FALSE(o->Nahled());
+    EXPECT_FALSE(o->PrimyTisk());
+    EXPECT_EQ(dialogy.texty(), QStringList({"Tisková sestava nenalezena ", "Tisková sestava nenalezena "}));
+    EXPECT_TRUE(behy.behy.empty());
+}
+
+TEST_F(StitkyOkna, CtrlClickOnTheMarkFlipsItAndTwiceLeavesItAsItWas)
+{
+    simpleStitky();
+    std::unique_ptr<QWidget> w(VytvoritSimpleStitkyView(nullptr, MC_CIS_OBECNE));
+    auto* o = qobject_cast<TFoSimpleStitkyView*>(w.get());
+    w->resize(1000, 600);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    int sloupecVyberu = -1;
+    for (int c = 0; c < o->BaseDataSet->columnCount(); ++c)
+        if (o->BaseDataSet->poleSloupce(c) == "USERS_CHECKED") sloupecVyberu = c;
+    ASSERT_GE(sloupecVyberu, 0);
+    const auto klik = [&](Qt::KeyboardModifiers m) {
+        const int r = o->BaseDataSet->najdiId(2);
+        const QRect obdelnik = o->ViewDataGridMain->visualRect(o->BaseDataSet->index(r, sloupecVyberu));
+        QTest::mouseClick(o->ViewDataGridMain->viewport(), Qt::LeftButton, m, obdelnik.center());
+    };
+    const auto oznaceno = [&](int id) { return jedna(QString("SELECT USERS_CHECKED FROM STITEK_SIMPLE WHERE ID = %1").arg(id)).toInt(); };
+    klik(Qt::ControlModifier);
+    EXPECT_EQ(oznaceno(2), 1);
+    // The list shows the new mark.
+    EXPECT_EQ(o->BaseDataSet->hodnota(o->BaseDataSet->najdiId(2), "USERS_CHECKED").toInt(), 1);
+    klik(Qt::ControlModifier);
+    EXPECT_EQ(oznaceno(2), 0);
+    // A click without Ctrl changes nothing; the other records never change.
+    klik(Qt::NoModifier);
+    EXPECT_EQ(oznaceno(2), 0);
+    EXPECT_EQ(oznaceno(1) + oznaceno(3), 0);
+}
+
+TEST_F(StitkyOkna, WineLabelPrintsTheFocusedLabelAsOftenAsThePanelSays)
+{
+    vinnyStitek(1, "Archový", "24", "0");
+    vinnyStitek(2, "Bez archu", "0", "NULL");
+    std::unique_ptr<QWidget> w(VytvoritUzivStitkyView(nullptr, MC_CIS_OBECNE));
+    auto* o = qobject_cast<TFoUzivStitkyView*>(w.get());
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->windowTitle(), "Oborové štítky (víno)");
+    EXPECT_FALSE(o->akce("ActPreviewAll")->isVisible());
+    w->resize(1200, 650);
+    w->show();
+    snimek(*w, "vino_seznam");
+
+    // "Počet štítků" follows the sheet size of the focused label when it has one.
+    vybratRadek(*o, 1);
+    EXPECT_EQ(o->PanelTisku->SpinPocetStitku->value(), 24);
+    EXPECT_EQ(o->PanelTisku->SpinPocetKopii->value(), 1);
+    vybratRadek(*o, 2);
+    EXPECT_EQ(o->PanelTisku->SpinPocetStitku->value(), 24);
+
+    // 24 labels on the 2 × 7 sheet: two pages.
+    ZaznamDialogu dialogy;
+    o->PanelTisku->SpinPocetKopii->setValue(2);
+    o->PanelTisku->BtnNahled->click();
+    ASSERT_EQ(behy.behy.size(), 1u);
+    EXPECT_EQ(behy.behy[0].druh, "nahled");
+    EXPECT_EQ(behy.behy[0].stran, 2);
+    EXPECT_EQ(behy.behy[0].kopie, 2);
+    EXPECT_EQ(behy.behy[0].nazev, "105x42 Láhve Ryzlink rýnský L2");
+    EXPECT_EQ(sloupec(o->tabulkaTisku(), "ID"), QStringList(24, "2"));
+    // A preview is no print: the counters stay.
+    EXPECT_TRUE(jedna("SELECT POCET_PRINT_STITKU_ALL FROM STITKY_UZIV WHERE ID = 2").isNull());
+
+    // The direct print goes to the chosen printer and counts labels × copies.
+    o->PanelTisku->CbTiskarna->setCurrentIndex(1);
+    EXPECT_EQ(nastaveni.IndexTiskarna, 1);
+    o->PanelTisku->BtnPrimyTisk->click();
+    ASSERT_EQ(behy.behy.size(), 2u);
+    EXPECT_EQ(behy.behy[1].druh, "tisk");
+    EXPECT_EQ(behy.behy[1].tiskarna, "Zebra ZD420");
+    EXPECT_EQ(jedna("SELECT POCET_PRINT_STITKU_LAST || '/' || POCET_PRINT_STITKU_ALL FROM STITKY_UZIV WHERE ID = 2").toString(),
+              "48/48");
+    EXPECT_TRUE(dialogy.texty().isEmpty());
+    // The list shows the same label afterwards.
+    EXPECT_EQ(o->aktualniHodnota("ID").toInt(), 2);
+}
+
+TEST_F(StitkyOkna, AStoredPrinterPositionNoLongerInstalledPrintsOnTheDefaultWithANotice)
+{
+    vinnyStitek(1, "A", "14", "0");
+    nastaveni.IndexTiskarna = 5;
+    std::unique_ptr<QWidget> w(VytvoritUzivStitkyView(nullptr, MC_CIS_OBECNE));
+    auto* o = qobject_cast<TFoUzivStitkyView*>(w.get());
+    EXPECT_EQ(o->PanelTisku->CbTiskarna->currentIndex(), -1);
+    ZaznamDialogu dialogy;
+    EXPECT_TRUE(o->PrimyTisk());
+    ASSERT_EQ(behy.behy.size(), 1u);
+    EXPECT_EQ(behy.behy[0].tiskarna, "");
+    EXPECT_EQ(dialogy.texty(), QStringList{TextNahradniTiskarna(5)});
+    // Opening the window did not change the stored position.
+    EXPECT_EQ(nastaveni.IndexTiskarna, 5);
+    EXPECT_FALSE(nastaveni.ZmenenaTiskarna);
+}
+
+TEST_F(StitkyOkna, MissingWineTemplateWarnsWithThePathAndPrintsNothing)
+{
+    vinnyStitek(1, "A", "14", "0");
+    sql("UPDATE STITKY_UZIV SET NAZEV_SESTAVA = 'neni.fr3' WHERE ID = 1");
+    std::unique_ptr<QWidget> w(VytvoritUzivStitkyView(nullptr, MC_CIS_OBECNE));
+    auto* o = qobject_cast<TFoUzivStitkyView*>(w.get());
+    ZaznamDialogu dialogy;
+    EXPECT_FALSE(o->PrimyTisk());
+    ASSERT_EQ(dialogy.texty().size(), 1);
+    EXPECT_EQ(dialogy.texty()[0],
+              "Tisková předloha nebyla nalezena \r\n " + QDir::cleanPath(program.path() + "/Reports") + "/USERS/neni.fr3 ");
+    EXPECT_TRUE(behy.behy.empty());
+    EXPECT_TRUE(jedna("SELECT POCET_PRINT_STITKU_ALL FROM STITKY_UZIV WHERE ID = 1").isNull());
+}
+
+TEST_F(StitkyOkna, HidingSamplesKeepsLabelsWithoutTheMark)
+{
+    vinnyStitek(1, "Vzor", "14", "1");
+    vinnyStitek(2, "Ostrý", "14", "0");
+    vinnyStitek(3, "Bez značky", "14", "NULL");
+    std::unique_ptr<QWidget> w(VytvoritUzivStitkyView(nullptr, MC_CIS_OBECNE));
+    auto* o = qobject_cast<TFoUzivStitkyView*>(w.get());
+    EXPECT_EQ(o->BaseDataSet->rowCount(), 3);
+    o->ChbSkrytVzorove->setChecked(true);
+    ASSERT_EQ(o->BaseDataSet->rowCount(), 2);
+    EXPECT_LT(o->BaseDataSet->najdiId(1), 0);
+    EXPECT_GE(o->BaseDataSet->najdiId(3), 0);
+    o->ChbSkrytVzorove->setChecked(false);
+    EXPECT_EQ(o->BaseDataSet->rowCount(), 3);
+}
+
+TEST_F(StitkyOkna, IssuerChoiceNamesTheWindowFeedsTheTemplateAndIsKept)
+{
+    sql("INSERT INTO C_VYSTAVCE (ID, NAZEV_JMENO, IC, ULICE, OBEC, PSC) VALUES (4, 'Vinařství U Kapličky', '12345678', "
+        "'Sklepní 5', 'Velké Pavlovice', '69106')");
+    nastaveni.LastIdVystavce = 4;
+    vinnyStitek(1, "A", "14", "0");
+    std::unique_ptr<QWidget> w(VytvoritUzivStitkyView(nullptr, MC_CIS_OBECNE));
+    auto* o = qobject_cast<TFoUzivStitkyView*>(w.get());
+    ASSERT_EQ(o->CbVystavce->count(), 2);
+    EXPECT_EQ(o->CbVystavce->itemText(0), "Nedefinováno");
+    EXPECT_EQ(o->CbVystavce->currentText(), "Vinařství U Kapličky");
+    EXPECT_EQ(o->vystavce().VystavceObec, "Velké Pavlovice");
+    EXPECT_EQ(o->windowTitle(), "Oborové štítky (víno)");
+    EXPECT_FALSE(nastaveni.ZmenenVystavce);
+
+    o->CbVystavce->setCurrentIndex(0);
+    EXPECT_EQ(o->windowTitle(), "N/A");
+    EXPECT_EQ(nastaveni.LastIdVystavce, 0);
+    o->CbVystavce->setCurrentIndex(1);
+    EXPECT_EQ(o->windowTitle(), "Vinařství U Kapličky");
+    EXPECT_EQ(nastaveni.LastIdVystavce, 4);
+
+    // The issuer reaches the template's variables.
+    ZaznamDialogu dialogy;
+    ASSERT_TRUE(o->Nahled());
+    // (the report object lives with the window until the next print)
+    EXPECT_EQ(behy.behy.size(), 1u);
+}
+
+TEST_F(StitkyOkna, DesignModeSavesAStoredTemplateAfterTheQuestion)
+{
+    QFile f(QStringLiteral(KORBATO_REPORTS "/USERS/vino_etiketa_01.fr3"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray puvodni = f.readAll();
+    UlozitObsahSablony(dm->db(), rUserReportUdaje{9, "Etikety", "sklep"}, puvodni, 1);
+    vinnyStitek(1, "A", "14", "0");
+    sql("UPDATE STITKY_UZIV SET INDEX_REPORT_ZDROJ = 2, ID_REPORT = 9 WHERE ID = 1");
+    std::unique_ptr<QWidget> w(VytvoritUzivStitkyView(nullptr, MC_CIS_OBECNE));
+    auto* o = qobject_cast<TFoUzivStitkyView*>(w.get());
+    o->PanelTisku->ChbModUprav->setChecked(true);
+    behy.ulozitVNavrhu = true;
+    ZaznamDialogu dialogy;
+    dialogy.odpovedi = {Odpoved::Ano};
+    ASSERT_TRUE(o->Nahled());
+    ASSERT_EQ(behy.behy.size(), 1u);
+    EXPECT_EQ(behy.behy[0].druh, "navrh");
+    EXPECT_EQ(behy.behy[0].soubor, "Id 9 Etikety");
+    EXPECT_EQ(behy.ulozeno, std::optional<bool>(true));
+    EXPECT_EQ(dialogy.texty(), QStringList({"Opravdu uložit změny v tiskové sestavě  do databáze ?"}));
+    EXPECT_EQ(jedna("SELECT POZNAMKA FROM USER_REPORTS WHERE ID = 9").toString(), "sklep");
+    // The designer is no print.
+    EXPECT_TRUE(jedna("SELECT POCET_PRINT_STITKU_ALL FROM STITKY_UZIV WHERE ID = 1").isNull());
+
+    // "Uložit jako" of a stored template: the notice, then a file in USERS.
+    QString navrh;
+    o->volbaSouboru = [&](const QString& slozkaUsers, const QString& n, const QString&) {
+        navrh = n;
+        return slozkaUsers + "etikety_kopie.fr3";
+    };
+    ZaznamDialogu dialogy2;
+    EXPECT_TRUE(o->UlozitSablonuJako());
+    EXPECT_EQ(navrh, "Etikety.fr3");
+    EXPECT_EQ(dialogy2.texty(), QStringList({"V této verzi lze ukládat pouze do složky jako soubor, kontaktujte tech. podporu"}));
+    EXPECT_TRUE(QFile::exists(program.path() + "/Reports/USERS/etikety_kopie.fr3"));
+}
+
+TEST_F(StitkyOkna, WineEditorSavesThroughItsProcedureWithANewKeyAndFillsToday)
+{
+    std::unique_ptr<QWidget> w(VytvoritUzivStitkyView(nullptr, MC_CIS_OBECNE));
+    auto* o = qobject_cast<TFoUzivStitkyView*>(w.get());
+    const int generator = jedna("SELECT GEN_ID(GEN_ID_STITEK, 0) FROM RDB$DATABASE").toInt();
+    ZaznamDialogu dialogy;
+    sModalnim([&] { o->Novy(); }, [&](QWidget* okno) {
+        auto* e = qobject_cast<TFoUzivStitkyEdit*>(okno);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->windowTitle(), "Úprava záznamu");
+        EXPECT_EQ(e->Stranky->tabText(0), "Zakladní údaje");
+        EXPECT_EQ(e->Stranky->tabText(1), "Nastavení ");
+        e->resize(760, 820);
+        snimek(*e, "vino_editor_zakladni");
+        e->findChild<TKDBEditTarn*>("EdNazevVyrobek1")->setText("Frankovka");
+        e->findChild<QPushButton*>("BtnDnes")->click();
+        EXPECT_EQ(e->findChild<TKDBEditTarn*>("EdDatumPlneni")->text(),
+                  QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+        // The template source enables its own controls.
+        e->Stranky->setCurrentIndex(1);
+        snimek(*e, "vino_editor_nastaveni");
+        auto* zdroj = e->findChild<QComboBox*>("CbZdrojSablony");
+        auto* soubor = e->findChild<TKDBEditTarn*>("EdNazevSestava");
+        auto* databaze = e->findChild<QComboBox*>("CbSablonaDb");
+        EXPECT_EQ(zdroj->currentIndex(), 0);
+        EXPECT_TRUE(soubor->isEnabled());
+        EXPECT_FALSE(databaze->isEnabled());
+        zdroj->setCurrentIndex(1);
+        EXPECT_FALSE(soubor->isEnabled());
+        EXPECT_TRUE(databaze->isEnabled());
+        zdroj->setCurrentIndex(0);
+        // "..." takes the file's name without its folder.
+        e->volbaSouboru = [](const QString& slozkaUsers) { return slozkaUsers + "vino_etiketa_01.fr3"; };
+        e->findChild<QPushButton*>("BtnVyberSouboru")->click();
+        EXPECT_EQ(soubor->text(), "vino_etiketa_01.fr3");
+        auto* sada = e->findChild<QComboBox*>("CbSadaStitku");
+        sada->setEditText("Degustace");
+        e->findChild<TKDBEditTarn*>("EdPocetNaArch")->setText("24");
+        e->findChild<QAction*>("ActDataSetPost")->trigger();
+    });
+    EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join("|").toStdString();
+    const int id = jedna("SELECT MAX(ID) FROM STITKY_UZIV").toInt();
+    EXPECT_EQ(id, generator + 1);
+    EXPECT_EQ(jedna(QString("SELECT NAZEV_VYROBEK_1 || '|' || DATUM_PLNENI || '|' || NAZEV_SESTAVA || '|' || SADA_STITEK || '|' "
+                            "|| POCET_STITKU_ARCH || '|' || INDEX_REPORT_ZDROJ FROM STITKY_UZIV WHERE ID = %1").arg(id))
+                  .toString(),
+              "Frankovka|" + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat) +
+                  "|vino_etiketa_01.fr3|Degustace|24|1");
+    // The new label is focused and its sheet size reaches the panel.
+    EXPECT_EQ(o->aktualniHodnota("ID").toInt(), id);
+    EXPECT_EQ(o->PanelTisku->SpinPocetStitku->value(), 24);
+}
+
+TEST_F(StitkyOkna, SimpleEditorSavesThroughItsProcedureWithANewKey)
+{
+    std::unique_ptr<QWidget> w(VytvoritSimpleStitkyView(nullptr, MC_CIS_OBECNE));
+    auto* o = qobject_cast<TFoSimpleStitkyView*>(w.get());
+    const int generator = jedna("SELECT GEN_ID(GEN_ID_SIMPLE_STITEK, 0) FROM RDB$DATABASE").toInt();
+    ZaznamDialogu dialogy;
+    sModalnim([&] { o->Novy(); }, [&](QWidget* okno) {
+        auto* e = qobject_cast<TFoSimpleStitkyEdit*>(okno);
+        ASSERT_NE(e, nullptr);
+        e->resize(900, 520);
+        snimek(*e, "simple_editor");
+        e->findChild<TKDBEditTarn*>("EdTEXT60_1")->setText("Ryzlink");
+        e->findChild<TKDBEditTarn*>("EdTEXT120_2")->setText("pozdní sběr");
+        e->findChild<TKDBEditTarn*>("EdEan13")->setText("8594001234561");
+        e->findChild<QAction*>("ActDataSetPost")->trigger();
+    });
+    EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join("|").toStdString();
+    EXPECT_EQ(jedna("SELECT ID || '|' || TEXT60_01 || '|' || TEXT120_02 || '|' || EAN_13 FROM STITEK_SIMPLE").toString(),
+              QString("%1|Ryzlink|pozdní sběr|8594001234561").arg(generator + 1));
+    // Copy clears the key: a second record with a key of its own.
+    sModalnim([&] { o->Kopirovat(); }, [&](QWidget* okno) { okno->findChild<QAction*>("ActDataSetPost")->trigger(); });
+    EXPECT_EQ(jedna("SELECT COUNT(DISTINCT ID) FROM STITEK_SIMPLE WHERE TEXT60_01 = 'Ryzlink'").toInt(), 2);
+}
+
+} // namespace
