@@ -40,6 +40,8 @@ TKDBEditTarn* edit(QWidget* rodic, const char* jmeno, int sirka = 0)
     e->setObjectName(QLatin1String(jmeno));
     e->KeyLikeTab = keyEnter;
     if (sirka > 0) e->setMinimumWidth(sirka);
+    // Short values keep a short field.
+    if (sirka > 0 && sirka <= 180) e->setMaximumWidth(sirka);
     return e;
 }
 

@@ -6,6 +6,7 @@
 // KORBATO_SNIMKY=<folder> also writes pictures of the windows there.
 
 #include "ModalniOkno.h"
+#include "app/ui/FoMain.h"
 #include "TestDb.h"
 #include "ZaznamTiskuStitku.h"
 #include "data/Prava.h"
@@ -117,6 +118,26 @@ protected:
     TNastaveniStitku nastaveni;
     ZaznamTiskuStitku behy;
 };
+
+TEST_F(StitkyOkna, MainWindowCommandsOpenTheLabelLists)
+{
+    ZaznamDialogu dialogy;
+    TFoMain hlavni(*dm);
+    for (const auto& [akce, titulek] : {std::pair{"ActStitkyUziv", "Oborové štítky (víno)"},
+                                        std::pair{"ActStitkySimple", "Základní štítky (obecné)"}}) {
+        SCOPED_TRACE(akce);
+        QAction* a = hlavni.akce(akce);
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->isEnabled());
+        QString videny;
+        sModalnim([&] { a->trigger(); }, [&](QWidget* w) {
+            videny = w->windowTitle();
+            w->close();
+        });
+        EXPECT_EQ(videny, QString::fromUtf8(titulek));
+    }
+    for (const QString& t : dialogy.texty()) EXPECT_FALSE(t.startsWith("Nemáte právo")) << t.toStdString();
+}
 
 TEST_F(StitkyOkna, SimpleLabelsPrintEveryListedRowRepeatedInListOrder)
 {
