@@ -465,3 +465,29 @@ TEST_F(StitkyOkna, SimpleEditorSavesThroughItsProcedureWithANewKey)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StitkyOkna, BothListsDeleteThroughTheirProcedureAfterTheQuestionWithTheId)
+{
+    vinnyStitek(8, "A", "14", "0");
+    sql("INSERT INTO STITEK_SIMPLE (ID, TEXT60_01) VALUES (8, 'x')");
+    const std::pair<QWidget* (*)(QWidget*, const QString&), const char*> seznamy[] = {
+        {VytvoritUzivStitkyView, "STITKY_UZIV"}, {VytvoritSimpleStitkyView, "STITEK_SIMPLE"}};
+    for (const auto& [tvurce, tabulka] : seznamy) {
+        SCOPED_TRACE(tabulka);
+        std::unique_ptr<QWidget> w(tvurce(nullptr, MC_CIS_OBECNE));
+        auto* o = qobject_cast<TFoBasedView*>(w.get());
+        vybratRadek(*o, 8);
+        ZaznamDialogu dialogy;
+        dialogy.odpovedi = {Odpoved::Ne, Odpoved::Ano};
+        o->Smazat();
+        EXPECT_EQ(jedna(QString("SELECT COUNT(*) FROM %1").arg(tabulka)).toInt(), 1);
+        o->Smazat();
+        EXPECT_EQ(jedna(QString("SELECT COUNT(*) FROM %1").arg(tabulka)).toInt(), 0);
+        EXPECT_EQ(dialogy.texty(), QStringList(2, "Smazat položku s názvem \"8\"  ?"));
+        EXPECT_EQ(o->BaseDataSet->rowCount(), 0);
+    }
+}
+
+} // namespace
