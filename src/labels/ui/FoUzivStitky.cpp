@@ -285,6 +285,14 @@ TFoUzivStitkyView::TFoUzivStitkyView(QWidget* parent) : TFoBasedView(parent, QSt
     PanelTisku->doplnky()->addWidget(new QLabel(QStringLiteral("Výstavce"), PanelTisku), 0, 0);
     PanelTisku->doplnky()->addWidget(CbVystavce, 0, 1);
     PanelTisku->doplnky()->addWidget(ChbSkrytVzorove, 1, 1);
+    BtnUlozitJako = new QPushButton(QStringLiteral("Uložit šablonu jako…"), PanelTisku);
+    BtnUlozitJako->setObjectName(QStringLiteral("BtnUlozitJako"));
+    BtnUlozitJako->setToolTip(QStringLiteral("Uloží šablonu naposledy otevřenou v režimu úprav do souboru ve složce USERS"));
+    BtnUlozitJako->setVisible(false);
+    BtnUlozitJako->setEnabled(false);
+    PanelTisku->doplnky()->addWidget(BtnUlozitJako, 1, 2);
+    connect(PanelTisku->ChbModUprav, &QCheckBox::toggled, BtnUlozitJako, &QWidget::setVisible);
+    connect(BtnUlozitJako, &QPushButton::clicked, this, [this] { UlozitSablonuJako(); });
     auto* vl = new QVBoxLayout(GroupVrchniBox);
     vl->setContentsMargins(4, 0, 4, 0);
     vl->addWidget(PanelTisku);
@@ -385,12 +393,14 @@ bool TFoUzivStitkyView::tisk(bool primy)
         return BaseDataSet->indexPole(pole) >= 0 ? BaseDataSet->hodnota(r, pole) : QVariant();
     };
     m_sestava.reset();
+    BtnUlozitJako->setEnabled(false);
     {
         ZamrzleZobrazeni z{ViewDataGridMain};
         m_sestava = SestavaStitkuVina(stitek, n, m_vystavce, k, DM1().db(), m_tabulka, m_udaje);
     }
     if (!m_sestava) return false;
     const SablonaStitku sablona = SablonaZeZaznamu(stitek);
+    m_sablona = sablona;
     if (primy) {
         const QString tiskarna = PanelTisku->zvolenaTiskarna();
         spoustec->tisk(*m_sestava, tiskarna);
@@ -404,6 +414,7 @@ bool TFoUzivStitkyView::tisk(bool primy)
         spoustec->navrh(*m_sestava, [sablona, udaje, uzivatel](sestavy::Sestava& s) {
             return UlozitSablonuStitku(s, sablona, udaje, DM1().db(), uzivatel);
         });
+        BtnUlozitJako->setEnabled(true);
         return true;
     }
     spoustec->nahled(*m_sestava);
@@ -412,17 +423,13 @@ bool TFoUzivStitkyView::tisk(bool primy)
 
 bool TFoUzivStitkyView::UlozitSablonuJako()
 {
-    if (!m_sestava || aktualniRadek() < 0) return false;
-    const int r = aktualniRadek();
-    const auto stitek = [this, r](const QString& pole) {
-        return BaseDataSet->indexPole(pole) >= 0 ? BaseDataSet->hodnota(r, pole) : QVariant();
-    };
+    if (!m_sestava) return false;
     auto volba = volbaSouboru ? volbaSouboru
                               : VolbaSouboruUlozeni([this](const QString& slozka, const QString& navrh, const QString& filtry) {
                                     return QFileDialog::getSaveFileName(this, QStringLiteral("Uložit šablonu jako"),
                                                                         slozka + navrh, filtry);
                                 });
-    return UlozitSablonuStitkuJako(*m_sestava, SablonaZeZaznamu(stitek), m_udaje, DM1().slozky().sestavy(), volba);
+    return UlozitSablonuStitkuJako(*m_sestava, m_sablona, m_udaje, DM1().slozky().sestavy(), volba);
 }
 
 QWidget* VytvoritUzivStitkyView(QWidget* rodic, const QString& modul)

@@ -8,6 +8,7 @@
 #include "framework/ui/BasedViewer.h"
 #include "reports/UzivatelskeSestavy.h"
 #include "reports/engine/Sestava.h"
+#include "labels/TiskStitku.h"
 
 #include <functional>
 
@@ -56,6 +57,8 @@ public:
     TPanelTiskuStitku* PanelTisku = nullptr;
     QComboBox* CbVystavce = nullptr;
     QCheckBox* ChbSkrytVzorove = nullptr;
+    // Design mode: the template last opened in the designer to a file of its own.
+    QPushButton* BtnUlozitJako = nullptr;
 
     // The last print's work table (one row per label).
     const MemTable& tabulkaTisku() const { return m_tabulka; }
@@ -67,7 +70,7 @@ public:
     bool PrimyTisk();
     void NahledTisku() override { Nahled(); }
 
-    // "Uložit jako" of the designer for the label printed last; the file
+    // "Uložit jako" for the template last opened in the designer; the file
     // dialog is asked through volbaSouboru.
     bool UlozitSablonuJako();
     std::function<QString(const QString& slozka, const QString& navrh, const QString& filtry)> volbaSouboru;
@@ -88,6 +91,7 @@ private:
     std::unique_ptr<sestavy::Sestava> m_sestava;   // the report of the last print
     rUserReportUdaje m_udaje;
     QVariant m_posledniId;
+    SablonaStitku m_sablona;   // where the template of the last print came from
 };
 
 // The main window's maker for "Oborové štítky (víno)".

@@ -360,7 +360,9 @@ TEST_F(StitkyOkna, DesignModeSavesAStoredTemplateAfterTheQuestion)
     sql("UPDATE STITKY_UZIV SET INDEX_REPORT_ZDROJ = 2, ID_REPORT = 9 WHERE ID = 1");
     std::unique_ptr<QWidget> w(VytvoritUzivStitkyView(nullptr, MC_CIS_OBECNE));
     auto* o = qobject_cast<TFoUzivStitkyView*>(w.get());
+    EXPECT_FALSE(o->BtnUlozitJako->isVisibleTo(o));
     o->PanelTisku->ChbModUprav->setChecked(true);
+    EXPECT_FALSE(o->BtnUlozitJako->isEnabled());
     behy.ulozitVNavrhu = true;
     ZaznamDialogu dialogy;
     dialogy.odpovedi = {Odpoved::Ano};
@@ -381,7 +383,9 @@ TEST_F(StitkyOkna, DesignModeSavesAStoredTemplateAfterTheQuestion)
         return slozkaUsers + "etikety_kopie.fr3";
     };
     ZaznamDialogu dialogy2;
-    EXPECT_TRUE(o->UlozitSablonuJako());
+    ASSERT_TRUE(o->BtnUlozitJako->isVisibleTo(o));
+    ASSERT_TRUE(o->BtnUlozitJako->isEnabled());
+    o->BtnUlozitJako->click();
     EXPECT_EQ(navrh, "Etikety.fr3");
     EXPECT_EQ(dialogy2.texty(), QStringList({"V této verzi lze ukládat pouze do složky jako soubor, kontaktujte tech. podporu"}));
     EXPECT_TRUE(QFile::exists(program.path() + "/Reports/USERS/etikety_kopie.fr3"));
