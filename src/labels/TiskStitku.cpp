@@ -315,3 +315,14 @@ void PrepnoutVyberSimple(const Databaze& db, int id, bool oznaceno) { db.Provest
 
 sestavy::SpoustecSestavy* SpoustecStitku() { return g_spoustec; }
 void NastavitSpoustecStitku(sestavy::SpoustecSestavy* s) { g_spoustec = s; }
+
+std::function<void(sestavy::Sestava&, int)>& PriTiskuZNahledu()
+{
+    static std::function<void(sestavy::Sestava&, int)> posluchac;
+    return posluchac;
+}
+
+void OznamitTiskZNahledu(sestavy::Sestava& s, int kopie)
+{
+    if (PriTiskuZNahledu()) PriTiskuZNahledu()(s, kopie);
+}

@@ -156,3 +156,9 @@ void PrepnoutVyberSimple(const Databaze& db, int id, bool oznaceno);
 // windows, tests their own. nullptr when none is installed.
 sestavy::SpoustecSestavy* SpoustecStitku();
 void NastavitSpoustecStitku(sestavy::SpoustecSestavy* spoustec);
+
+// A preview sent its report to a printer (the shell joins the preview window
+// to it): the label window that opened the preview counts the labels.
+void OznamitTiskZNahledu(sestavy::Sestava& sestava, int kopie);
+// Set by a label window while its preview is open.
+std::function<void(sestavy::Sestava& sestava, int kopie)>& PriTiskuZNahledu();

@@ -11,5 +11,6 @@ void PropojitModuly()
     InstalovatVyberyCiselniku();
     // The label lists print through the report windows.
     static sestavy::SpoustecSestavyOkna spoustecStitku;
+    spoustecStitku.poTiskuZNahledu = [](sestavy::Sestava& s, int kopie) { OznamitTiskZNahledu(s, kopie); };
     NastavitSpoustecStitku(&spoustecStitku);
 }

@@ -417,7 +417,21 @@ bool TFoUzivStitkyView::tisk(bool primy)
         BtnUlozitJako->setEnabled(true);
         return true;
     }
+    // Printed from the preview: counted as the direct print is.
+    const qint64 id = stitek(QStringLiteral("ID")).toLongLong();
+    const int pocet = n.pocetStitku;
+    sestavy::Sestava* tato = m_sestava.get();
+    bool vytisknuto = false;
+    PriTiskuZNahledu() = [&](sestavy::Sestava& s, int kopie) {
+        if (&s != tato) return;
+        ZapsatPocitadlaTisku(DM1().db(), id, pocet * std::max(1, kopie));
+        vytisknuto = true;
+    };
+    struct Konec {
+        ~Konec() { PriTiskuZNahledu() = nullptr; }
+    } konec;
     spoustec->nahled(*m_sestava);
+    if (vytisknuto) obnovitPoEditaci();
     return true;
 }
 

@@ -131,6 +131,7 @@ void NahledSestavy::tisknoutNa(QPrinter& tiskarna)
 {
     tiskarna.setDocName(m_sestava.nazev());
     tisknoutVystup(m_vystup, tiskarna, 1);
+    emit vytisknuto(1);
 }
 
 void NahledSestavy::tisk()
@@ -150,7 +151,9 @@ void NahledSestavy::tisk()
         vyber.stranky = {m_vystup.stranky[m_stranka]};
     }
     try {
-        tisknoutVystup(vyber, tiskarna, tiskarna.copyCount());
+        const int kopie = tiskarna.copyCount();
+        tisknoutVystup(vyber, tiskarna, kopie);
+        emit vytisknuto(kopie);
     } catch (const ChybaTisku& e) {
         QMessageBox::warning(this, QStringLiteral("Chyba"), e.zprava());
     }

@@ -30,6 +30,10 @@ public:
     void exportovatDo(const QString& cesta);
     void tisknoutNa(QPrinter& tiskarna);
 
+signals:
+    // The report went to a printer, that many copies.
+    void vytisknuto(int kopie);
+
 private:
     void tisk();
     void exportPdf();

@@ -11,6 +11,9 @@ namespace sestavy {
 void SpoustecSestavyOkna::nahled(Sestava& sestava)
 {
     NahledSestavy okno(sestava, m_rodic);
+    if (poTiskuZNahledu)
+        QObject::connect(&okno, &NahledSestavy::vytisknuto, &okno,
+                         [this, &sestava](int kopie) { poTiskuZNahledu(sestava, kopie); });
     okno.exec();
 }
 

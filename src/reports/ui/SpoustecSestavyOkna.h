@@ -4,6 +4,8 @@
 
 #include "reports/engine/Sestava.h"
 
+#include <functional>
+
 class QWidget;
 
 namespace sestavy {
@@ -14,6 +16,9 @@ public:
     void nahled(Sestava& sestava) override;
     void tisk(Sestava& sestava, const QString& tiskarna) override;
     void navrh(Sestava& sestava, UlozitSablonu ulozit) override;
+
+    // Told when the preview sent the report to a printer, with the copies.
+    std::function<void(Sestava& sestava, int kopie)> poTiskuZNahledu;
 
 private:
     QWidget* m_rodic;

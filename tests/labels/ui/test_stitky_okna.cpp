@@ -16,6 +16,8 @@
 #include "labels/ui/FoSimpleStitky.h"
 #include "labels/ui/FoUzivStitky.h"
 #include "labels/ui/PanelTiskuStitku.h"
+#include "reports/ui/NahledSestavy.h"
+#include "reports/ui/SpoustecSestavyOkna.h"
 #include "session/DM1.h"
 #include "session/Dialogs.h"
 #include "session/NastaveniStitku.h"
@@ -29,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -492,6 +495,48 @@ TEST_F(StitkyOkna, BothListsDeleteThroughTheirProcedureAfterTheQuestionWithTheId
         EXPECT_EQ(dialogy.texty(), QStringList(2, "Smazat položku s názvem \"8\"  ?"));
         EXPECT_EQ(o->BaseDataSet->rowCount(), 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StitkyOkna, PrintingFromThePreviewCountsTheLabelsClosingItDoesNot)
+{
+    vinnyStitek(1, "A", "24", "0");
+    // The program's own preview window, joined as the shell joins it.
+    sestavy::SpoustecSestavyOkna okna;
+    okna.poTiskuZNahledu = [](sestavy::Sestava& s, int kopie) { OznamitTiskZNahledu(s, kopie); };
+    NastavitSpoustecStitku(&okna);
+    std::unique_ptr<QWidget> w(VytvoritUzivStitkyView(nullptr, MC_CIS_OBECNE));
+    auto* o = qobject_cast<TFoUzivStitkyView*>(w.get());
+    vybratRadek(*o, 1);
+    ZaznamDialogu dialogy;
+    const auto pocitadla = [&] {
+        return jedna("SELECT COALESCE(POCET_PRINT_STITKU_LAST, 0) || '/' || COALESCE(POCET_PRINT_STITKU_ALL, 0) "
+                     "FROM STITKY_UZIV WHERE ID = 1").toString();
+    };
+    // Looked at and closed: nothing printed.
+    sModalnim<sestavy::NahledSestavy>([&] { o->Nahled(); }, [](sestavy::NahledSestavy* n) {
+        EXPECT_EQ(n->pocetStran(), 2);
+        n->accept();
+    });
+    EXPECT_EQ(pocitadla(), "0/0");
+    // Printed from the preview (to a PDF file instead of a printer).
+    QTemporaryDir d;
+    sModalnim<sestavy::NahledSestavy>([&] { o->Nahled(); }, [&](sestavy::NahledSestavy* n) {
+        QPrinter tiskarna(QPrinter::HighResolution);
+        tiskarna.setOutputFormat(QPrinter::PdfFormat);
+        tiskarna.setOutputFileName(d.filePath("nahled.pdf"));
+        n->tisknoutNa(tiskarna);
+        n->accept();
+    });
+    EXPECT_TRUE(QFile::exists(d.filePath("nahled.pdf")));
+    EXPECT_EQ(pocitadla(), "24/24");
+    // No preview open: a print elsewhere is not counted for this label.
+    sestavy::Sestava cizi;
+    OznamitTiskZNahledu(cizi, 3);
+    EXPECT_EQ(pocitadla(), "24/24");
 }
 
 } // namespace
