@@ -385,6 +385,9 @@ TEST_F(StitkyOkna, DesignModeSavesAStoredTemplateAfterTheQuestion)
         navrh = n;
         return slozkaUsers + "etikety_kopie.fr3";
     };
+    w->resize(1200, 400);
+    w->show();
+    snimek(*w, "vino_seznam_rezim_uprav");
     ZaznamDialogu dialogy2;
     ASSERT_TRUE(o->BtnUlozitJako->isVisibleTo(o));
     ASSERT_TRUE(o->BtnUlozitJako->isEnabled());
