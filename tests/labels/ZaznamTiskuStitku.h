@@ -20,6 +20,7 @@ public:
         QString nazev, soubor, tiskarna;
         int kopie = 0;
         int stran = 0;
+        QString vystavce;   // the expression of the variable VystavceObchodniJmeno
     };
 
     void nahled(sestavy::Sestava& s) override { zapsat(QStringLiteral("nahled"), s, {}); }
@@ -37,7 +38,8 @@ public:
 private:
     void zapsat(const QString& druh, sestavy::Sestava& s, const QString& tiskarna)
     {
-        Beh b{druh, s.nazev(), s.jmenoSouboru(), tiskarna, s.pocetKopii(), 0};
+        Beh b{druh, s.nazev(), s.jmenoSouboru(), tiskarna, s.pocetKopii(), 0,
+              s.vyrazPromenne(QStringLiteral("VystavceObchodniJmeno")).value_or(QString())};
         b.stran = s.exportovatPdf(m_dir.filePath(QStringLiteral("beh.pdf")));
         behy.push_back(b);
     }

@@ -349,8 +349,8 @@ TEST_F(StitkyOkna, IssuerChoiceNamesTheWindowFeedsTheTemplateAndIsKept)
     // The issuer reaches the template's variables.
     ZaznamDialogu dialogy;
     ASSERT_TRUE(o->Nahled());
-    // (the report object lives with the window until the next print)
-    EXPECT_EQ(behy.behy.size(), 1u);
+    ASSERT_EQ(behy.behy.size(), 1u);
+    EXPECT_EQ(behy.behy[0].vystavce, "'Vinařství U Kapličky'");
 }
 
 TEST_F(StitkyOkna, DesignModeSavesAStoredTemplateAfterTheQuestion)
