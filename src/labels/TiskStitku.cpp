@@ -253,6 +253,9 @@ QString TextNahradniTiskarna(int index)
 QString TiskarnaNaPozici(const QStringList& tiskarny, int index)
 {
     if (index >= 0 && index < tiskarny.size()) return tiskarny.at(index);
+    // With no printer installed there is nothing to fall back from: the
+    // printing itself says that there is no printer.
+    if (tiskarny.isEmpty()) return QString();
     dialogy().informace(TextNahradniTiskarna(index), titul());
     return QString();
 }

@@ -301,6 +301,10 @@ TEST(TiskarnaStitku, APositionNoLongerInstalledFallsBackToTheDefaultWithANotice)
         EXPECT_EQ(TiskarnaNaPozici(tiskarny, p.index), p.tiskarna);
         EXPECT_EQ(dialogy.texty(), p.oznameni ? QStringList{TextNahradniTiskarna(p.index)} : QStringList{});
     }
+    // No printer at all: no notice about a replacement that does not exist.
+    ZaznamDialogu dialogy;
+    EXPECT_EQ(TiskarnaNaPozici({}, 0), QString());
+    EXPECT_EQ(dialogy.texty(), QStringList{});
     EXPECT_TRUE(TextNahradniTiskarna(2).contains("výchozí tiskárnu systému"));
 }
 

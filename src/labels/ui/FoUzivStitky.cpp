@@ -2,6 +2,7 @@
 #include "PanelTiskuStitku.h"
 
 #include "data/fb/Fb.h"
+#include "framework/KratkeDatum.h"
 #include "framework/ModelMrizky.h"
 #include "framework/ui/OvladaceTarn.h"
 #include "labels/TiskStitku.h"
@@ -234,9 +235,10 @@ TFoUzivStitkyEdit::TFoUzivStitkyEdit(QWidget* parent)
 
 void TFoUzivStitkyEdit::NastavNovyZaznam()
 {
-    // A new label prints from a file on a sheet until the user says otherwise.
+    // A new label prints on the shipped 2 x 7 sheet until the user says otherwise.
     BaseMemTaEdit.nastavit(QStringLiteral("INDEX_REPORT_ZDROJ"), 1);
     BaseMemTaEdit.nastavit(QStringLiteral("ID_STYLE"), 1);
+    BaseMemTaEdit.nastavit(QStringLiteral("NAZEV_SESTAVA"), QStringLiteral("vino_etiketa_01.fr3"));
 }
 
 void TFoUzivStitkyEdit::NastavitZdrojSablony()
@@ -251,7 +253,8 @@ void TFoUzivStitkyEdit::NastavitZdrojSablony()
 
 void TFoUzivStitkyEdit::Dnes()
 {
-    const QString dnes = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    // The program's own date format, whatever the desktop's language.
+    const QString dnes = FormatDatum(QDate::currentDate());
     BaseMemTaEdit.upravit();
     BaseMemTaEdit.nastavit(QStringLiteral("DATUM_PLNENI"), dnes);
     m_datumPlneni->setText(dnes);

@@ -414,7 +414,7 @@ TEST_F(StitkyOkna, WineEditorSavesThroughItsProcedureWithANewKeyAndFillsToday)
         e->findChild<TKDBEditTarn*>("EdNazevVyrobek1")->setText("Frankovka");
         e->findChild<QPushButton*>("BtnDnes")->click();
         EXPECT_EQ(e->findChild<TKDBEditTarn*>("EdDatumPlneni")->text(),
-                  QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+                  QDate::currentDate().toString("dd.MM.yyyy"));
         // The template source enables its own controls.
         e->Stranky->setCurrentIndex(1);
         snimek(*e, "vino_editor_nastaveni");
@@ -422,6 +422,8 @@ TEST_F(StitkyOkna, WineEditorSavesThroughItsProcedureWithANewKeyAndFillsToday)
         auto* soubor = e->findChild<TKDBEditTarn*>("EdNazevSestava");
         auto* databaze = e->findChild<QComboBox*>("CbSablonaDb");
         EXPECT_EQ(zdroj->currentIndex(), 0);
+        // A new label starts on the shipped sheet.
+        EXPECT_EQ(soubor->text(), "vino_etiketa_01.fr3");
         EXPECT_TRUE(soubor->isEnabled());
         EXPECT_FALSE(databaze->isEnabled());
         zdroj->setCurrentIndex(1);
@@ -429,9 +431,9 @@ TEST_F(StitkyOkna, WineEditorSavesThroughItsProcedureWithANewKeyAndFillsToday)
         EXPECT_TRUE(databaze->isEnabled());
         zdroj->setCurrentIndex(0);
         // "..." takes the file's name without its folder.
-        e->volbaSouboru = [](const QString& slozkaUsers) { return slozkaUsers + "vino_etiketa_01.fr3"; };
+        e->volbaSouboru = [](const QString& slozkaUsers) { return slozkaUsers + "vino_etiketa_role_01.fr3"; };
         e->findChild<QPushButton*>("BtnVyberSouboru")->click();
-        EXPECT_EQ(soubor->text(), "vino_etiketa_01.fr3");
+        EXPECT_EQ(soubor->text(), "vino_etiketa_role_01.fr3");
         auto* sada = e->findChild<QComboBox*>("CbSadaStitku");
         sada->setEditText("Degustace");
         e->findChild<TKDBEditTarn*>("EdPocetNaArch")->setText("24");
@@ -443,8 +445,8 @@ TEST_F(StitkyOkna, WineEditorSavesThroughItsProcedureWithANewKeyAndFillsToday)
     EXPECT_EQ(jedna(QString("SELECT NAZEV_VYROBEK_1 || '|' || DATUM_PLNENI || '|' || NAZEV_SESTAVA || '|' || SADA_STITEK || '|' "
                             "|| POCET_STITKU_ARCH || '|' || INDEX_REPORT_ZDROJ FROM STITKY_UZIV WHERE ID = %1").arg(id))
                   .toString(),
-              "Frankovka|" + QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat) +
-                  "|vino_etiketa_01.fr3|Degustace|24|1");
+              "Frankovka|" + QDate::currentDate().toString("dd.MM.yyyy") +
+                  "|vino_etiketa_role_01.fr3|Degustace|24|1");
     // The new label is focused and its sheet size reaches the panel.
     EXPECT_EQ(o->aktualniHodnota("ID").toInt(), id);
     EXPECT_EQ(o->PanelTisku->SpinPocetStitku->value(), 24);
