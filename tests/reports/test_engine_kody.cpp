@@ -90,14 +90,33 @@ TEST(CarovyKod, PaintedSymbolsReadBackAsTheirData)
     EXPECT_EQ(precteno, ocekavano);
 }
 
-TEST(CarovyKod, GS1DataWithoutApplicationIdentifiersIsRefused)
+// GS1 data a scanner in the supply chain would refuse is not printed: the
+// message names the data and says in Czech what is wrong with it.
+TEST(CarovyKod, GS1DataBreakingTheStandardIsRefused)
 {
-    try {
-        sestavy::vytvoritKod(sestavy::TypKodu::Gs1_128, "08594001234567", true);
-        FAIL();
-    } catch (const ChybaKodu& e) {
-        EXPECT_TRUE(e.zprava().contains("08594001234567")) << e.zprava().toStdString();
+    const struct {
+        const char* data;
+        const char* duvod;
+    } pripady[] = {
+        {"08594001234567", nullptr},                                     // no application identifiers
+        {"(01)08594001234562(10)A12", "AI (01) má chybnou kontrolní číslici 2, správná je 1"},
+        {"(01)08594001234561(10)L 21", "AI (10) obsahuje nepovolený znak „ “"},
+        {"(01)08594001234561(10)Šarže", "kód GS1 nesmí obsahovat písmena s diakritikou"},
+        {"(01)0859400123456(10)A12", "AI (01) má chybnou délku"},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.data);
+        const QString data = QString::fromUtf8(c.data);
+        try {
+            sestavy::vytvoritKod(sestavy::TypKodu::Gs1_128, data, true);
+            ADD_FAILURE() << "the code was made";
+        } catch (const ChybaKodu& e) {
+            EXPECT_TRUE(e.zprava().contains(QStringLiteral("„%1“").arg(data))) << e.zprava().toStdString();
+            if (c.duvod) EXPECT_TRUE(e.zprava().contains(QString::fromUtf8(c.duvod))) << e.zprava().toStdString();
+        }
     }
+    // The same data with the right check digit and a batch of allowed marks is a code.
+    EXPECT_NO_THROW(sestavy::vytvoritKod(sestavy::TypKodu::Gs1_128, "(01)08594001234561(10)L21-RR/04.B", true));
 }
 
 } // namespace
