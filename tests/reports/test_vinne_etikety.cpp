@@ -13,6 +13,8 @@
 #include "reports/engine/SestavaData.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -181,6 +183,14 @@ TEST(VinneEtikety, TwentyFourLabelsFillTheirPages)
         const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(QString::fromLatin1(sb.soubor)));
         const int ocekavaneStrany = (24 + sb.naStrance - 1) / sb.naStrance;
         ASSERT_EQ(s->exportovatPdf(pdf), ocekavaneStrany);
+        // KORBATO_SNIMKY=<folder>: the PDFs to look at.
+        const QString snimky = qEnvironmentVariable("KORBATO_SNIMKY");
+        if (!snimky.isEmpty()) {
+            QDir().mkpath(snimky);
+            const QString kopie = QDir(snimky).filePath(QFileInfo(pdf).fileName());
+            QFile::remove(kopie);
+            QFile::copy(pdf, kopie);
+        }
 
         const sestavy::Vystup v = sestavy::rozvrhnout(s->data(), *s->data().sablona);
         ASSERT_EQ(v.stranky.size(), ocekavaneStrany);
