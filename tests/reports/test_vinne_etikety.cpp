@@ -226,6 +226,9 @@ TEST(VinneEtikety, LongTextsStayInsideTheirLabel)
         SCOPED_TRACE(sb.soubor);
         const sestavy::Vystup v = rozvrhnout(sb, nejdelsi(), sb.naStrance);
         ASSERT_EQ(v.stranky.size(), 1);
+        const QString snimky = qEnvironmentVariable("KORBATO_SNIMKY");
+        if (!snimky.isEmpty())
+            sestavy::obrazStranky(v.stranky[0], 300).save(QDir(snimky).filePath(QStringLiteral("dlouhe_%1.png").arg(QString::fromLatin1(sb.soubor))));
         for (const auto& p : v.stranky[0].prvky) {
             SCOPED_TRACE(p.objekt->nazev.toStdString());
             const double eps = 0.01;
