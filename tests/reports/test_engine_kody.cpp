@@ -103,6 +103,7 @@ TEST(CarovyKod, GS1DataBreakingTheStandardIsRefused)
         {"(01)08594001234561(10)L 21", "AI (10) obsahuje nepovolený znak „ “"},
         {"(01)08594001234561(10)Šarže", "kód GS1 nesmí obsahovat písmena s diakritikou"},
         {"(01)0859400123456(10)A12", "AI (01) má chybnou délku"},
+        {"(01)085940012345A1(10)A12", "AI (01) smí obsahovat jen číslice, ne „A“"},
     };
     for (const auto& c : pripady) {
         SCOPED_TRACE(c.data);

@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -92,6 +93,30 @@ MemTable vazenak(int pocet, const Hodnoty& h)
         t.ulozit();
     }
     return t;
+}
+
+// The print rows of different labels, one row each.
+MemTable vazenak(const std::vector<Hodnoty>& stitky)
+{
+    MemTable t;
+    t.pridatPole("ID", TypPole::Int);
+    for (const auto& [sloupec, delka] : kSloupce) t.pridatPole(QString::fromLatin1(sloupec), TypPole::Text, delka);
+    t.otevrit();
+    for (const Hodnoty& h : stitky) {
+        t.pridat();
+        t.nastavit("ID", 7);
+        for (const auto& [sloupec, hodnota] : h) t.nastavit(sloupec, hodnota);
+        t.ulozit();
+    }
+    return t;
+}
+
+// The EAN-13 check digit, worked out here by hand of the twelve digits.
+QString sKontrolniCislici(const QString& dvanact)
+{
+    int soucet = 0;
+    for (int i = 0; i < 12; ++i) soucet += dvanact[i].digitValue() * (i % 2 ? 3 : 1);
+    return dvanact + QString::number((10 - soucet % 10) % 10);
 }
 
 struct Sablona {
@@ -170,6 +195,22 @@ QStringList precistKody(const sestavy::Vystup& v, const QString& slozka)
     QStringList kody = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     kody.sort();
     kody.removeDuplicates();
+    return kody;
+}
+
+// The codes zbarimg finds in a picture, as "TYPE:value", sorted.
+QStringList kodyVObrazku(const QImage& obraz, const QString& png)
+{
+    EXPECT_TRUE(obraz.save(png));
+    QProcess p;
+    p.start("zbarimg", {"--quiet", png});
+    if (!p.waitForStarted(10000)) {
+        ADD_FAILURE() << "zbarimg is missing";
+        return {};
+    }
+    p.waitForFinished(60000);
+    QStringList kody = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    kody.sort();
     return kody;
 }
 
@@ -384,8 +425,8 @@ TEST(VinneEtikety, WrongCodeDataStopsWithAClearMessage)
     } pripady[] = {
         {"EAN128", "0108594001234561", "Gs1", "0108594001234561"},
         {"EAN128", "(01)08594001234562(10)A1", "Gs1", "(01)08594001234562(10)A1"},
-        // A wrong EAN 13 is found by the GS1 code made of it, laid out first.
-        {"EAN13", "8594001234568", "Gs1", "chybnou kontrolní číslici 8, správná je 1"},
+        // A wrong EAN 13 is reported as the EAN 13, before the GS1 code made of it.
+        {"EAN13", "8594001234568", "Ean13", "EAN-13 „8594001234568“ má chybnou kontrolní číslici 8, správná je 1"},
         // The batch goes into the code made of the EAN 13.
         {"OZNACENI_SARZE", "L 21", "Gs1", "nepovolený znak"},
         {"OZNACENI_SARZE", "šarže 4", "Gs1", "diakritikou"},
@@ -400,6 +441,101 @@ TEST(VinneEtikety, WrongCodeDataStopsWithAClearMessage)
         } catch (const sestavy::ChybaSablony& e) {
             EXPECT_TRUE(e.zprava().contains(QStringLiteral("„%1“").arg(QString::fromLatin1(c.objekt)))) << e.zprava().toStdString();
             EXPECT_TRUE(e.zprava().contains(QString::fromUtf8(c.zprava))) << e.zprava().toStdString();
+        }
+    }
+}
+
+// Fourteen different wines on a sheet, painted at 300 dpi: every code of every
+// label reads back, inside that label's own place, as that label's value.
+TEST(VinneEtikety, EveryCodeOnASheetReadsAsItsOwnLabel)
+{
+    QTemporaryDir dir;
+    std::vector<Hodnoty> vina;
+    for (int i = 0; i < 14; ++i) {
+        Hodnoty h = ryzlink();
+        h["NAZEV_VYROBEK_1"] = QStringLiteral("Víno č. %1").arg(i + 1);
+        const QString dvanact = QStringLiteral("8594%1").arg(1000 + 37 * i, 8, 10, QChar(u'0'));
+        // Typed without its check digit: it is added, and no GS1 code is made of it.
+        h["EAN13"] = i % 5 == 3 ? dvanact : sKontrolniCislici(dvanact);
+        h["OZNACENI_SARZE"] = QStringLiteral("L22-%1").arg(7 * i + 1);
+        h["UZIV_TEXT_3"] = QStringLiteral("https://e-etiketa.vinarstvi-stastny.cz/vino-%1").arg(i + 1);
+        if (i == 6) h["EAN128"] = QStringLiteral("(01)0%1(17)251231(10)X7").arg(sKontrolniCislici(dvanact));
+        vina.push_back(h);
+    }
+    const auto ocekavane = [&vina](const Sablona& sb, int i) {
+        const Hodnoty& h = vina[i];
+        const QString ean = h.at("EAN13").size() == 12 ? sKontrolniCislici(h.at("EAN13")) : h.at("EAN13");
+        QStringList k{"EAN-13:" + ean};
+        if (sb.gs1 && i == 6) k << "CODE-128:010" + ean + "17251231" + "10X7";
+        else if (sb.gs1 && h.at("EAN13").size() == 13) k << "CODE-128:010" + ean + "10" + h.at("OZNACENI_SARZE");
+        if (sb.eEtiketa) k << "QR-Code:" + h.at("UZIV_TEXT_3");
+        k.sort();
+        return k;
+    };
+
+    for (const Sablona& sb : {kSablony[0], kSablony[1]}) {
+        SCOPED_TRACE(sb.soubor);
+        const MemTable t = vazenak(vina);
+        auto s = sestava(sb, t);
+        const sestavy::Vystup v = sestavy::rozvrhnout(s->data(), *s->data().sablona);
+        ASSERT_EQ(v.stranky.size(), 1);
+        const QImage strana = sestavy::obrazStranky(v.stranky[0], 300);
+        const double px = 300 / 25.4;
+        const auto nazvy = prvky(v, "Nazev1");
+        ASSERT_EQ(nazvy.size(), 14);
+        QStringList vsechnyKody;
+        for (const sestavy::PrvekStranky* nazev : nazvy) {
+            // The label is found by its name; its place on the sheet by where the name stands.
+            const int i = nazev->text.mid(QStringLiteral("Víno č. ").size()).toInt() - 1;
+            ASSERT_TRUE(i >= 0 && i < 14) << nazev->text.toStdString();
+            SCOPED_TRACE(nazev->text.toStdString());
+            const int sloupec = int(nazev->mm.left() / sb.stitekX);
+            const int radek = int((nazev->mm.top() - sb.horniOkraj) / sb.stitekY);
+            const QRect misto(qRound(sloupec * sb.stitekX * px), qRound((sb.horniOkraj + radek * sb.stitekY) * px),
+                              qRound(sb.stitekX * px), qRound(sb.stitekY * px));
+            const QStringList kody = kodyVObrazku(strana.copy(misto), dir.filePath(QStringLiteral("stitek%1.png").arg(i)));
+            EXPECT_EQ(kody, ocekavane(sb, i));
+            vsechnyKody << kody;
+        }
+        // Nothing lies across two labels where no single place would hold it.
+        vsechnyKody.sort();
+        EXPECT_EQ(kodyVObrazku(strana, dir.filePath("strana.png")), vsechnyKody);
+    }
+}
+
+// An EAN-13 the scanners would refuse or read as another article (a wrong
+// check digit, a letter, too few or too many digits) stops the print with a
+// Czech message naming the typed value; no PDF with a wrong code is written.
+TEST(VinneEtikety, InvalidEan13IsNamedNotPrinted)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* ean;
+        const char* zprava;
+    } pripady[] = {
+        {"8594001234568", "chybnou kontrolní číslici 8, správná je 1"},
+        {"85940012345A1", "smí obsahovat jen číslice"},
+        {"8594OO1234561", "smí obsahovat jen číslice"},
+        {"8594 001234561", "smí obsahovat jen číslice"},
+        {"85940012345", "má 11 číslic, potřebuje 12 nebo 13"},
+        {"85940012345612", "má 14 číslic, potřebuje 12 nebo 13"},
+    };
+    for (const Sablona& sb : kSablony) {
+        for (const auto& c : pripady) {
+            SCOPED_TRACE(testing::Message() << sb.soubor << ": " << c.ean);
+            Hodnoty h = ryzlink();
+            h["EAN13"] = QString::fromLatin1(c.ean);
+            const MemTable t = vazenak(3, h);
+            auto s = sestava(sb, t);
+            const QString pdf = dir.filePath("chyba.pdf");
+            try {
+                s->exportovatPdf(pdf);
+                ADD_FAILURE() << "printed";
+            } catch (const sestavy::ChybaSablony& e) {
+                EXPECT_TRUE(e.zprava().contains(QStringLiteral("EAN-13 „%1“").arg(QString::fromLatin1(c.ean)))) << e.zprava().toStdString();
+                EXPECT_TRUE(e.zprava().contains(QString::fromUtf8(c.zprava))) << e.zprava().toStdString();
+            }
+            EXPECT_FALSE(QFile::exists(pdf));
         }
     }
 }

@@ -22,6 +22,8 @@ QString popisChyby(const char* errtxt)
     if ((m = QRegularExpression(QStringLiteral("^AI \\((\\d+)\\) position \\d+: Invalid CSET 82 character '(.*)'")).match(t)).hasMatch())
         return QStringLiteral("AI (%1) obsahuje nepovolený znak „%2“ (povolena jsou písmena bez diakritiky, číslice a znaky jako - / .)")
             .arg(m.captured(1), m.captured(2));
+    if ((m = QRegularExpression(QStringLiteral("^AI \\((\\d+)\\) position \\d+: Non-numeric character '(.*)'")).match(t)).hasMatch())
+        return QStringLiteral("AI (%1) smí obsahovat jen číslice, ne „%2“").arg(m.captured(1), m.captured(2));
     if (t.startsWith(QLatin1String("Extended ASCII characters are not supported by GS1")))
         return QStringLiteral("kód GS1 nesmí obsahovat písmena s diakritikou");
     if ((m = QRegularExpression(QStringLiteral("^Invalid data length for AI \\((\\d+)\\)")).match(t)).hasMatch())
