@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Label sheets through the report engine against glabels-3-batch.
-#   bench/bench_stitky.sh [build folder] [labels]
+# Label sheets through the report engine against glabels-3-batch: simple
+# labels, then wine labels through the shipped vino_etiketa_01.fr3 (every
+# field, an EAN-13 and a GS1-128 code on each), the same labels for both.
+#   bench/bench_stitky.sh [build folder] [labels] [work folder]
+# The PDFs stay in the work folder when one is given.
 # Installs glabels (the peer of the comparison) when it is missing.
 set -euo pipefail
 
@@ -17,4 +20,4 @@ fi
 command -v pdfinfo >/dev/null 2>&1 || { echo "pdfinfo is missing: run scripts/install-deps" >&2; exit 1; }
 
 ninja -C "$build" bench_stitky
-QT_QPA_PLATFORM=offscreen "$build/bench/bench_stitky" "$pocet"
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_stitky" "$pocet" ${3:+"$3"}
