@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -217,7 +218,8 @@ bool zapsat(const QString& cesta, const QByteArray& obsah)
     return f.open(QIODevice::WriteOnly) && f.write(obsah) == obsah.size();
 }
 
-// glabels-3-batch over a CSV merge; the time in ms, or a negative number when it failed.
+// glabels-3-batch over a CSV merge: the time in ms, or minus the time it ran
+// when it did not finish.
 double behGlabels(const QString& glabels, const QString& slozka, const QString& jmeno, const QByteArray& csv,
                   const QByteArray& dokument, QString& pdf)
 {
@@ -226,7 +228,7 @@ double behGlabels(const QString& glabels, const QString& slozka, const QString& 
     pdf = QDir(slozka).filePath(jmeno + QStringLiteral("-glabels.pdf"));
     if (!zapsat(csvCesta, csv) || !zapsat(dokumentCesta, dokument)) {
         std::fprintf(stderr, "cannot write into %s\n", qPrintable(slozka));
-        return -1;
+        std::exit(1);
     }
     QProcess p;
     p.setWorkingDirectory(slozka);
@@ -234,18 +236,34 @@ double behGlabels(const QString& glabels, const QString& slozka, const QString& 
     QElapsedTimer t;
     t.start();
     p.start(glabels, {QStringLiteral("-i"), csvCesta, QStringLiteral("-o"), pdf, dokumentCesta});
-    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
-        std::fprintf(stderr, "glabels-3-batch failed: %s\n", p.readAll().constData());
-        return -1;
+    // glabels talks a lot (a line per shrunk text): only the last words are kept.
+    QByteArray konec;
+    while (p.state() != QProcess::NotRunning) {
+        p.waitForReadyRead(1000);
+        konec = (konec + p.readAll()).right(2000);
     }
-    return t.nsecsElapsed() / 1e6;
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        // Stopped by the memory limit of bench_stitky.sh, or failed: the time so far is a lower bound.
+        std::fprintf(stderr, "glabels-3-batch did not finish (exit %d) after %.1f ms: ...%s\n", p.exitCode(), ms, konec.constData());
+        return -ms;
+    }
+    return ms;
 }
 
-void vysledek(const char* pripad, double nase, int naseStrany, const QString& nasePdf, double jejich, const QString& jejichPdf)
+void vysledekSestavy(const char* pripad, double nase, int naseStrany, const QString& nasePdf)
 {
     std::printf("%s\n", pripad);
     std::printf("  report engine:   %10.1f ms  %d pages  %s\n", nase, naseStrany, qPrintable(nasePdf));
-    if (jejich < 0) return;
+}
+
+void vysledekGlabels(double nase, double jejich, const QString& jejichPdf)
+{
+    if (jejich < 0) {
+        std::printf("  glabels-3-batch: did not finish, stopped after %.1f ms\n", -jejich);
+        std::printf("  ratio glabels / report engine: above %.2f\n", -jejich / nase);
+        return;
+    }
     std::printf("  glabels-3-batch: %10.1f ms  %d pages  %s\n", jejich, stranPdf(jejichPdf), qPrintable(jejichPdf));
     std::printf("  ratio glabels / report engine: %.2f (above 1: the engine is faster)\n", jejich / nase);
 }
@@ -289,6 +307,7 @@ int main(int argc, char** argv)
             return 1;
         }
         const double nase = t.nsecsElapsed() / 1e6;
+        vysledekSestavy("simple labels (3 text lines, EAN-13; 3 x 7 on A4)", nase, naseStrany, nasePdf);
         double jejich = -1;
         QString jejichPdf;
         if (!glabels.isEmpty()) {
@@ -296,9 +315,8 @@ int main(int argc, char** argv)
             for (const Stitek& st : data)
                 csv += QStringList{csvPole(st.radek1), csvPole(st.radek2), csvPole(st.radek3), st.ean}.join(u',').toUtf8() + '\n';
             jejich = behGlabels(glabels, slozka, QStringLiteral("stitky"), csv, dokumentGlabels, jejichPdf);
-            if (jejich < 0) return 1;
         }
-        vysledek("simple labels (3 text lines, EAN-13; 3 x 7 on A4)", nase, naseStrany, nasePdf, jejich, jejichPdf);
+        vysledekGlabels(nase, jejich, jejichPdf);
     }
 
     // ---- 2. wine labels through the shipped template, 2 × 7 -----------------------
@@ -334,6 +352,7 @@ int main(int argc, char** argv)
             return 1;
         }
         const double nase = t.nsecsElapsed() / 1e6;
+        vysledekSestavy("wine labels (vino_etiketa_01.fr3: 11 texts, EAN-13, GS1-128; 2 x 7 on A4)", nase, naseStrany, nasePdf);
         double jejich = -1;
         QString jejichPdf;
         if (!glabels.isEmpty()) {
@@ -350,10 +369,8 @@ int main(int argc, char** argv)
                 csv += radek.join(u',').toUtf8() + '\n';
             }
             jejich = behGlabels(glabels, slozka, QStringLiteral("vina"), csv, dokumentGlabelsVina(), jejichPdf);
-            if (jejich < 0) return 1;
         }
-        vysledek("wine labels (vino_etiketa_01.fr3: 11 texts, EAN-13, GS1-128; 2 x 7 on A4)", nase, naseStrany, nasePdf, jejich,
-                 jejichPdf);
+        vysledekGlabels(nase, jejich, jejichPdf);
     }
     return glabels.isEmpty() ? 2 : 0;
 }

@@ -20,4 +20,8 @@ fi
 command -v pdfinfo >/dev/null 2>&1 || { echo "pdfinfo is missing: run scripts/install-deps" >&2; exit 1; }
 
 ninja -C "$build" bench_stitky
+# glabels holds a whole merge in memory while it writes the PDF (above 10 GB
+# for 10,000 wine labels): the limit keeps it from taking the machine's memory;
+# when it hits it, the benchmark prints the time it ran as a lower bound.
+ulimit -v "${BENCH_PAMET_KB:-8388608}"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_stitky" "$pocet" ${3:+"$3"}
