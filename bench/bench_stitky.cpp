@@ -316,7 +316,7 @@ int main(int argc, char** argv)
                 csv += QStringList{csvPole(st.radek1), csvPole(st.radek2), csvPole(st.radek3), st.ean}.join(u',').toUtf8() + '\n';
             jejich = behGlabels(glabels, slozka, QStringLiteral("stitky"), csv, dokumentGlabels, jejichPdf);
         }
-        vysledekGlabels(nase, jejich, jejichPdf);
+        if (!glabels.isEmpty()) vysledekGlabels(nase, jejich, jejichPdf);
     }
 
     // ---- 2. wine labels through the shipped template, 2 × 7 -----------------------
@@ -370,7 +370,7 @@ int main(int argc, char** argv)
             }
             jejich = behGlabels(glabels, slozka, QStringLiteral("vina"), csv, dokumentGlabelsVina(), jejichPdf);
         }
-        vysledekGlabels(nase, jejich, jejichPdf);
+        if (!glabels.isEmpty()) vysledekGlabels(nase, jejich, jejichPdf);
     }
     return glabels.isEmpty() ? 2 : 0;
 }
