@@ -386,6 +386,10 @@ const Pripad kPripady[] = {
     {"VinnaEtiketa", 0, "USERS/vino_etiketa_01.fr3",
      "WITH RECURSIVE N AS (SELECT 1 AS I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 14) "
      "SELECT S.* FROM VIEW_STITKY_UZIV S CROSS JOIN N WHERE S.ID = 1"},
+    {"VinnaEtiketaEEtiketa", 0, "USERS/vino_etiketa_eetiketa_01.fr3",
+     "WITH RECURSIVE N AS (SELECT 1 AS I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 14) "
+     "SELECT S.* FROM VIEW_STITKY_UZIV S CROSS JOIN N WHERE S.ID = 1"},
+    {"VinnaEtiketaRole", 0, "USERS/vino_etiketa_role_01.fr3", "SELECT S.* FROM VIEW_STITKY_UZIV S WHERE S.ID = 1"},
 };
 
 void PrintTo(const Pripad& p, std::ostream* os) { *os << p.sablona; }
@@ -919,6 +923,8 @@ TEST_F(DodaneSablony, LabelSheetsPrintEveryLabel)
         {"Stitky14", "Dárkové balení", 7},
         {"Stitky21", "Sklep 3", 7},
         {"VinnaEtiketa", "pozdní sběr", 14},
+        {"VinnaEtiketaEEtiketa", "pozdní sběr", 14},
+        {"VinnaEtiketaRole", "pozdní sběr", 1},
     };
     for (const auto& c : pripady) {
         SCOPED_TRACE(c.sablona);

@@ -90,13 +90,83 @@ TEST(CarovyKod, PaintedSymbolsReadBackAsTheirData)
     EXPECT_EQ(precteno, ocekavano);
 }
 
-TEST(CarovyKod, GS1DataWithoutApplicationIdentifiersIsRefused)
+// GS1 data a scanner in the supply chain would refuse is not printed: the
+// message names the data and says in Czech what is wrong with it.
+TEST(CarovyKod, GS1DataBreakingTheStandardIsRefused)
 {
-    try {
-        sestavy::vytvoritKod(sestavy::TypKodu::Gs1_128, "08594001234567", true);
-        FAIL();
-    } catch (const ChybaKodu& e) {
-        EXPECT_TRUE(e.zprava().contains("08594001234567")) << e.zprava().toStdString();
+    const struct {
+        const char* data;
+        const char* duvod;
+    } pripady[] = {
+        {"08594001234567", nullptr},                                     // no application identifiers
+        {"(01)08594001234562(10)A12", "AI (01) má chybnou kontrolní číslici 2, správná je 1"},
+        {"(01)08594001234561(10)L 21", "AI (10) obsahuje nepovolený znak „ “"},
+        {"(01)08594001234561(10)Šarže", "kód GS1 nesmí obsahovat písmena s diakritikou"},
+        {"(01)0859400123456(10)A12", "AI (01) má chybnou délku"},
+        {"(01)085940012345A1(10)A12", "AI (01) smí obsahovat jen číslice, ne „A“"},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.data);
+        const QString data = QString::fromUtf8(c.data);
+        try {
+            sestavy::vytvoritKod(sestavy::TypKodu::Gs1_128, data, true);
+            ADD_FAILURE() << "the code was made";
+        } catch (const ChybaKodu& e) {
+            EXPECT_TRUE(e.zprava().contains(QStringLiteral("„%1“").arg(data))) << e.zprava().toStdString();
+            if (c.duvod) EXPECT_TRUE(e.zprava().contains(QString::fromUtf8(c.duvod))) << e.zprava().toStdString();
+        }
+    }
+    // The same data with the right check digit and a batch of allowed marks is a code.
+    EXPECT_NO_THROW(sestavy::vytvoritKod(sestavy::TypKodu::Gs1_128, "(01)08594001234561(10)L21-RR/04.B", true));
+}
+
+} // namespace
+
+namespace {
+
+// The lowest point of everything placed: bars and the texts' baselines.
+double spodek(const sestavy::UmisteniKodu& u)
+{
+    double s = 0;
+    for (const QRectF& b : u.pruhy) s = std::max(s, b.bottom());
+    for (const auto& t : u.texty) s = std::max(s, t.y);
+    return s;
+}
+
+// A long GS1-128 code in a low strip of a label keeps its digits readable:
+// the text keeps the height the code's width gives it and the bars give up
+// height instead; everything stays in the rectangle. A code drawn at its own
+// proportions is placed as before.
+TEST(CarovyKod, LowLinearCodeKeepsItsTextReadable)
+{
+    const auto gs1 = sestavy::vytvoritKod(sestavy::TypKodu::Gs1_128, "(01)08594001234561(10)L21-RR-04", true);
+    const auto ean = sestavy::vytvoritKod(sestavy::TypKodu::Ean13, "8594001234561", true);
+    const struct {
+        const char* popis;
+        std::shared_ptr<const sestavy::SymbolKodu> kod;
+        QRectF mm;
+        double textAlespon;   // mm
+    } pripady[] = {
+        {"GS1-128 67 × 7.8 mm", gs1, QRectF(3, 33.8, 67, 7.8), 1.6},
+        {"GS1-128 57 × 14.5 mm", gs1, QRectF(39, 44, 57, 14.5), 1.5},
+        {"EAN-13 31 × 23.6 mm", ean, QRectF(71, 17.4, 31, 23.6), 2.6},
+    };
+    for (const auto& c : pripady) {
+        SCOPED_TRACE(c.popis);
+        const sestavy::UmisteniKodu u = sestavy::umistitKod(*c.kod, c.mm);
+        ASSERT_FALSE(u.texty.isEmpty());
+        for (const auto& t : u.texty) {
+            EXPECT_GE(t.vyska, c.textAlespon) << t.text.toStdString();
+            // Never taller than the width allows.
+            EXPECT_LE(t.vyska, c.kod->texty[0].velikost * c.mm.width() / c.kod->sirka + 1e-9);
+        }
+        for (const QRectF& b : u.pruhy) EXPECT_TRUE(c.mm.adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(b));
+        EXPECT_NEAR(spodek(u), c.mm.bottom(), 0.5);
+        EXPECT_LE(spodek(u), c.mm.bottom() + 1e-9);
+        // The bars keep most of the height.
+        double vyskaPruhu = 0;
+        for (const QRectF& b : u.pruhy) vyskaPruhu = std::max(vyskaPruhu, b.height());
+        EXPECT_GE(vyskaPruhu, 0.6 * c.mm.height());
     }
 }
 

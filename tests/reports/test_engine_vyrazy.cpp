@@ -110,6 +110,9 @@ TEST_F(Vyrazy, ValuesAndFormatsAsTheCzechDisplayShowsThem)
         // machine formats: a payment code's IBAN and amount
         {"[StringReplace('CZ65 0800 0000', ' ', '')]", "", "CZ6508000000"},
         {"[FormatDecimal(T.\"CENA\", 2)] [FormatDecimal(9500, 2)] [FormatDecimal(0.125, 2)]", "", "1234567.89 9500.00 0.12"},
+        // a bare number as typed, or a text with a unit
+        {"[JeCislo('12,5')] [JeCislo(' 12 ')] [JeCislo('-0.5')] [JeCislo(',5')] [JeCislo(T.\"POCET\")]", "", "True True True True True"},
+        {"[JeCislo('12,5 % obj.')] [JeCislo('12,5%')] [JeCislo('')] [JeCislo('12,5,1')] [JeCislo(',')] [JeCislo('1 2')]", "", "False False False False False False"},
         // names: variables with hyphens, callback, registered functions
         {"[Subjekt-ObchodniJmeno]", "", "Vinařství U Sklepa"},
         {"RČ [Subjekt-RC-1]/", "", "RČ 755101/"},

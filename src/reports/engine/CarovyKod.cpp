@@ -2,9 +2,36 @@
 
 #include "data/KodEan.h"
 
+#include <QRegularExpression>
+
 #include <zint.h>
 
 namespace sestavy {
+
+namespace {
+
+// zint's message in Czech for the faults a user makes when typing a code;
+// any other keeps zint's own text after its number.
+QString popisChyby(const char* errtxt)
+{
+    QString t = QString::fromUtf8(errtxt);
+    t.remove(QRegularExpression(QStringLiteral("^(Warning|Error) \\d+: ")));
+    QRegularExpressionMatch m;
+    if ((m = QRegularExpression(QStringLiteral("^AI \\((\\d+)\\) position \\d+: Bad checksum '(.)', expected '(.)'")).match(t)).hasMatch())
+        return QStringLiteral("AI (%1) má chybnou kontrolní číslici %2, správná je %3").arg(m.captured(1), m.captured(2), m.captured(3));
+    if ((m = QRegularExpression(QStringLiteral("^AI \\((\\d+)\\) position \\d+: Invalid CSET 82 character '(.*)'")).match(t)).hasMatch())
+        return QStringLiteral("AI (%1) obsahuje nepovolený znak „%2“ (povolena jsou písmena bez diakritiky, číslice a znaky jako - / .)")
+            .arg(m.captured(1), m.captured(2));
+    if ((m = QRegularExpression(QStringLiteral("^AI \\((\\d+)\\) position \\d+: Non-numeric character '(.*)'")).match(t)).hasMatch())
+        return QStringLiteral("AI (%1) smí obsahovat jen číslice, ne „%2“").arg(m.captured(1), m.captured(2));
+    if (t.startsWith(QLatin1String("Extended ASCII characters are not supported by GS1")))
+        return QStringLiteral("kód GS1 nesmí obsahovat písmena s diakritikou");
+    if ((m = QRegularExpression(QStringLiteral("^Invalid data length for AI \\((\\d+)\\)")).match(t)).hasMatch())
+        return QStringLiteral("AI (%1) má chybnou délku").arg(m.captured(1));
+    return t;
+}
+
+} // namespace
 
 std::shared_ptr<const SymbolKodu> vytvoritKod(TypKodu typ, const QString& data, bool sTextem)
 {
@@ -29,8 +56,11 @@ std::shared_ptr<const SymbolKodu> vytvoritKod(TypKodu typ, const QString& data, 
     s->show_hrt = sTextem ? 1 : 0;
     const QByteArray utf8 = data.toUtf8();
     int rc = ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(utf8.constData()), int(utf8.size()));
-    if (rc >= ZINT_ERROR)
-        throw ChybaKodu(QStringLiteral("Čárový kód „%1“ nelze vytvořit: %2").arg(data, QString::fromUtf8(s->errtxt)));
+    // A symbol that breaks its standard (a GTIN with a wrong check digit, a
+    // blank in a batch) would be printed but refused by the buyer's scanners:
+    // it is an error here, not a warning.
+    if (rc >= ZINT_ERROR || rc == ZINT_WARN_NONCOMPLIANT)
+        throw ChybaKodu(QStringLiteral("Čárový kód „%1“ nelze vytvořit: %2").arg(data, popisChyby(s->errtxt)));
     rc = ZBarcode_Buffer_Vector(s, 0);
     if (rc >= ZINT_ERROR || !s->vector)
         throw ChybaKodu(QStringLiteral("Čárový kód „%1“ nelze vykreslit: %2").arg(data, QString::fromUtf8(s->errtxt)));

@@ -47,7 +47,34 @@ void malovatText(QPainter& p, const PrvekStranky& pr, const QRectF& r, double k)
 
 void malovatKod(QPainter& p, const SymbolKodu& kod, const QRectF& r, double k)
 {
-    if (kod.sirka <= 0 || kod.vyska <= 0) return;
+    const UmisteniKodu u = umistitKod(kod, r);
+    for (const QRectF& b : u.pruhy) p.fillRect(b, Qt::black);
+    if (u.texty.isEmpty()) return;
+    p.setPen(Qt::black);
+    for (const UmisteniKodu::Text& t : u.texty) {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setHintingPreference(QFont::PreferNoHinting);
+        // The font's height in pixels as points of this device.
+        f.setPointSizeF(std::max(1.0, t.vyska * 72.0 / (k * 25.4)));
+        p.setFont(f);
+        double w = p.fontMetrics().horizontalAdvance(t.text);
+        // The symbol's digits are narrower than ours: fit the width it suggests.
+        if (t.sirka > 0 && w > t.sirka) {
+            f.setPointSizeF(std::max(1.0, f.pointSizeF() * t.sirka / w));
+            p.setFont(f);
+            w = p.fontMetrics().horizontalAdvance(t.text);
+        }
+        const double levy = t.zarovnani == 1 ? t.x : (t.zarovnani == 2 ? t.x - w : t.x - w / 2);
+        p.drawText(QPointF(levy, t.y), t.text);
+    }
+}
+
+} // namespace
+
+UmisteniKodu umistitKod(const SymbolKodu& kod, const QRectF& r)
+{
+    UmisteniKodu u;
+    if (kod.sirka <= 0 || kod.vyska <= 0) return u;
     double sx = r.width() / kod.sirka, sy = r.height() / kod.vyska;
     double x0 = r.x(), y0 = r.y();
     if (kod.ctvercovy) {
@@ -56,31 +83,27 @@ void malovatKod(QPainter& p, const SymbolKodu& kod, const QRectF& r, double k)
         y0 += (r.height() - kod.vyska * s) / 2;
         sx = sy = s;
     }
-    for (const QRectF& b : kod.pruhy)
-        p.fillRect(QRectF(x0 + b.x() * sx, y0 + b.y() * sy, b.width() * sx, b.height() * sy), Qt::black);
-    if (kod.texty.isEmpty()) return;
-    p.setPen(Qt::black);
-    for (const SymbolKodu::Popis& t : kod.texty) {
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setHintingPreference(QFont::PreferNoHinting);
-        // The font's height in pixels as points of this device.
-        const double px = t.velikost * std::min(sx, sy);
-        f.setPointSizeF(std::max(1.0, px * 72.0 / (k * 25.4)));
-        p.setFont(f);
-        double w = p.fontMetrics().horizontalAdvance(t.text);
-        // The symbol's digits are narrower than ours: fit the width it suggests.
-        if (t.sirka > 0 && w > t.sirka * sx) {
-            f.setPointSizeF(std::max(1.0, f.pointSizeF() * t.sirka * sx / w));
-            p.setFont(f);
-            w = p.fontMetrics().horizontalAdvance(t.text);
-        }
-        const double x = x0 + t.x * sx, y = y0 + t.y * sy;
-        const double levy = t.zarovnani == 1 ? x : (t.zarovnani == 2 ? x - w : x - w / 2);
-        p.drawText(QPointF(levy, y), t.text);
+    // The symbol's height splits where its shortest bars end: above, the bars
+    // (scaled by syPruhy); below, the guard bars' ends and the texts (scaled by
+    // syTexty). A code drawn lower than its proportions would otherwise shrink
+    // its text with it until nobody can read the digits.
+    double hranice = kod.vyska;
+    for (const QRectF& b : kod.pruhy) hranice = std::min(hranice, b.bottom());
+    const double dole = kod.vyska - hranice;
+    double syPruhy = sy, syTexty = sy;
+    if (!kod.ctvercovy && !kod.texty.isEmpty() && sy < sx && dole > 0 && hranice > 0) {
+        syTexty = std::min(sx, 0.4 * r.height() / dole);
+        syPruhy = (r.height() - dole * syTexty) / hranice;
     }
+    auto y = [&](double v) { return y0 + (v <= hranice ? v * syPruhy : hranice * syPruhy + (v - hranice) * syTexty); };
+    for (const QRectF& b : kod.pruhy) {
+        const double horni = y(b.top());
+        u.pruhy.append(QRectF(x0 + b.x() * sx, horni, b.width() * sx, y(b.bottom()) - horni));
+    }
+    for (const SymbolKodu::Popis& t : kod.texty)
+        u.texty.append({t.text, x0 + t.x * sx, y(t.y), t.velikost * std::min(sx, syTexty), t.sirka * sx, t.zarovnani});
+    return u;
 }
-
-} // namespace
 
 void malovatStranku(QPainter& p, const StrankaVystupu& s, double k)
 {

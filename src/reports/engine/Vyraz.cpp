@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QTime>
 
 #include <algorithm>
@@ -559,6 +560,13 @@ QVariant volatVestavenou(const Uzel& u, KontextVyrazu& k, bool& nalezeno)
         if (v.isNull()) return QString();
         const int mista = std::clamp(int(naDecimal(arg(1)).rescaled(0).unscaled()), 0, 10);
         return naMista(naDecimal(v), mista, QStringLiteral("FormatDecimal")).toString();
+    }
+    if (f == u"JECISLO") {
+        // A bare number as a person types it: "12", "12,5", " -0.5 "; a unit
+        // or any other character makes it a text ("12,5 % obj.").
+        pocet(1, 1);
+        static const QRegularExpression cislo(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+        return cislo.match(zobrazit(arg(0)).trimmed()).hasMatch();
     }
     if (f == u"POS") { pocet(2, 2); return QVariant::fromValue(qint64(zobrazit(arg(1)).indexOf(zobrazit(arg(0))) + 1)); }
     if (f == u"ABS") {
