@@ -148,7 +148,7 @@ PrikazGbak SestavitPrikazGbak(const QString& gbak, const fb::ParametryPripojeni&
 {
     PrikazGbak prikaz;
     prikaz.program = gbak;
-    prikaz.argumenty = {QStringLiteral("-b"), QStringLiteral("-t"), QStringLiteral("-v"), p.databaze, soubor};
+    prikaz.argumenty = {QStringLiteral("-b"), QStringLiteral("-t"), QStringLiteral("-g"), QStringLiteral("-v"), p.databaze, soubor};
     prikaz.prostredi = QProcessEnvironment::systemEnvironment();
     prikaz.prostredi.insert(QStringLiteral("ISC_USER"), p.uzivatel);
     prikaz.prostredi.insert(QStringLiteral("ISC_PASSWORD"), p.heslo);

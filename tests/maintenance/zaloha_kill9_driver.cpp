@@ -31,12 +31,19 @@ int zvetsit(const QString& databaze, int radku)
     p.heslo = heslo();
     fb::Spojeni s(p);
     Databaze db(s);
+    // Numbers 0 .. 999999 from six joined digits, as many as asked for.
     db.ProvestPrikaz(QStringLiteral(
-                         "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
                          "INSERT INTO POHODA_POHYBY (ID, DOKLAD_DATUM, NAZEV_POLOZKA, MNOZSTVI, DRPOH, KOD_MJ, "
-                         "DOD_ODB_NAZEV, DOKLAD_TEXT, JETO_PRIJEMKA) VALUES (I, DATE '2019-03-19' + MOD(I, 365), "
-                         "'Ryzlink rýnský pozdní sběr ' || I, I / 7.0, MOD(I, 3), 'l', 'Vinotéka U Sklepa', "
-                         "'Doklad ' || I, MOD(I, 2)); I = I + 1; END END")
+                         "DOD_ODB_NAZEV, DOKLAD_TEXT, JETO_PRIJEMKA) "
+                         "WITH D AS (SELECT 0 AS C FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL "
+                         "SELECT 2 FROM RDB$DATABASE UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL "
+                         "SELECT 4 FROM RDB$DATABASE UNION ALL SELECT 5 FROM RDB$DATABASE UNION ALL "
+                         "SELECT 6 FROM RDB$DATABASE UNION ALL SELECT 7 FROM RDB$DATABASE UNION ALL "
+                         "SELECT 8 FROM RDB$DATABASE UNION ALL SELECT 9 FROM RDB$DATABASE), "
+                         "R AS (SELECT A.C + 10 * B.C + 100 * C.C + 1000 * E.C + 10000 * F.C + 100000 * G.C AS N "
+                         "FROM D A, D B, D C, D E, D F, D G) "
+                         "SELECT N, DATE '2019-03-19' + MOD(N, 365), 'Ryzlink rýnský pozdní sběr ' || N, N / 7.0, "
+                         "MOD(N, 3), 'l', 'Vinotéka U Sklepa', 'Doklad ' || N, MOD(N, 2) FROM R WHERE N < %1")
                          .arg(radku));
     s.odpojit();
     return 0;

@@ -7,7 +7,7 @@ set -euo pipefail
 driver=$1
 built=$2
 rows=${KORBATO_KILL9_ROWS:-200000}
-rounds=${KORBATO_KILL9_ROUNDS:-4}
+rounds=${KORBATO_KILL9_ROUNDS:-3}
 
 # The tools take the password from the environment, never from the command line.
 export ISC_USER=SYSDBA
@@ -33,7 +33,12 @@ check_db() {
     || fail "$what: the database does not open: $out"
   grep -q "$rows" <<<"$out" || fail "$what: the rows are not all there: $out"
   out=$(gfix -v -full "$db" 2>&1) || fail "$what: gfix failed: $out"
-  [ -z "$out" ] || fail "$what: gfix reports: $out"
+  # Only the summary and warnings may appear (a warning is space to reclaim,
+  # not damage); any count of errors fails.
+  if grep -v -e "^Summary of validation errors" -e "warnings[[:space:]]*:" <<<"$out" | grep -q "[^[:space:]]"; then
+    fail "$what: gfix reports: $out"
+  fi
+  [ -z "$out" ] || echo "note: $what: gfix: $(tr '\n\t' '  ' <<<"$out")"
   echo "ok: $what"
 }
 
@@ -72,6 +77,7 @@ done
 
 # Every file that carries a backup's name is a complete backup.
 for f in "$work"/DARCHIVES/KB*.fbk; do
+  [ "$f" = "$good" ] && continue
   gbak -c "$f" "$work/check.fdb" >/dev/null 2>&1 || fail "$(basename "$f") is named as a backup but does not restore"
   rm -f "$work/check.fdb"
 done

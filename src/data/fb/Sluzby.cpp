@@ -258,6 +258,9 @@ void Sluzby::zaloha(const QString& databaze, const QString& souborZalohy, const 
     volej([&] {
         spb.tag(isc_action_svc_backup);
         spb.text(isc_spb_dbname, nazevSouboru(u.soubor));
+        // A backup only reads: the clean-up of old record versions is left to
+        // the database's own sweep, so a backup cut short leaves nothing half done.
+        spb.cislo(isc_spb_options, isc_spb_bkp_no_garbage_collect);
         if (u.jeNaServeru()) {
             spb.text(isc_spb_bkp_file, QByteArrayLiteral("stdout"));
         } else {
