@@ -358,19 +358,7 @@ bool ObnovitData(TDM1& dm, const QString& souborZalohy, bool zalohaPredObnovou, 
         dialogy().upozorneni(neprovedena + vadny, titul);
         return false;
     }
-    if (zalohaPredObnovou) {
-        QString chyba;
-        if (!QDir().mkpath(dm.slozky().archiv()) || !ProvedZalohuDat(dm, NazevSouboruZalohy(dm), prubeh, &chyba)) {
-            dialogy().upozorneni(QStringLiteral("Automatická záloha dat před obnovou se nezdařila, obnova nebyla provedena.") +
-                                     QStringLiteral("\r\n\r\n") + chyba,
-                                 titul);
-            return false;
-        }
-    }
-
-    const fb::ParametryPripojeni p = pripojeniDm(dm);
-    const SouboryObnovy soubory = SouboryObnovyPro(p.databaze);
-    const bool naServeru = fb::rozdelitNazevDatabaze(p.databaze).jeNaServeru();
+    // The waiting dialog stays from the automatic backup to the end.
     dialogy().zobrazitCekani();
     struct Cekani {
         bool zobrazeno = true;
@@ -381,6 +369,20 @@ bool ObnovitData(TDM1& dm, const QString& souborZalohy, bool zalohaPredObnovou, 
         }
         ~Cekani() { skryt(); }
     } cekani;
+    if (zalohaPredObnovou) {
+        QString chyba;
+        if (!QDir().mkpath(dm.slozky().archiv()) || !ProvedZalohuDat(dm, NazevSouboruZalohy(dm), prubeh, &chyba)) {
+            cekani.skryt();
+            dialogy().upozorneni(QStringLiteral("Automatická záloha dat před obnovou se nezdařila, obnova nebyla provedena.") +
+                                     QStringLiteral("\r\n\r\n") + chyba,
+                                 titul);
+            return false;
+        }
+    }
+
+    const fb::ParametryPripojeni p = pripojeniDm(dm);
+    const SouboryObnovy soubory = SouboryObnovyPro(p.databaze);
+    const bool naServeru = fb::rozdelitNazevDatabaze(p.databaze).jeNaServeru();
 
     // 1. Into a new file: proves the backup restores, the working database
     //    is not touched.

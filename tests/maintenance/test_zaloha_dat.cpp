@@ -260,6 +260,29 @@ TEST_F(ZalohaDat, AutomatickaZalohaPredObnovouUchovaSoucasnaData)
     EXPECT_EQ(obsahDatabaze(*dm), zmenena);
 }
 
+TEST_F(ZalohaDat, BezAutomatickeZalohyPredObnovouSeNicNeobnovi)
+{
+    // The backup to restore lies elsewhere; where the archive folder should
+    // be there is a file, so the automatic backup cannot be made.
+    const QString soubor = program.program.path() + "/KB19-20190319-080502.fbk";
+    ASSERT_TRUE(QFile::rename(zalohovat(), soubor));
+    ASSERT_TRUE(QDir(archiv).removeRecursively());
+    {
+        QFile f(archiv.chopped(1));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    zmenitData(*dm);
+    const auto pred = obsahDatabaze(*dm);
+
+    ZaznamDialogu d;
+    EXPECT_FALSE(ObnovitData(*dm, soubor, true));
+    ASSERT_FALSE(d.texty().isEmpty());
+    EXPECT_TRUE(d.texty().last().startsWith("Automatická záloha dat před obnovou se nezdařila, obnova nebyla provedena."))
+        << d.texty().last().toStdString();
+    ASSERT_TRUE(dm->jePripojeno());
+    EXPECT_EQ(obsahDatabaze(*dm), pred);
+}
+
 TEST_F(ZalohaDat, PrikazyHlasiPravaATexty)
 {
     const QString titul = "Zálohování dat";

@@ -152,8 +152,8 @@ public:
             odeslat.assign({isc_info_svc_timeout, 4, 0, 1, 0, 0, 0});   // length 4, value 1
             if (pozadovano > 0 && vstup) {
                 const unsigned kolik = std::min(pozadovano, 32768u);
-                QByteArray blok = vstup->read(kolik);
-                if (blok.size() < 0) throw ChybaDatabaze(QStringLiteral("Soubor zálohy %1 nelze číst: %2")
+                const QByteArray blok = vstup->read(kolik);
+                if (blok.isEmpty() && vstup->error() != QFileDevice::NoError) throw ChybaDatabaze(QStringLiteral("Soubor zálohy %1 nelze číst: %2")
                                                              .arg(vstup->fileName(), vstup->errorString()));
                 // Input for the service travels as a "line" item (an empty
                 // one tells it the input has ended).
