@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -143,4 +144,25 @@ TEST_F(ObnovaOkno, PrikazyHlavnihoOkna)
                                 EXPECT_EQ(okno->findChild<QListWidget*>("SeznamZaloh")->count(), 1);
                                 okno->findChild<QPushButton*>("BtnStorno")->click();
                             });
+}
+
+TEST_F(ObnovaOkno, Snimky)
+{
+    const QString cil = qEnvironmentVariable("KORBATO_SNIMKY");
+    if (cil.isEmpty()) GTEST_SKIP() << "KORBATO_SNIMKY not set";
+    QDir().mkpath(cil);
+    QString chyba;
+    ASSERT_TRUE(ProvedZalohuDat(*dm, archiv + "KB19-20190319-080502.fbk", {}, &chyba)) << chyba.toStdString();
+    ASSERT_TRUE(ProvedZalohuDat(*dm, archiv + "KB19-20190402-171533.fbk", {}, &chyba)) << chyba.toStdString();
+    TfoObnovaDat okno(*dm);
+    okno.show();
+    okno.findChild<QListWidget*>("SeznamZaloh")->setCurrentRow(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(okno.grab().save(cil + "/obnova_dat.png"));
+
+    TFoPrubehZalohy prubeh;
+    prubeh.show();
+    prubeh.prubeh("gbak:writing data for table POHODA_POHYBY", 1 << 20);
+    QApplication::processEvents();
+    EXPECT_TRUE(prubeh.grab().save(cil + "/prubeh_zalohy.png"));
 }
