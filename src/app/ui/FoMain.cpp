@@ -25,6 +25,7 @@
 #include "data/Prava.h"
 #include "maintenance/VerzeStruktury.h"
 #include "maintenance/ui/FoInsertSysCiselniky.h"
+#include "maintenance/ui/FoObnovaDat.h"
 #include "reports/ui/CisSestavyUser.h"
 #include "reports/ui/CisUserReports.h"
 #include "reports/ui/FoPrintAllDialog.h"
@@ -101,8 +102,8 @@ struct PrikazOstatni {
 const PrikazOstatni kOstatni[] = {
     {"ActKonecAplikace", "Ukončit aplikaci", true},
     {"ActCisTrasy", "Trasy závozů", true},
-    {"ActZalohovaniDat", "Zálohování dat", false},
-    {"ActObnovaDat", "Obnova dat", false},
+    {"ActZalohovaniDat", "Zálohování dat", true},
+    {"ActObnovaDat", "Obnova dat", true},
     {"ActSendMailSupport", "Odeslání dat na tech. podporu", false},
     {"ActResetMistniNastaveni", "Nastavit výchozí rozměry formulářů", true},
     {"ActForcedSysCiselniky", "Vyplnění systémových číselníků", true},
@@ -201,6 +202,8 @@ void TFoMain::vytvoritAkce()
     connect(akce("ActForcedSysCiselniky"), &QAction::triggered, this, &TFoMain::plneniCiselniku);
     connect(akce("ActForcedNewStructure"), &QAction::triggered, this, &TFoMain::vynucenyPrevod);
     connect(akce("ActSendSpecialPozadavek"), &QAction::triggered, this, &TFoMain::zvlastniPozadavek);
+    connect(akce("ActZalohovaniDat"), &QAction::triggered, this, &TFoMain::zalohovaniDat);
+    connect(akce("ActObnovaDat"), &QAction::triggered, this, &TFoMain::obnovaDat);
 }
 
 void TFoMain::vytvoritMenu()
@@ -481,6 +484,30 @@ void TFoMain::zvlastniPozadavek()
     case ServisniKod::ProfilMenu: pouzitProfilMenu(); break;
     case ServisniKod::Zadny: break;
     }
+}
+
+void TFoMain::zalohovaniDat()
+{
+    // The progress window appears with the backup's first report and closes
+    // before its result is shown.
+    std::unique_ptr<TFoPrubehZalohy> okno;
+    ZalohovaniDat(
+        m_dm,
+        [&](const QString& radek, qint64 bajty) {
+            if (!okno) {
+                okno = std::make_unique<TFoPrubehZalohy>(this);
+                okno->show();
+            }
+            okno->prubeh(radek, bajty);
+        },
+        [&] { okno.reset(); });
+}
+
+void TFoMain::obnovaDat()
+{
+    if (!ObnovaDatPovolena(m_dm)) return;
+    TfoObnovaDat okno(m_dm, this);
+    okno.exec();
 }
 
 void TFoMain::zavriOstatniOkna()

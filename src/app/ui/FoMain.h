@@ -76,6 +76,8 @@ private:
     void resetMistnichNastaveni();
     void vynucenyPrevod();
     void zvlastniPozadavek();
+    void zalohovaniDat();
+    void obnovaDat();
     void zavriOstatniOkna();
 
     TDM1& m_dm;

@@ -1,0 +1,452 @@
+// Backup and restore on real databases: the backup's name, a backup that
+// counts only when it is complete, a restore that swaps the database only
+// after it succeeded, the commands' rights and texts, and the external tool.
+
+#include "TestProgram.h"
+#include "data/Databaze.h"
+#include "data/fb/Sluzby.h"
+#include "maintenance/ZalohaDat.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "session/Prihlaseni.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace {
+
+// Every row of every table of the database, as text: a sorted list per table.
+QMap<QString, QStringList> obsahDatabaze(fb::Spojeni& s)
+{
+    const QStringList tabulky = SloupecHodnot(
+        s, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+           "AND RDB$VIEW_BLR IS NULL ORDER BY 1");
+    QMap<QString, QStringList> obsah;
+    for (const QString& t : tabulky) {
+        fb::Transakce tr(s, fb::Transakce::Druh::Cteni);
+        fb::Prikaz q(tr, QString("SELECT * FROM %1").arg(t));
+        q.otevrit();
+        QStringList radky;
+        while (q.dalsi()) {
+            QStringList hodnoty;
+            for (int i = 0; i < q.pocetSloupcu(); ++i) {
+                const QVariant v = q.hodnota(i);
+                hodnoty << (v.isNull() ? QStringLiteral("null")
+                            : v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
+                                                                  : v.toString());
+            }
+            radky << hodnoty.join(u'|');
+        }
+        q.zavrit();
+        tr.commit();
+        radky.sort();
+        obsah[t] = radky;
+    }
+    return obsah;
+}
+
+QMap<QString, QStringList> obsahDatabaze(TDM1& dm) { return obsahDatabaze(dm.db().spojeni()); }
+
+void zmenitData(TDM1& dm)
+{
+    dm.db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = 'Změněno po záloze' WHERE ID = 1");
+    dm.db().ProvestPrikaz("DELETE FROM CS_TYP_UHRAD");
+}
+
+QString jmenoFirmy(TDM1& dm)
+{
+    return JednaHodnota(dm.db().spojeni(), "SELECT IU_OBCHODNI_JMENO FROM PARAM_GLOBAL WHERE ID = 1").toString();
+}
+
+QStringList zalohyVeSlozce(const QString& slozka)
+{
+    return QDir(slozka).entryList(QStringList{"*"}, QDir::Files, QDir::Name);
+}
+
+class ZalohaDat : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dm = program.prihlasitAdmina();
+        dm->db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = 'Vinařství Pod Kopcem' WHERE ID = 1");
+        archiv = dm->slozky().archiv();
+    }
+
+    // Sets the rights flags of the admin's role and loads them again.
+    void nastavPrava(bool zalohovat, bool obnovit)
+    {
+        dm->db().ProvestPrikaz(QString("UPDATE C_ROLE SET PRAVO_ZALOHOVAT = %1, PRAVO_OBNOVIT_DATA = %2 WHERE ID = %3")
+                                   .arg(int(zalohovat))
+                                   .arg(int(obnovit))
+                                   .arg(dm->uzivatel.RoleUzivatel));
+        dm->prava.NacistPravaRole(dm->db(), dm->uzivatel.RoleUzivatel);
+    }
+
+    QString zalohovat()
+    {
+        QDir().mkpath(archiv);
+        const QString soubor = NazevSouboruZalohy(*dm);
+        QString chyba;
+        EXPECT_TRUE(ProvedZalohuDat(*dm, soubor, {}, &chyba)) << chyba.toStdString();
+        return soubor;
+    }
+
+    TestProgram program;
+    std::unique_ptr<TDM1> dm;
+    QString archiv;
+};
+
+} // namespace
+
+TEST(NazevZalohy, VerzeADatumSCasem)
+{
+    struct Pripad {
+        QString slozka;
+        int verze;
+        QDateTime cas;
+        QString ocekavano;
+    };
+    const Pripad pripady[] = {
+        {"/inst/DARCHIVES/", 19, QDateTime(QDate(2019, 3, 19), QTime(8, 5, 2)), "/inst/DARCHIVES/KB19-20190319-080502.fbk"},
+        {"/inst/DARCHIVES", 19, QDateTime(QDate(2019, 3, 19), QTime(8, 15, 2)), "/inst/DARCHIVES/KB19-20190319-081502.fbk"},
+        {"/a/", 7, QDateTime(QDate(2021, 12, 31), QTime(23, 59, 59)), "/a/KB7-20211231-235959.fbk"},
+        {"/a/", 20, QDateTime(QDate(2020, 1, 1), QTime(0, 0, 0)), "/a/KB20-20200101-000000.fbk"},
+    };
+    for (const Pripad& p : pripady) EXPECT_EQ(NazevSouboruZalohy(p.slozka, p.verze, p.cas), p.ocekavano);
+    EXPECT_EQ(FiltrZaloh(19), QString("Záloha dat (KB19*.fbk)"));
+}
+
+TEST(NazevZalohy, UmisteniDatabazeASouboryObnovy)
+{
+    struct Pripad {
+        QString databaze, server, soubor, nova, puvodni;
+    };
+    const Pripad pripady[] = {
+        {"/data/KORBATO.FDB", "", "/data/KORBATO.FDB", "/data/KORBATO_OBNOVA.FDB", "/data/KORBATO_PRED_OBNOVOU.FDB"},
+        {"C:\\Data\\KORBATO.FDB", "", "C:\\Data\\KORBATO.FDB", "C:\\Data\\KORBATO_OBNOVA.FDB",
+         "C:\\Data\\KORBATO_PRED_OBNOVOU.FDB"},
+        {"sklep:/srv/db/KORBATO.FDB", "sklep", "/srv/db/KORBATO.FDB", "sklep:/srv/db/KORBATO_OBNOVA.FDB",
+         "sklep:/srv/db/KORBATO_PRED_OBNOVOU.FDB"},
+        {"127.0.0.1/3050:D:\\db\\KORBATO.FDB", "127.0.0.1/3050", "D:\\db\\KORBATO.FDB",
+         "127.0.0.1/3050:D:\\db\\KORBATO_OBNOVA.FDB", "127.0.0.1/3050:D:\\db\\KORBATO_PRED_OBNOVOU.FDB"},
+    };
+    for (const Pripad& p : pripady) {
+        const fb::UmisteniDatabaze u = fb::rozdelitNazevDatabaze(p.databaze);
+        EXPECT_EQ(u.server, p.server) << p.databaze.toStdString();
+        EXPECT_EQ(u.soubor, p.soubor) << p.databaze.toStdString();
+        const SouboryObnovy s = SouboryObnovyPro(p.databaze);
+        EXPECT_EQ(s.nova, p.nova);
+        EXPECT_EQ(s.puvodni, p.puvodni);
+    }
+}
+
+TEST_F(ZalohaDat, ZalohaAObnovaVratiVsechnyTabulkyPresne)
+{
+    const auto pred = obsahDatabaze(*dm);
+    ASSERT_GT(pred.value("SYSTEM_INFO").size(), 0);
+
+    QStringList radky;
+    QDir().mkpath(archiv);
+    const QString soubor = NazevSouboruZalohy(*dm);
+    QString chyba;
+    ASSERT_TRUE(ProvedZalohuDat(*dm, soubor, [&](const QString& r, qint64) { if (!r.isEmpty()) radky << r; }, &chyba))
+        << chyba.toStdString();
+    EXPECT_TRUE(OverSouborZalohy(soubor).isEmpty());
+    EXPECT_FALSE(radky.isEmpty()) << "the service's progress lines reach the caller";
+    EXPECT_EQ(zalohyVeSlozce(archiv), QStringList{QFileInfo(soubor).fileName()});
+
+    zmenitData(*dm);
+    ASSERT_NE(obsahDatabaze(*dm), pred);
+
+    ZaznamDialogu d;
+    ASSERT_TRUE(ObnovitData(*dm, soubor, false));
+    ASSERT_TRUE(dm->jePripojeno());
+    EXPECT_EQ(obsahDatabaze(*dm), pred);
+    EXPECT_EQ(d.texty().last(),
+              "  Obnova dat byla provedena, zkontrolujte si prosím správnost údajů \r\n"
+              "Pro správnou inicializaci údajů se doporučuje se ukončit aplikaci a znovu pustit ");
+    EXPECT_EQ(d.volani.last().titulek, "Zálohování dat");
+    // The waiting dialog was shown and is gone.
+    QStringList druhy;
+    for (const auto& v : d.volani) druhy << v.druh;
+    EXPECT_EQ(druhy, (QStringList{"cekani", "skrytCekani", "zprava"}));
+
+    // The database before the restore is kept beside it, the working copy is gone.
+    const SouboryObnovy s = SouboryObnovyPro(program.db.cesta());
+    EXPECT_FALSE(QFileInfo::exists(s.nova));
+    ASSERT_TRUE(QFileInfo::exists(s.puvodni));
+    fb::ParametryPripojeni p = program.db.parametry();
+    p.databaze = s.puvodni;
+    fb::Spojeni stara(p);
+    EXPECT_EQ(JednaHodnota(stara, "SELECT IU_OBCHODNI_JMENO FROM PARAM_GLOBAL WHERE ID = 1").toString(),
+              "Změněno po záloze");
+}
+
+TEST_F(ZalohaDat, ObnovaPoskozeneZalohySelzeADatabazeZustane)
+{
+    const QString soubor = zalohovat();
+    zmenitData(*dm);
+
+    struct Pripad {
+        const char* nazev;
+        std::function<void(QFile&)> poskodit;
+        const char* duvod;
+    };
+    const Pripad pripady[] = {
+        {"truncated", [](QFile& f) { f.resize(f.size() / 2); }, nullptr},
+        {"overwritten in the middle",
+         [](QFile& f) {
+             f.open(QIODevice::ReadWrite);
+             f.seek(f.size() / 3);
+             f.write(QByteArray(20000, '\x5a'));
+             f.close();
+         },
+         nullptr},
+        {"not a backup", [](QFile& f) {
+             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+             f.write(QByteArray(4096, 'x'));
+             f.close();
+         },
+         "není záloha databáze"},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.nazev);
+        const QString vadna = archiv + "KB19-vadna.fbk";
+        QFile::remove(vadna);
+        ASSERT_TRUE(QFile::copy(soubor, vadna));
+        QFile f(vadna);
+        p.poskodit(f);
+        const auto pred = obsahDatabaze(*dm);
+
+        ZaznamDialogu d;
+        EXPECT_FALSE(ObnovitData(*dm, vadna, false));
+        ASSERT_FALSE(d.texty().isEmpty());
+        EXPECT_TRUE(d.texty().last().startsWith("Obnova dat nebyla provedena, databáze zůstala beze změny."))
+            << d.texty().last().toStdString();
+        if (p.duvod) EXPECT_TRUE(d.texty().last().contains(QString::fromUtf8(p.duvod)));
+        // Still attached to the same, unchanged and usable database.
+        ASSERT_TRUE(dm->jePripojeno());
+        EXPECT_EQ(obsahDatabaze(*dm), pred);
+        EXPECT_EQ(jmenoFirmy(*dm), "Změněno po záloze");
+        dm->db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_ICO = '12345678' WHERE ID = 1");
+        dm->db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_ICO = NULL WHERE ID = 1");
+        EXPECT_FALSE(QFileInfo::exists(SouboryObnovyPro(program.db.cesta()).nova));
+        EXPECT_FALSE(QFileInfo::exists(SouboryObnovyPro(program.db.cesta()).puvodni));
+    }
+}
+
+TEST_F(ZalohaDat, AutomatickaZalohaPredObnovouUchovaSoucasnaData)
+{
+    const QString soubor = zalohovat();
+    zmenitData(*dm);
+    const auto zmenena = obsahDatabaze(*dm);
+    QThread::sleep(1);   // the next backup gets a name of its own second
+
+    ZaznamDialogu d;
+    ASSERT_TRUE(ObnovitData(*dm, soubor, true));
+    EXPECT_EQ(jmenoFirmy(*dm), "Vinařství Pod Kopcem");
+    QStringList zalohy = zalohyVeSlozce(archiv);
+    ASSERT_EQ(zalohy.size(), 2);
+    zalohy.removeAll(QFileInfo(soubor).fileName());
+
+    // The automatic backup holds the data as they were before the restore.
+    ASSERT_TRUE(ObnovitData(*dm, archiv + zalohy.first(), false));
+    EXPECT_EQ(obsahDatabaze(*dm), zmenena);
+}
+
+TEST_F(ZalohaDat, BezAutomatickeZalohyPredObnovouSeNicNeobnovi)
+{
+    // The backup to restore lies elsewhere; where the archive folder should
+    // be there is a file, so the automatic backup cannot be made.
+    const QString soubor = program.program.path() + "/KB19-20190319-080502.fbk";
+    ASSERT_TRUE(QFile::rename(zalohovat(), soubor));
+    ASSERT_TRUE(QDir(archiv).removeRecursively());
+    {
+        QFile f(archiv.chopped(1));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    zmenitData(*dm);
+    const auto pred = obsahDatabaze(*dm);
+
+    ZaznamDialogu d;
+    EXPECT_FALSE(ObnovitData(*dm, soubor, true));
+    ASSERT_FALSE(d.texty().isEmpty());
+    EXPECT_TRUE(d.texty().last().startsWith("Automatická záloha dat před obnovou se nezdařila, obnova nebyla provedena."))
+        << d.texty().last().toStdString();
+    ASSERT_TRUE(dm->jePripojeno());
+    EXPECT_EQ(obsahDatabaze(*dm), pred);
+}
+
+TEST_F(ZalohaDat, PrikazyHlasiPravaATexty)
+{
+    const QString titul = "Zálohování dat";
+    nastavPrava(false, false);
+    {
+        ZaznamDialogu d;
+        ZalohovaniDat(*dm);
+        EXPECT_FALSE(ObnovaDatPovolena(*dm));
+        EXPECT_EQ(d.texty(), (QStringList{"Nemáte oprávnění k zálohování dat ", "Nemáte oprávnění k  obnově dat "}));
+        for (const auto& v : d.volani) {
+            EXPECT_EQ(v.titulek, titul);
+            EXPECT_EQ(v.ikona, Ikona::Upozorneni);
+        }
+        EXPECT_FALSE(QDir(archiv).exists());
+    }
+
+    nastavPrava(true, true);
+    {
+        // The archive folder is made on the first backup; "No" makes none.
+        ZaznamDialogu d;
+        d.odpovedi = {Odpoved::Ne};
+        ZalohovaniDat(*dm);
+        EXPECT_EQ(d.texty(), (QStringList{" Adresář pro zálohy byl vytvořen ", "Zálohovat databázi Korbato 2019 ?",
+                                          "  Záloha dat nebyla provedena  "}));
+        EXPECT_EQ(d.volani[1].tlacitka, Tlacitka::AnoNe);
+        EXPECT_EQ(d.volani[1].titulek, titul);
+        EXPECT_TRUE(QDir(archiv).exists());
+        EXPECT_TRUE(zalohyVeSlozce(archiv).isEmpty());
+        EXPECT_TRUE(ObnovaDatPovolena(*dm));
+    }
+    {
+        ZaznamDialogu d;
+        d.odpovedi = {Odpoved::Ano};
+        ZalohovaniDat(*dm);
+        EXPECT_EQ(d.texty(), (QStringList{"Zálohovat databázi Korbato 2019 ?", "Záloha dat byla provedena "}));
+        EXPECT_EQ(d.volani.last().ikona, Ikona::Informace);
+        const QStringList zalohy = zalohyVeSlozce(archiv);
+        ASSERT_EQ(zalohy.size(), 1);
+        EXPECT_TRUE(QRegularExpression("^KB19-\\d{8}-\\d{6}\\.fbk$").match(zalohy.first()).hasMatch());
+    }
+}
+
+TEST_F(ZalohaDat, ZalohaKterouNelzeZapsatNeniHlasenaJakoProvedena)
+{
+    // A file where the archive folder should be: the backup cannot be written.
+    {
+        QFile f(archiv.chopped(1));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    nastavPrava(true, false);
+    ZaznamDialogu d;
+    d.odpovedi = {Odpoved::Ano};
+    ZalohovaniDat(*dm);
+    ASSERT_FALSE(d.texty().isEmpty());
+    EXPECT_TRUE(d.texty().last().startsWith("Záloha dat nebyla zřejmě provedena ")) << d.texty().last().toStdString();
+    EXPECT_EQ(d.volani.last().ikona, Ikona::Upozorneni);
+    EXPECT_TRUE(dm->jePripojeno());
+
+    // A backup the service cannot write is a failure too, and leaves no file.
+    QString chyba;
+    EXPECT_FALSE(ProvedZalohuDat(*dm, program.program.path() + "/neni/KB19-20190319-080502.fbk", {}, &chyba));
+    EXPECT_FALSE(chyba.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(program.program.path() + "/neni"));
+}
+
+TEST_F(ZalohaDat, GbakDostaneHesloJenVProstrediASelhaniJeHlaseno)
+{
+    program.zapsatParamIni(QString("[DATABASE]\nNET=2\nPATH=%1\nPASSWORD=tajne-heslo-sklepa\n[BACKUP]\nGBAK_USE=1\n")
+                               .arg(program.db.cesta())
+                               .toUtf8());
+    ASSERT_TRUE(dm->PripojeniKDatabazi());
+    ASSERT_TRUE(dm->netInfo.PouzivatGbak);
+    qunsetenv("KORBATO_DB_PASSWORD");
+
+    // A stand-in gbak in the tools folder records how it was started, and fails.
+    const QString nastroje = dm->slozky().nastroje();
+    QDir().mkpath(nastroje);
+    const QString zaznam = nastroje + "zaznam.txt";
+    {
+        QFile f(nastroje + "gbak");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QString("#!/bin/sh\n"
+                        "tr '\\0' ' ' < /proc/$$/cmdline > '%1'\n"
+                        "echo >> '%1'\n"
+                        "echo \"ISC_USER=$ISC_USER ISC_PASSWORD=$ISC_PASSWORD\" >> '%1'\n"
+                        "echo 'gbak: ERROR: chyba zkousky' >&2\n"
+                        "exit 1\n")
+                    .arg(zaznam)
+                    .toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    }
+    ASSERT_EQ(NajitGbak(dm->slozky()), QFileInfo(nastroje + "gbak").absoluteFilePath());
+    const PrikazGbak prikaz = SestavitPrikazGbak("gbak", ParametryPripojeni(dm->paramIni(), dm->nazevDatabaze()), "/x.fbk");
+    EXPECT_FALSE(prikaz.argumenty.join(' ').contains("tajne-heslo-sklepa"));
+    EXPECT_EQ(prikaz.prostredi.value("ISC_PASSWORD"), "tajne-heslo-sklepa");
+
+    QDir().mkpath(archiv);
+    const QString soubor = NazevSouboruZalohy(*dm);
+    QString chyba;
+    EXPECT_FALSE(ProvedZalohuDat(*dm, soubor, {}, &chyba));
+    EXPECT_TRUE(chyba.contains("gbak")) << chyba.toStdString();
+    EXPECT_TRUE(chyba.contains("chyba zkousky")) << chyba.toStdString();
+    EXPECT_TRUE(zalohyVeSlozce(archiv).isEmpty());
+    EXPECT_TRUE(dm->jePripojeno());
+
+    QFile f(zaznam);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList radky = QString::fromUtf8(f.readAll()).split('\n');
+    ASSERT_GE(radky.size(), 2);
+    EXPECT_TRUE(radky[0].contains(program.db.cesta())) << radky[0].toStdString();
+    EXPECT_FALSE(radky[0].contains("tajne-heslo-sklepa")) << radky[0].toStdString();
+    EXPECT_EQ(radky[1], "ISC_USER=SYSDBA ISC_PASSWORD=tajne-heslo-sklepa");
+
+    // The real tool (on the PATH) makes a backup that restores.
+    QFile::remove(nastroje + "gbak");
+    if (NajitGbak(dm->slozky()).isEmpty()) GTEST_SKIP() << "gbak is not installed";
+    const auto pred = obsahDatabaze(*dm);
+    ASSERT_TRUE(ProvedZalohuDat(*dm, soubor, {}, &chyba)) << chyba.toStdString();
+    ASSERT_TRUE(dm->jePripojeno());
+    zmenitData(*dm);
+    ZaznamDialogu d;
+    ASSERT_TRUE(ObnovitData(*dm, soubor, false)) << d.texty().join('\n').toStdString();
+    EXPECT_EQ(obsahDatabaze(*dm), pred);
+}
+
+TEST(ZalohaDatServer, ZalohaKKlientoviAObnovaZKlienta)
+{
+    ServerDb server;
+    VYZADUJE_SERVER(server);
+    TestProgram program;
+    program.zapsatParamIni(QString("[DATABASE]\nNET=2\nPATH=%1\n").arg(server.parametry().databaze).toUtf8());
+    TDM1 dm{Slozky(program.slozka)};
+    ASSERT_TRUE(dm.PripojeniKDatabazi());
+    ASSERT_EQ(OverUzivatele(dm.db(), "admin", "korbato", NastaveniPrihlaseni{}, dm.uzivatel), OvereniPlatne);
+    dm.prava.NacistPravaRole(dm.db(), dm.uzivatel.RoleUzivatel);
+    const auto pred = obsahDatabaze(dm);
+
+    // The backup streams to this computer's archive folder.
+    const QString archiv = dm.slozky().archiv();
+    QDir().mkpath(archiv);
+    const QString soubor = NazevSouboruZalohy(dm);
+    QString chyba;
+    qint64 prenos = 0;
+    ASSERT_TRUE(ProvedZalohuDat(dm, soubor, [&](const QString&, qint64 b) { prenos = b; }, &chyba))
+        << chyba.toStdString();
+    EXPECT_EQ(prenos, QFileInfo(soubor).size());
+
+    zmenitData(dm);
+    const auto zmenena = obsahDatabaze(dm);
+
+    // Somebody else works with the database: the server refuses to replace it.
+    {
+        fb::Spojeni jiny(server.parametry());
+        ZaznamDialogu d;
+        EXPECT_FALSE(ObnovitData(dm, soubor, false));
+        ASSERT_FALSE(d.texty().isEmpty());
+        EXPECT_TRUE(d.texty().last().contains("jiní uživatelé")) << d.texty().last().toStdString();
+        ASSERT_TRUE(dm.jePripojeno());
+        EXPECT_EQ(obsahDatabaze(dm), zmenena);
+    }
+
+    ZaznamDialogu d;
+    ASSERT_TRUE(ObnovitData(dm, soubor, false)) << d.texty().join('\n').toStdString();
+    ASSERT_TRUE(dm.jePripojeno());
+    EXPECT_EQ(obsahDatabaze(dm), pred);
+}

@@ -1,0 +1,168 @@
+// The backup and restore commands of the main window and the window
+// "Obnova dat z archivu", offscreen on a real database.
+
+#include "ModalniOkno.h"
+#include "TestProgram.h"
+#include "app/ui/FoMain.h"
+#include "data/Databaze.h"
+#include "maintenance/ZalohaDat.h"
+#include "maintenance/ui/FoObnovaDat.h"
+#include "session/DM1.h"
+#include "session/Dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+class ObnovaOkno : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dm = program.prihlasitAdmina();
+        archiv = dm->slozky().archiv();
+        QDir().mkpath(archiv);
+    }
+
+    QString firma()
+    {
+        return JednaHodnota(dm->db().spojeni(), "SELECT IU_OBCHODNI_JMENO FROM PARAM_GLOBAL WHERE ID = 1").toString();
+    }
+
+    void nastavPrava(bool zalohovat, bool obnovit)
+    {
+        dm->db().ProvestPrikaz(QString("UPDATE C_ROLE SET PRAVO_ZALOHOVAT = %1, PRAVO_OBNOVIT_DATA = %2 WHERE ID = %3")
+                                   .arg(int(zalohovat))
+                                   .arg(int(obnovit))
+                                   .arg(dm->uzivatel.RoleUzivatel));
+        dm->prava.NacistPravaRole(dm->db(), dm->uzivatel.RoleUzivatel);
+    }
+
+    TestProgram program;
+    std::unique_ptr<TDM1> dm;
+    QString archiv;
+};
+
+} // namespace
+
+TEST_F(ObnovaOkno, NabiziJenZalohySoucasneVerzeAObnoviJenExistujiciSoubor)
+{
+    dm->db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = 'Ze zálohy' WHERE ID = 1");
+    const QString zaloha = archiv + "KB19-20190319-080502.fbk";
+    QString chyba;
+    ASSERT_TRUE(ProvedZalohuDat(*dm, zaloha, {}, &chyba)) << chyba.toStdString();
+    ASSERT_TRUE(QFile::copy(zaloha, archiv + "KB18-20180101-101010.fbk"));
+    ASSERT_TRUE(QFile::copy(zaloha, archiv + "jina.fbk"));
+    dm->db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = 'Po záloze' WHERE ID = 1");
+
+    TfoObnovaDat okno(*dm);
+    EXPECT_EQ(okno.windowTitle(), "Obnova dat z archivu");
+    EXPECT_EQ(okno.filtr(), "Záloha dat (KB19*.fbk)");
+    EXPECT_EQ(okno.cilObnovy(), program.db.cesta());
+    auto* seznam = okno.findChild<QListWidget*>("SeznamZaloh");
+    auto* soubor = okno.findChild<QLineEdit*>("EditSoubor");
+    auto* obnovit = okno.findChild<QPushButton*>("BtnObnovit");
+    auto* zalohaPred = okno.findChild<QCheckBox*>("ChbZalohaPredObnovou");
+    ASSERT_TRUE(seznam && soubor && obnovit && zalohaPred);
+    EXPECT_EQ(zalohaPred->text(), "Automatická záloha dat  před obnovou");
+    EXPECT_TRUE(zalohaPred->isChecked());
+
+    ASSERT_EQ(seznam->count(), 1);
+    EXPECT_TRUE(seznam->item(0)->text().startsWith("KB19-20190319-080502.fbk"));
+    EXPECT_FALSE(obnovit->isEnabled());
+
+    seznam->setCurrentRow(0);
+    EXPECT_EQ(soubor->text(), zaloha);
+    EXPECT_TRUE(obnovit->isEnabled());
+    soubor->setText(archiv + "KB19-20000101-000000.fbk");
+    EXPECT_FALSE(obnovit->isEnabled());
+    soubor->setText(archiv);
+    EXPECT_FALSE(obnovit->isEnabled()) << "a folder is no backup";
+    soubor->setText(zaloha);
+    ASSERT_TRUE(obnovit->isEnabled());
+
+    ZaznamDialogu d;
+    zalohaPred->setChecked(false);
+    obnovit->click();
+    EXPECT_TRUE(okno.obnovaProvedena());
+    EXPECT_EQ(okno.result(), QDialog::Accepted);
+    EXPECT_TRUE(d.texty().last().startsWith("  Obnova dat byla provedena"));
+    ASSERT_TRUE(dm->jePripojeno());
+    EXPECT_EQ(firma(), "Ze zálohy");
+    // No automatic backup was asked for.
+    EXPECT_EQ(QDir(archiv).entryList(QStringList{"KB19*.fbk"}, QDir::Files).size(), 1);
+}
+
+TEST_F(ObnovaOkno, InformaceOObnoveVysvetluje)
+{
+    TfoObnovaDat okno(*dm);
+    ZaznamDialogu d;
+    okno.findChild<QPushButton*>("BtnInformace")->click();
+    ASSERT_EQ(d.volani.size(), 1);
+    EXPECT_EQ(d.volani[0].druh, "text");
+    EXPECT_EQ(d.volani[0].titulek, "Informace o obnově");
+    EXPECT_TRUE(d.volani[0].text.contains("_PRED_OBNOVOU"));
+}
+
+TEST_F(ObnovaOkno, PrikazyHlavnihoOkna)
+{
+    TFoMain hlavni(*dm);
+    QAction* zalohovani = hlavni.akce("ActZalohovaniDat");
+    QAction* obnova = hlavni.akce("ActObnovaDat");
+    ASSERT_TRUE(zalohovani && obnova);
+    EXPECT_TRUE(zalohovani->isEnabled());
+    EXPECT_TRUE(obnova->isEnabled());
+
+    nastavPrava(false, false);
+    {
+        ZaznamDialogu d;
+        zalohovani->trigger();
+        obnova->trigger();
+        EXPECT_EQ(d.texty(), (QStringList{"Nemáte oprávnění k zálohování dat ", "Nemáte oprávnění k  obnově dat "}));
+    }
+
+    nastavPrava(true, true);
+    {
+        ZaznamDialogu d;
+        d.odpovedi = {Odpoved::Ano};
+        zalohovani->trigger();
+        EXPECT_EQ(d.texty(), (QStringList{"Zálohovat databázi Korbato 2019 ?", "Záloha dat byla provedena "}));
+        EXPECT_EQ(QDir(archiv).entryList(QStringList{"KB19-*.fbk"}, QDir::Files).size(), 1);
+        // The progress window is gone once the result is shown.
+        EXPECT_EQ(hlavni.findChild<TFoPrubehZalohy*>(), nullptr);
+    }
+    sModalnim<TfoObnovaDat>([&] { obnova->trigger(); },
+                            [](TfoObnovaDat* okno) {
+                                EXPECT_EQ(okno->findChild<QListWidget*>("SeznamZaloh")->count(), 1);
+                                okno->findChild<QPushButton*>("BtnStorno")->click();
+                            });
+}
+
+TEST_F(ObnovaOkno, Snimky)
+{
+    const QString cil = qEnvironmentVariable("KORBATO_SNIMKY");
+    if (cil.isEmpty()) GTEST_SKIP() << "KORBATO_SNIMKY not set";
+    QDir().mkpath(cil);
+    QString chyba;
+    ASSERT_TRUE(ProvedZalohuDat(*dm, archiv + "KB19-20190319-080502.fbk", {}, &chyba)) << chyba.toStdString();
+    ASSERT_TRUE(ProvedZalohuDat(*dm, archiv + "KB19-20190402-171533.fbk", {}, &chyba)) << chyba.toStdString();
+    TfoObnovaDat okno(*dm);
+    okno.show();
+    okno.findChild<QListWidget*>("SeznamZaloh")->setCurrentRow(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(okno.grab().save(cil + "/obnova_dat.png"));
+
+    TFoPrubehZalohy prubeh;
+    prubeh.show();
+    prubeh.prubeh("gbak:writing data for table POHODA_POHYBY", 1 << 20);
+    QApplication::processEvents();
+    EXPECT_TRUE(prubeh.grab().save(cil + "/prubeh_zalohy.png"));
+}
