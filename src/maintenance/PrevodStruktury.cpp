@@ -406,7 +406,6 @@ void PrevodStruktury::prevestTabulku(RozhraniPrevodu& okno, const rInfo_Tabulka&
     insert.reset();
     zapis(okno, QStringLiteral("%1,  %2").arg(t.POPIS).arg(PocetZaznamuVTabulce));
     cil.commit();
-    okno.prubehTabulek(t.Id, int(SeznamZdrojovychTabulek.size()) - 1);
 }
 
 void PrevodStruktury::faze1(RozhraniPrevodu& okno)
@@ -415,6 +414,8 @@ void PrevodStruktury::faze1(RozhraniPrevodu& okno)
     nastavitIndexy(false);
     for (const rInfo_Tabulka& t : SeznamZdrojovychTabulek) {
         prevestTabulku(okno, t);
+        // A skipped table moves the bar too, so that it ends full.
+        okno.prubehTabulek(t.Id, int(SeznamZdrojovychTabulek.size()) - 1);
         bod(QStringLiteral("tabulka:") + t.NAZEV.trimmed().toUpper());
     }
     nastavitIndexy(true);

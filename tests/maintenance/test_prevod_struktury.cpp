@@ -90,7 +90,7 @@ QByteArray blobVsechBajtu(int delka)
 }
 
 class Prevod18 : public ::testing::Test {
-protected:
+public:
     // A fresh data folder (the previous one is removed).
     void SetUp() override
     {
@@ -209,8 +209,9 @@ TEST_F(Prevod18, EveryListedTableArrivesAndTheFilesSwap)
     EXPECT_EQ(SloupecHodnot(*n, "SELECT POPIS_MJ FROM C_MERJEDN WHERE ID IN (901, 902) ORDER BY ID"),
               (QStringList{"ks - kusy", "bal - balení žluťoučké"}));
     EXPECT_FALSE(sloupceTabulky(*n, "C_MERJEDN").contains("STARY_KOD"));
-    EXPECT_EQ(SloupecHodnot(*n, "SELECT COALESCE(CAST(PORADI AS VARCHAR(5)), 'null') FROM C_ODRUDY ORDER BY ID"),
-              (QStringList{"null", "null"}));
+    EXPECT_EQ(JednaHodnota(*n, "SELECT COUNT(*) FROM C_ODRUDY WHERE PORADI IS NOT NULL").toInt(), 0);
+    EXPECT_EQ(SloupecHodnot(*n, "SELECT NAZEV_ODRUDA FROM C_ODRUDY WHERE ID IN (901, 902) ORDER BY ID"),
+              (QStringList{"Ryzlink rýnský", "Frankovka stará"}));
     // Blobs byte for byte.
     EXPECT_EQ(JednaHodnota(*n, "SELECT OBSAH_REPORT FROM USER_REPORTS WHERE ID = 801").toByteArray(), velky);
     EXPECT_EQ(JednaHodnota(*n, "SELECT OBSAH_REPORT FROM USER_REPORTS WHERE ID = 802").toByteArray(), maly);
@@ -512,15 +513,15 @@ TEST(PrevodStrukturyText, DataFolderOfEachConnectionMode)
 // program ends, and the next start works on the converted database.
 TEST_F(Prevod18, TheProgramStartsOnTheConvertedDatabase)
 {
-    QTemporaryDir program;
-    const QString bin = program.path() + "/BIN/";
+    // The installation: BIN/ beside DATA/ and Update/.
+    const QString bin = dir->path() + "/BIN/";
     QDir().mkpath(bin);
     {
         QFile ini(bin + "param.ini");
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(QString("[DATABASE]\nNET=1\nPATH=%1\n").arg(data).toUtf8());
     }
-    VyjimkaLog log(program.path() + "/XML/");
+    VyjimkaLog log(dir->path() + "/XML/");
     nastavVyjimkaLog(&log);
     // A firm that has entered its identity.
     sql(data + "KORBATO.FDB", "UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = 'Vinařství U Sklepa' WHERE ID = 1");
