@@ -25,7 +25,7 @@ overit() {   # the database under the original name opens and validates clean
   [ -z "$out" ] || { echo "FAIL: gfix reports: $out"; exit 1; }
   echo "SELECT VERZE_STRUKTURA FROM SYSTEM_INFO;" |
     isql-fb -q -b -user SYSDBA "$db" >"$WORK/verze.txt" 2>&1 || { echo "FAIL: isql: $(cat "$WORK/verze.txt")"; exit 1; }
-  grep -Eq '^ +(18|19)$' "$WORK/verze.txt" || { echo "FAIL: version: $(cat "$WORK/verze.txt")"; exit 1; }
+  grep -Eq '^ +(18|19) *$' "$WORK/verze.txt" || { echo "FAIL: version: $(cat "$WORK/verze.txt")"; exit 1; }
 }
 
 # How long a whole transfer takes, to spread the kills over it.
