@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -483,6 +484,16 @@ void PrevodStruktury::vymenaSouboru(RozhraniPrevodu& okno)
         return;
     }
     bod(QStringLiteral("vymena"));
+    // The converted file gets the old one's owner and permissions (a server
+    // that shares the file must still be able to open it).
+    QFile::setPermissions(m_pracovni, QFile::permissions(m_stara));
+    {
+        struct stat st;
+        // Without the right to change the owner the copy keeps ours.
+        if (::stat(QFile::encodeName(m_stara).constData(), &st) == 0 &&
+            ::chown(QFile::encodeName(m_pracovni).constData(), st.st_uid, st.st_gid) != 0) {
+        }
+    }
     naDisk(m_pracovni);
     if (presunout(m_pracovni, m_stara)) {
         zapis(okno, QStringLiteral("Převod databáze %1 proveden").arg(m_stara));

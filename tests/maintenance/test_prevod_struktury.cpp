@@ -193,10 +193,15 @@ TEST_F(Prevod18, EveryListedTableArrivesAndTheFilesSwap)
     ASSERT_GT(ocekavane.size(), 40);
     const QStringList stareRadky = obsahStare(stara);
 
+    // A file the group may write (a server shares it): the converted one may too.
+    const auto prava = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
+    ASSERT_TRUE(QFile::setPermissions(stara, prava));
+
     ZaznamDialogu dialogy;
     auto prevod = novyPrevod();
     ZaznamPrevodu okno;
     ASSERT_TRUE(prevod->Spustit(okno)) << okno.logy.join("\n").toStdString();
+    EXPECT_EQ(QFile::permissions(stara) & (prava | QFile::ReadOther | QFile::WriteOther), prava);
     EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join("|").toStdString();
     EXPECT_EQ(prevod->kodChyby(), 0);
 
