@@ -14,12 +14,23 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
+// Keeps the time of every log line: where the transfer spends it.
 struct Tichy : RozhraniPrevodu {
-    void log(const QString&) override {}
+    Tichy() { t.start(); }
+    void log(const QString& r) override
+    {
+        const qint64 ted = t.elapsed();
+        useky.append({ted - posledni, r});
+        posledni = ted;
+    }
+    QElapsedTimer t;
+    qint64 posledni = 0;
+    QList<QPair<qint64, QString>> useky;
 };
 
 bool spustit(const QString& program, const QStringList& argumenty)
@@ -98,6 +109,10 @@ int main(int argc, char** argv)
     const double cas = t.elapsed() / 1000.0;
     if (!ok) return 1;
 
+    std::sort(okno.useky.begin(), okno.useky.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::printf("slowest steps (ms before the log line):\n");
+    for (int i = 0; i < std::min<int>(6, int(okno.useky.size())); ++i)
+        std::printf("  %7lld  %s\n", okno.useky[i].first, okno.useky[i].second.toUtf8().constData());
     std::printf("database: %d rows, %.1f MB\n", radku, velikost / 1048576.0);
     std::printf("gbak -b:  %8.2f s\ngbak -c:  %8.2f s\ngbak b+c: %8.2f s\n", zaloha, obnova, gbak);
     std::printf("transfer: %8.2f s\nratio transfer / (gbak -b + gbak -c): %.2fx (goal <= 1.0x)\n", cas, cas / gbak);

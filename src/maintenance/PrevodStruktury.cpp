@@ -283,8 +283,13 @@ bool PrevodStruktury::NastavCestyDatabazi()
     // The shipped empty database lies beside the database; an installation
     // that keeps it with update.xml has it in the update folder.
     m_prazdna = m_slozkaDat + prazdny;
-    if (!QFileInfo::exists(m_prazdna) && QFileInfo::exists(m_slozkaAktualizace + prazdny))
-        m_prazdna = m_slozkaAktualizace + prazdny;
+    QStringList slozky = dalsiSlozkyPrazdneDatabaze;
+    if (slozky.isEmpty()) slozky << m_slozkaAktualizace;
+    for (QString slozka : slozky) {
+        if (QFileInfo::exists(m_prazdna)) break;
+        if (!slozka.endsWith(u'/')) slozka += u'/';
+        if (QFileInfo::exists(slozka + prazdny)) m_prazdna = slozka + prazdny;
+    }
     if (!databazeProgramu.isEmpty() && QFileInfo(databazeProgramu).absoluteFilePath() != QFileInfo(m_stara).absoluteFilePath()) {
         // update.xml names another file than the one the program works with.
         dialogy().upozorneni(QStringLiteral("Aplikace pracuje s databází %1, převod podle souboru update.xml by převedl "
@@ -583,6 +588,9 @@ std::unique_ptr<PrevodStruktury> PripravitPrevod(TDM1& dm, short soucasna, short
     auto p = std::make_unique<PrevodStruktury>(ParametryPripojeni(dm.paramIni(), QString()), slozkaDat,
                                                dm.slozky().aktualizace());
     p->databazeProgramu = NazevSouboruDatabaze(dm.netInfo, dm.slozky().data());
+    // A database kept elsewhere (NET=1, 2) finds the empty one where the
+    // installation puts it.
+    p->dalsiSlozkyPrazdneDatabaze = {dm.slozky().data(), dm.slozky().aktualizace()};
     p->CisloSoucasnaStruktura = soucasna;
     p->CisloPozadovanaStruktura = pozadovana;
     return p;

@@ -114,7 +114,8 @@ class PrevodStruktury {
 public:
     // ucet: user and password of the connection settings; slozkaDat: the
     // folder of the database files; slozkaAktualizace: the folder of update.xml
-    // (and where the empty database is looked for when the data folder lacks it).
+    // (and by default where the empty database is looked for when the data
+    // folder lacks it).
     PrevodStruktury(fb::ParametryPripojeni ucet, QString slozkaDat, QString slozkaAktualizace);
     virtual ~PrevodStruktury();
 
@@ -154,6 +155,10 @@ public:
 
     // Appends this run's log to Protokol.txt.
     void UlozProtokolPrevodu();
+
+    // Where the shipped empty database is looked for, in order, when the data
+    // folder lacks it (empty: the update folder).
+    QStringList dalsiSlozkyPrazdneDatabaze;
 
     // The database file the program works with; when given, update.xml must
     // name that file.

@@ -463,7 +463,24 @@ TEST_F(Prevod18, UpdateXmlAndPathProblemsStopBeforeAnyWork)
     }
 }
 
-// The empty database is looked for beside the database, then with update.xml.
+// The empty database is looked for beside the database, then in the given
+// folders in order (the installation's data folder, the update folder).
+TEST_F(Prevod18, EmptyDatabaseFromTheInstallationsFolders)
+{
+    const QString instalace = dir->path() + "/instalace/";
+    QDir().mkpath(instalace);
+    ASSERT_TRUE(QFile::copy(data + "KBE19.FDB", aktualizace + "KBE19.FDB"));
+    ASSERT_TRUE(QFile::rename(data + "KBE19.FDB", instalace + "KBE19.FDB"));
+    auto p = novyPrevod();
+    p->dalsiSlozkyPrazdneDatabaze = {instalace, aktualizace};
+    ASSERT_TRUE(p->NactiXml());
+    ASSERT_TRUE(p->NastavCestyDatabazi());
+    EXPECT_EQ(p->cestaPrazdna(), instalace + "KBE19.FDB");
+    QFile::remove(instalace + "KBE19.FDB");
+    ASSERT_TRUE(p->NastavCestyDatabazi());
+    EXPECT_EQ(p->cestaPrazdna(), aktualizace + "KBE19.FDB");
+}
+
 TEST_F(Prevod18, EmptyDatabaseFromTheUpdateFolder)
 {
     ASSERT_TRUE(QFile::rename(data + "KBE19.FDB", aktualizace + "KBE19.FDB"));
