@@ -175,6 +175,7 @@ void TDMStruct::otevrit(const QString& stara, const QString& nova)
     fb::ParametryPripojeni c = m_ucet;
     c.databaze = nova;
     c.vynuceneZapisy = 0;
+    c.strankyCache = 8192;
     m_zdroj = std::make_unique<fb::Spojeni>(z);
     m_cil = std::make_unique<fb::Spojeni>(c);
     m_trZdroj = std::make_unique<fb::Transakce>(*m_zdroj, fb::Transakce::Druh::Cteni);

@@ -233,6 +233,24 @@ TEST_F(Prevod18, EveryListedTableArrivesAndTheFilesSwap)
     EXPECT_GT(JednaHodnota(*n, "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0").toInt(), 10);
     EXPECT_EQ(JednaHodnota(*n, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_INACTIVE = 1").toInt(), 0);
     EXPECT_EQ(JednaHodnota(*n, "SELECT MON$FORCED_WRITES FROM MON$DATABASE").toInt(), 1);
+    // The constraints are those of the shipped structure.
+    const QString omezeni = "SELECT TRIM(C.RDB$CONSTRAINT_NAME) || ' ' || C.RDB$CONSTRAINT_TYPE || ' ' || TRIM(C.RDB$RELATION_NAME) "
+                            "|| ' ' || TRIM(C.RDB$INDEX_NAME) || ' ' || COALESCE(TRIM(R.RDB$CONST_NAME_UQ) || ' ' || "
+                            "TRIM(R.RDB$UPDATE_RULE) || ' ' || TRIM(R.RDB$DELETE_RULE), '') || ' ' || "
+                            "(SELECT LIST(TRIM(S.RDB$FIELD_NAME)) FROM RDB$INDEX_SEGMENTS S WHERE S.RDB$INDEX_NAME = C.RDB$INDEX_NAME) "
+                            "FROM RDB$RELATION_CONSTRAINTS C LEFT JOIN RDB$REF_CONSTRAINTS R ON R.RDB$CONSTRAINT_NAME = "
+                            "C.RDB$CONSTRAINT_NAME WHERE C.RDB$RELATION_NAME NOT STARTING WITH 'RDB$' AND "
+                            "C.RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'UNIQUE', 'FOREIGN KEY')";
+    {
+        auto k = pripojit(data + "KBE19.FDB");
+        QStringList dodana = SloupecHodnot(*k, omezeni), prevedena = SloupecHodnot(*n, omezeni);
+        dodana.sort();
+        prevedena.sort();
+        EXPECT_EQ(prevedena, dodana);
+        EXPECT_GE(dodana.filter(" FOREIGN KEY ").size(), 3) << dodana.join("\n").toStdString();
+    }
+    // The foreign keys hold: a row without its head is refused.
+    EXPECT_ANY_THROW(Databaze(*n).ProvestPrikaz("INSERT INTO FAKTURA_ROWS (ID, ID_HEAD) VALUES (999999, 999999)"));
     // A trigger works: a new row gets its change stamp.
     {
         Databaze d(*n);

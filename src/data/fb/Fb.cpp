@@ -171,6 +171,7 @@ Spojeni::Spojeni(const ParametryPripojeni& p) : m_databaze(p.databaze)
             dpb->insertString(&st, isc_dpb_lc_ctype, p.znakovaSada.toUtf8().constData());
             dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
             if (p.vynuceneZapisy >= 0) dpb->insertInt(&st, isc_dpb_force_write, p.vynuceneZapisy);
+            if (p.strankyCache > 0) dpb->insertInt(&st, isc_dpb_num_buffers, p.strankyCache);
             const QByteArray cesta = p.databaze.toUtf8();
             m_att = provider()->attachDatabase(&st, cesta.constData(), dpb->getBufferLength(&st),
                                                dpb->getBuffer(&st));

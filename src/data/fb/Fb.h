@@ -57,6 +57,8 @@ struct ParametryPripojeni {
     // Forced writes of the database file: -1 leaves them as they are, 0 turns
     // them off, 1 on (the setting stays with the file).
     int vynuceneZapisy = -1;
+    // Pages of the attachment's cache, 0 for the database's own setting.
+    int strankyCache = 0;
 };
 
 class Spojeni {
