@@ -630,4 +630,42 @@ TEST(PrevodStrukturyServer, ServerPathIsRefused)
         "Převod dat do nové struktury nelze provést s databází na serveru (server:/srv/vino/KORBATO.FDB)."));
 }
 
+// The row copy of the database layer: values and nulls arrive unchanged, a
+// column of another type is converted by the database, and every interface
+// it takes is released, also when the insert cannot be prepared.
+TEST(PrenosRadku, CopiesRowsAndReleasesWhatItTakes)
+{
+    TestDb zdrojDb, cilDb;
+    const fb::PocetRozhrani pred = fb::zivaRozhrani();
+    {
+        auto zdroj = zdrojDb.pripojit();
+        auto cil = cilDb.pripojit();
+        Databaze(*zdroj).ProvestPrikaz("INSERT INTO C_MERJEDN (ID, KOD_MJ, NAZEV_MJ, TAG) VALUES (991, NULL, 'hektolitry ž', 7)");
+        Databaze(*cil).ProvestPrikaz("DELETE FROM C_MERJEDN");
+        const QStringList ocekavane = radky(*zdroj, "C_MERJEDN", {"ID", "KOD_MJ", "NAZEV_MJ", "TAG"});
+        fb::Transakce trZ(*zdroj, fb::Transakce::Druh::Cteni);
+        fb::Transakce trC(*cil, fb::Transakce::Druh::Zapis);
+        {
+            fb::PrenosRadku p(trC, "INSERT INTO C_MERJEDN (ID, KOD_MJ, NAZEV_MJ, TAG) VALUES (:ID, :KOD_MJ, :NAZEV_MJ, :TAG)");
+            // TAG travels from a text column into an integer one.
+            qint64 posledni = 0;
+            EXPECT_EQ(p.prenest(trZ, "SELECT ID, KOD_MJ, NAZEV_MJ, CAST(TAG AS VARCHAR(10)) FROM C_MERJEDN",
+                                [&](qint64 n) { posledni = n; }),
+                      ocekavane.size());
+            EXPECT_EQ(posledni, ocekavane.size());
+        }
+        trC.commit();
+        EXPECT_EQ(radky(*cil, "C_MERJEDN", {"ID", "KOD_MJ", "NAZEV_MJ", "TAG"}), ocekavane);
+        EXPECT_TRUE(ocekavane.contains("991|<null>|hektolitry ž|7"));
+        EXPECT_THROW(fb::PrenosRadku(trC, "INSERT INTO NEEXISTUJE (ID) VALUES (:ID)"), fb::ChybaDatabaze);
+        trC.rollbackKdyzAktivni();
+        trZ.rollbackKdyzAktivni();
+    }
+    const fb::PocetRozhrani po = fb::zivaRozhrani();
+    EXPECT_EQ(po.spojeni, pred.spojeni);
+    EXPECT_EQ(po.transakce, pred.transakce);
+    EXPECT_EQ(po.prikazy, pred.prikazy);
+    EXPECT_EQ(po.kurzory, pred.kurzory);
+}
+
 } // namespace

@@ -772,16 +772,22 @@ PrenosRadku::PrenosRadku(Transakce& cil, const QString& insert) : m_cil(cil)
         m_stmt = m_cil.spojeni().rozhrani()->prepare(&st, m_cil.rozhrani(), 0, text.constData(), 3, 0);
         ++g_prikazy;
         // Every value may be null in the message that carries the rows.
-        IMessageMetadata* in = m_stmt->getInputMetadata(&st);
+        IMessageMetadata* in = nullptr;
         IMetadataBuilder* b = nullptr;
         try {
+            in = m_stmt->getInputMetadata(&st);
             b = in->getBuilder(&st);
             const unsigned n = in->getCount(&st);
             for (unsigned i = 0; i < n; ++i) b->setType(&st, i, in->getType(&st, i) | 1u);
             m_meta = b->getMetadata(&st);
         } catch (...) {
             if (b) b->release();
-            in->release();
+            if (in) in->release();
+            TichyStatus t;
+            m_stmt->free(&t);
+            if (t.w.getState() & IStatus::STATE_ERRORS) m_stmt->release();
+            m_stmt = nullptr;
+            --g_prikazy;
             throw;
         }
         b->release();
