@@ -23,7 +23,7 @@ public:
     // 3 cancelled) and the user it leaves.
     virtual short prihlasit(T_UserInfo& uzivatel) = 0;
     virtual void nastavPanel(int panel, const QString& text) = 0;
-    // The structure transfer dialog; false when this build has none.
+    // The structure transfer dialog; false when the transfer could not start.
     virtual bool otevritPrevod(short soucasna, short pozadovana) = 0;
     // Windows around the refill of the system codebooks.
     virtual void zacatekPlneni() {}

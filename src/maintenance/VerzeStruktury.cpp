@@ -47,11 +47,10 @@ bool KontrolaVerzeStruktury(TDM1& dm, bool ForcePrevod, bool priStartu,
                            QStringLiteral("\r\n\r\n") + QStringLiteral("    Zahájit převod dat do nové struktury databáze?");
     if (dialogy().otazka(otazka, verzeDb, Odpoved::Ne)) {
         QThread::msleep(500);
+        // A transfer that could not even start has explained itself.
         if (otevritPrevod && otevritPrevod(soucasna, pozadovana))
             dialogy().informace(QStringLiteral("Po převodu dat do nové verze se aplikace sama ukončí. Je nutné ji opětovně spustit"),
                                 verzeDb);
-        else
-            dialogy().informace(QStringLiteral("Převod dat do nové struktury není v této verzi aplikace k dispozici."), verzeDb);
         return false;
     }
     if (priStartu && !ForcePrevod) {

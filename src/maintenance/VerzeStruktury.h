@@ -9,8 +9,8 @@
 class TDM1;
 
 // Answers whether the program may go on. otevritPrevod(soucasna, pozadovana)
-// opens the transfer dialog and returns false when the transfer is not
-// available in this build. priStartu: the question is asked at start-up (a
+// opens the transfer dialog and returns false when the transfer could not be
+// started (it has then said why). priStartu: the question is asked at start-up (a
 // refusal then explains itself and shows the support contact).
 bool KontrolaVerzeStruktury(TDM1& dm, bool ForcePrevod, bool priStartu,
                             const std::function<bool(short, short)>& otevritPrevod = {});

@@ -34,7 +34,7 @@ public:
     bool otevritPrevod(short s, short p) override
     {
         prevody << QString("%1->%2").arg(s).arg(p);
-        return false;
+        return prevodBezi;
     }
     void zacatekPlneni() override { ++plneni; }
     void otevritIdentituFirmy() override { ++identita; }
@@ -43,6 +43,7 @@ public:
     const Databaze* db = nullptr;
     QMap<int, QString> panely;
     QStringList prevody;
+    bool prevodBezi = false;   // whether the transfer window ran
     int plneni = 0;
     int identita = 0;
 };
@@ -147,11 +148,16 @@ TEST_F(Start, StructureVersionDecides)
         QStringList zpravy;
         QStringList prevody;
         bool podpora;
+        bool prevodBezi = false;
     };
     const QString otazka = "Aktuální verze databáze je č. 18 , požadovaná  je č. 19 \r\n\r\n    Zahájit převod dat do nové struktury databáze?";
     const Pripad pripady[] = {
         {18, true, {Odpoved::Ne}, {otazka, "Převod nebyl povolen, nelze pokračovat v práci s aplikací"}, {}, true},
-        {18, true, {Odpoved::Ano}, {otazka, "Převod dat do nové struktury není v této verzi aplikace k dispozici."}, {"18->19"}, false},
+        // The transfer ran: the program ends and must be started again.
+        {18, true, {Odpoved::Ano}, {otazka, "Po převodu dat do nové verze se aplikace sama ukončí. Je nutné ji opětovně spustit"},
+         {"18->19"}, false, true},
+        // The transfer could not start (it said why itself): nothing more.
+        {18, true, {Odpoved::Ano}, {otazka}, {"18->19"}, false, false},
         {18, false, {}, {"Nemáte oprávnění ke změně struktury dat "}, {}, false},
         {20, true, {}, {"Aktuální verze databáze (20) je vyšší než požadovaná pro tuto verzi aplikace (19),nelze pokračovat v práci"}, {}, true},
     };
@@ -160,6 +166,7 @@ TEST_F(Start, StructureVersionDecides)
         ZaznamDialogu dialogy;
         dialogy.odpovedi = p.odpovedi;
         OknoProTest okno;
+        okno.prevodBezi = p.prevodBezi;
         const auto v = spustit(okno, [&](TDM1& dm) {
             dm.db().ProvestPrikaz("UPDATE SYSTEM_INFO SET VERZE_STRUKTURA = :V", {{"V", p.verze}});
             dm.db().ProvestPrikaz("UPDATE C_ROLE SET PRAVO_ZMENA_STRUKTURA = :P WHERE ID = 1", {{"P", p.pravo ? 1 : 0}});

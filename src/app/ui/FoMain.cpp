@@ -26,6 +26,8 @@
 #include "maintenance/VerzeStruktury.h"
 #include "maintenance/ui/FoInsertSysCiselniky.h"
 #include "maintenance/ui/FoObnovaDat.h"
+#include "maintenance/PrevodStruktury.h"
+#include "maintenance/ui/FoUpdateDatabase.h"
 #include "reports/ui/CisSestavyUser.h"
 #include "reports/ui/CisUserReports.h"
 #include "reports/ui/FoPrintAllDialog.h"
@@ -396,10 +398,13 @@ short TFoMain::prihlasit(T_UserInfo& uzivatel)
     return PrihlasUzivatele(m_dm.db(), m_dm.slozky(), uzivatel, this);
 }
 
-bool TFoMain::otevritPrevod(short, short)
+bool TFoMain::otevritPrevod(short soucasna, short pozadovana)
 {
-    // The structure transfer dialog is not part of this build.
-    return false;
+    std::unique_ptr<PrevodStruktury> prevod = PripravitPrevod(m_dm, soucasna, pozadovana);
+    if (!prevod) return false;
+    TFoUpdateDatabase okno(std::move(prevod), m_dm.slozky().program(), [this] { m_dm.odpojit(false); }, this);
+    okno.exec();
+    return true;
 }
 
 void TFoMain::zacatekPlneni()

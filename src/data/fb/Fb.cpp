@@ -170,6 +170,8 @@ Spojeni::Spojeni(const ParametryPripojeni& p) : m_databaze(p.databaze)
             dpb->insertString(&st, isc_dpb_password, p.heslo.toUtf8().constData());
             dpb->insertString(&st, isc_dpb_lc_ctype, p.znakovaSada.toUtf8().constData());
             dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+            if (p.vynuceneZapisy >= 0) dpb->insertInt(&st, isc_dpb_force_write, p.vynuceneZapisy);
+            if (p.strankyCache > 0) dpb->insertInt(&st, isc_dpb_num_buffers, p.strankyCache);
             const QByteArray cesta = p.databaze.toUtf8();
             m_att = provider()->attachDatabase(&st, cesta.constData(), dpb->getBufferLength(&st),
                                                dpb->getBuffer(&st));
@@ -758,6 +760,125 @@ QVariant Prikaz::nactiHodnotu(const Sloupec& s, const unsigned char* zaznam) con
     default:
         throw ChybaDatabaze(QStringLiteral("Nepodporovaný typ sloupce %1 (%2)").arg(s.jmeno).arg(s.typ));
     }
+}
+
+// ---------------------------------------------------------------- row transfer
+
+PrenosRadku::PrenosRadku(Transakce& cil, const QString& insert) : m_cil(cil)
+{
+    const QByteArray text = prevestParametry(insert).sql.toUtf8();
+    volej([&] {
+        Status st;
+        m_stmt = m_cil.spojeni().rozhrani()->prepare(&st, m_cil.rozhrani(), 0, text.constData(), 3, 0);
+        ++g_prikazy;
+        // Every value may be null in the message that carries the rows.
+        IMessageMetadata* in = nullptr;
+        IMetadataBuilder* b = nullptr;
+        try {
+            in = m_stmt->getInputMetadata(&st);
+            b = in->getBuilder(&st);
+            const unsigned n = in->getCount(&st);
+            for (unsigned i = 0; i < n; ++i) b->setType(&st, i, in->getType(&st, i) | 1u);
+            m_meta = b->getMetadata(&st);
+        } catch (...) {
+            if (b) b->release();
+            if (in) in->release();
+            TichyStatus t;
+            m_stmt->free(&t);
+            if (t.w.getState() & IStatus::STATE_ERRORS) m_stmt->release();
+            m_stmt = nullptr;
+            --g_prikazy;
+            throw;
+        }
+        b->release();
+        in->release();
+    });
+}
+
+PrenosRadku::~PrenosRadku()
+{
+    if (m_meta) m_meta->release();
+    if (m_stmt) {
+        TichyStatus st;
+        m_stmt->free(&st);
+        if (st.w.getState() & IStatus::STATE_ERRORS) m_stmt->release();
+        --g_prikazy;
+    }
+}
+
+qint64 PrenosRadku::prenest(Transakce& zdroj, const QString& select, const std::function<void(qint64)>& poRadku)
+{
+    const QByteArray text = select.toUtf8();
+    qint64 pocet = 0;
+    volej([&] {
+        Status st;
+        const unsigned n = m_meta->getCount(&st);
+        std::vector<unsigned> bloby;
+        std::vector<unsigned> nullOffsety(n);
+        for (unsigned i = 0; i < n; ++i) {
+            nullOffsety[i] = m_meta->getNullOffset(&st, i);
+            if ((m_meta->getType(&st, i) & ~1u) == SQL_BLOB) bloby.push_back(i);
+        }
+        std::vector<unsigned char> buf(m_meta->getMessageLength(&st));
+        IAttachment* zdrojAtt = zdroj.spojeni().rozhrani();
+        IAttachment* cilAtt = m_cil.spojeni().rozhrani();
+        IStatement* sel = zdrojAtt->prepare(&st, zdroj.rozhrani(), 0, text.constData(), 3, 0);
+        ++g_prikazy;
+        IResultSet* rs = nullptr;
+        std::vector<char> segment(65535);
+        try {
+            // The select delivers its rows straight in the insert's message.
+            rs = sel->openCursor(&st, zdroj.rozhrani(), nullptr, nullptr, m_meta, 0);
+            ++g_kurzory;
+            while (rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) {
+                for (unsigned i : bloby) {
+                    if (cti<short>(buf.data() + nullOffsety[i])) continue;
+                    unsigned char* pole = buf.data() + m_meta->getOffset(&st, i);
+                    ISC_QUAD zdrojId = cti<ISC_QUAD>(pole), cilId;
+                    IBlob* cte = zdrojAtt->openBlob(&st, zdroj.rozhrani(), &zdrojId, 0, nullptr);
+                    IBlob* pise = nullptr;
+                    try {
+                        pise = cilAtt->createBlob(&st, m_cil.rozhrani(), &cilId, 0, nullptr);
+                        for (;;) {
+                            unsigned got = 0;
+                            const int r = cte->getSegment(&st, unsigned(segment.size()), segment.data(), &got);
+                            if (r != IStatus::RESULT_OK && r != IStatus::RESULT_SEGMENT) break;
+                            if (got) pise->putSegment(&st, got, segment.data());
+                        }
+                        cte->close(&st);
+                        cte = nullptr;
+                        pise->close(&st);
+                        pise = nullptr;
+                    } catch (...) {
+                        TichyStatus t;
+                        if (cte) { cte->close(&t); }
+                        if (pise) { TichyStatus t2; pise->cancel(&t2); }
+                        throw;
+                    }
+                    zapis<ISC_QUAD>(pole, cilId);
+                }
+                m_stmt->execute(&st, m_cil.rozhrani(), m_meta, buf.data(), nullptr, nullptr);
+                ++pocet;
+                if (poRadku) poRadku(pocet);
+            }
+            rs->close(&st);
+            rs = nullptr;
+            --g_kurzory;
+        } catch (...) {
+            TichyStatus t;
+            if (rs) {
+                rs->close(&t);
+                --g_kurzory;
+            }
+            TichyStatus t2;
+            sel->free(&t2);
+            --g_prikazy;
+            throw;
+        }
+        sel->free(&st);
+        --g_prikazy;
+    });
+    return pocet;
 }
 
 qint64 dalsiHodnotaGeneratoru(Transakce& tr, const QString& generator)

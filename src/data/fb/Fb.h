@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -53,6 +54,11 @@ struct ParametryPripojeni {
     QString uzivatel = "SYSDBA";
     QString heslo;
     QString znakovaSada = "UTF8";
+    // Forced writes of the database file: -1 leaves them as they are, 0 turns
+    // them off, 1 on (the setting stays with the file).
+    int vynuceneZapisy = -1;
+    // Pages of the attachment's cache, 0 for the database's own setting.
+    int strankyCache = 0;
 };
 
 class Spojeni {
@@ -176,6 +182,30 @@ private:
     std::vector<std::unique_ptr<Sloupec>> m_sloupce;
     std::vector<std::unique_ptr<Sloupec>> m_parametry;
     bool m_maRadek = false;
+};
+
+// Copies rows from a select on one database into an insert on another. The
+// insert is prepared when the object is made (an error there is the insert's
+// own); prenest() then runs the select on the source transaction and executes
+// the insert for every row in the source's natural order. The rows travel in
+// the insert's own message, so the values arrive unchanged (the database
+// converts a type only where the two columns differ); blobs are copied by
+// their bytes, a null blob stays null. The select must give the insert's
+// columns in the insert's order.
+class PrenosRadku {
+public:
+    PrenosRadku(Transakce& cil, const QString& insert);
+    ~PrenosRadku();
+    PrenosRadku(const PrenosRadku&) = delete;
+    PrenosRadku& operator=(const PrenosRadku&) = delete;
+
+    // poRadku(n) after the n-th row; the number of rows copied.
+    qint64 prenest(Transakce& zdroj, const QString& select, const std::function<void(qint64)>& poRadku = {});
+
+private:
+    Transakce& m_cil;
+    Firebird::IStatement* m_stmt = nullptr;
+    Firebird::IMessageMetadata* m_meta = nullptr;
 };
 
 // Next value of a generator (advanced by one), on its own connection call.

@@ -9,6 +9,8 @@
 #include "session/Verze.h"
 #include "session/VyjimkaLog.h"
 #include "app/ui/FoMain.h"
+#include "maintenance/ui/FoUpdateDatabase.h"
+#include "ModalniOkno.h"
 #include "data/Databaze.h"
 #include "session/data/Pripojeni.h"
 
@@ -20,6 +22,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -202,6 +205,58 @@ TEST_F(MainOkno, NoDatabaseNoLogin)
     EXPECT_EQ(bezVarovaniRozliseni(dialogy.texty()), QStringList{"Připojení k databazi se nezdařilo, aplikace bude ukončena"});
     QApplication::processEvents();
     EXPECT_FALSE(okno.isVisible());
+}
+
+// "Převod dat do nové struktury" on a database of the required version still
+// offers the transfer; agreed, the transfer window runs, closes itself, and
+// the program ends on the converted database.
+TEST_F(MainOkno, ForcedTransferCommandConvertsAndEnds)
+{
+    // The shipped empty database beside the database, update.xml in Update/.
+    const QString k18 = QStringLiteral(KORBATO_STRUKTURA18);
+    const QString data = prostredi.db.slozka() + "/";
+    QDir().mkpath(prostredi.program.path() + "/Update");
+    ASSERT_TRUE(QFile::copy(k18 + "/KBE19.FDB", data + "KBE19.FDB"));
+    ASSERT_TRUE(QFile::copy(k18 + "/update.xml", prostredi.program.path() + "/Update/update.xml"));
+    ZaznamDialogu dialogy;
+    QStringList log;
+    {
+        TDM1 dm{Slozky(prostredi.slozka)};
+        TFoMain okno(dm);
+        prihlasitAdmina(okno, dm);
+        okno.show();
+        pockat(okno);
+        ASSERT_EQ(okno.vysledekStartu(), VysledekStartu::Pracovat);
+        dialogy.volani.clear();
+        dialogy.odpovedi = {Odpoved::Ano};
+        sModalnim<TFoUpdateDatabase>([&] { okno.akce("ActForcedNewStructure")->trigger(); },
+                                     [&](TFoUpdateDatabase* o) {
+                                         o->cekaniNaZavreni = 100;
+                                         QEventLoop smycka;
+                                         QTimer hlidka;
+                                         QObject::connect(&hlidka, &QTimer::timeout, [&] {
+                                             if (!o->isVisible()) smycka.quit();
+                                         });
+                                         hlidka.start(20);
+                                         QTimer::singleShot(120000, &smycka, &QEventLoop::quit);
+                                         smycka.exec();
+                                         log = o->prevod().logy();
+                                     });
+        EXPECT_FALSE(dm.jePripojeno());
+        EXPECT_EQ(bezVarovaniRozliseni(dialogy.texty()).mid(0, 2),
+                  (QStringList{"Aktuální verze databáze je č. 19 , požadovaná  je č. 19 \r\n\r\n    Zahájit převod dat do "
+                               "nové struktury databáze?",
+                               "Po převodu dat do nové verze se aplikace sama ukončí. Je nutné ji opětovně spustit"}));
+        QEventLoop smycka;
+        QTimer::singleShot(1500, &smycka, &QEventLoop::quit);
+        smycka.exec();
+        EXPECT_FALSE(okno.isVisible());
+    }
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.last(), "Převod databáze " + prostredi.db.cesta() + " proveden");
+    EXPECT_TRUE(QFile::exists(data + "KORBATO_OLD.FDB"));
+    auto s = prostredi.db.pripojit();
+    EXPECT_EQ(JednaHodnota(*s, "SELECT VERZE_STRUKTURA FROM SYSTEM_INFO").toInt(), 19);
 }
 
 } // namespace
