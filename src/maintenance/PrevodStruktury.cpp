@@ -180,6 +180,7 @@ void TDMStruct::otevrit(const QString& stara, const QString& nova)
     m_cil = std::make_unique<fb::Spojeni>(c);
     m_trZdroj = std::make_unique<fb::Transakce>(*m_zdroj, fb::Transakce::Druh::Cteni);
     m_trCil = std::make_unique<fb::Transakce>(*m_cil, fb::Transakce::Druh::Zapis);
+    m_trCil->bezUndoLogu(true);
 }
 
 void TDMStruct::zavrit()

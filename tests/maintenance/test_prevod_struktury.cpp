@@ -669,3 +669,44 @@ TEST(PrenosRadku, CopiesRowsAndReleasesWhatItTakes)
 }
 
 } // namespace
+
+// The transaction that fills the new database keeps no undo log of its rows;
+// a statement that fails is still undone on its own and the rows before it
+// stay. Any other transaction keeps its undo log.
+TEST(PrenosRadku, FillingTransactionKeepsNoUndoLog)
+{
+    TestDb staraDb, novaDb;
+    fb::ParametryPripojeni ucet = novaDb.parametry();
+    TDMStruct dm(ucet);
+    dm.otevrit(staraDb.cesta(), novaDb.cesta());
+    const QString undo = QStringLiteral(
+        "SELECT MON$AUTO_UNDO FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION");
+    struct Pripad {
+        const char* jmeno;
+        fb::Transakce& tr;
+        int autoUndo;
+    } pripady[] = {{"fill", dm.IBTransactionDest(), 0}, {"source", dm.IBTransactionSource(), 1}};
+    for (const Pripad& p : pripady) {
+        fb::Prikaz q(p.tr, undo);
+        q.provest();
+        EXPECT_EQ(q.hodnota(0).toInt(), p.autoUndo) << p.jmeno;
+    }
+    fb::Transakce& cil = dm.IBTransactionDest();
+    {
+        fb::Prikaz q(cil, QStringLiteral("DELETE FROM C_MERJEDN"));
+        q.provest();
+    }
+    const QString insert = QStringLiteral("INSERT INTO C_MERJEDN (ID, KOD_MJ, NAZEV_MJ) VALUES (%1, 'x%1', 'n')");
+    for (int id : {881, 882}) {
+        fb::Prikaz q(cil, insert.arg(id));
+        q.provest();
+    }
+    {
+        fb::Prikaz q(cil, insert.arg(882));
+        EXPECT_THROW(q.provest(), fb::ChybaDatabaze);
+    }
+    cil.commit();
+    dm.zavrit();
+    auto s = novaDb.pripojit();
+    EXPECT_EQ(SloupecHodnot(*s, "SELECT ID FROM C_MERJEDN ORDER BY ID"), (QStringList{"881", "882"}));
+}

@@ -227,6 +227,7 @@ void Transakce::start()
             tpb->insertTag(&st, isc_tpb_nowait);
             tpb->insertTag(&st, isc_tpb_rec_version);
             tpb->insertTag(&st, isc_tpb_read_committed);
+            if (m_bezUndo) tpb->insertTag(&st, isc_tpb_no_auto_undo);
             m_tr = m_spojeni.rozhrani()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
         } catch (...) {
             tpb->dispose();

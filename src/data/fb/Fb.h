@@ -101,11 +101,16 @@ public:
 
     Spojeni& spojeni() const { return m_spojeni; }
     Druh druh() const { return m_druh; }
+    // A transaction that fills an empty database keeps no undo log of its
+    // rows (a failed transfer throws the whole file away). Takes effect at
+    // the next start; a failed statement is still undone on its own.
+    void bezUndoLogu(bool ano) { m_bezUndo = ano; }
     Firebird::ITransaction* rozhrani();   // starts when needed
 
 private:
     Spojeni& m_spojeni;
     Druh m_druh;
+    bool m_bezUndo = false;
     Firebird::ITransaction* m_tr = nullptr;
 };
 
