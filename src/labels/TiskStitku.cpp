@@ -161,7 +161,8 @@ bool NacistSablonuStitku(sestavy::Sestava& s, const SablonaStitku& sablona, cons
     if (sablona.zdroj == 1) {
         const QString cesta = SlozkaSablonStitku(slozkaSestav) + sablona.nazevSouboru;
         const QFileInfo f(cesta);
-        if (sablona.nazevSouboru.trimmed().isEmpty() || !f.isFile()) {
+        // An empty file is no template either: it gets the same warning.
+        if (sablona.nazevSouboru.trimmed().isEmpty() || !f.isFile() || f.size() == 0) {
             dialogy().upozorneni(TextChybiPredloha(cesta), titul());
             return false;
         }
@@ -186,7 +187,8 @@ QString SouborSablonySimple(int volba)
 bool NacistSablonuSimple(sestavy::Sestava& s, int volba, const QString& slozkaSestav)
 {
     const QString cesta = SlozkaSablonStitku(slozkaSestav) + SouborSablonySimple(volba);
-    if (!QFileInfo(cesta).isFile()) {
+    const QFileInfo f(cesta);
+    if (!f.isFile() || f.size() == 0) {
         dialogy().upozorneni(TextChybiSestava(), titul());
         return false;
     }

@@ -148,11 +148,31 @@ TEST_F(TiskStitku, MissingTemplatesWarnWithTheirPathAndPrintNothing)
         QString text;
     };
     const QString usersSlozka = kSlozkaSestav + "USERS/";
+    // A template file that exists but holds nothing.
+    QTemporaryDir slozka;
+    QDir().mkpath(slozka.path() + "/USERS");
+    QFile(slozka.path() + "/USERS/prazdna.fr3").open(QIODevice::WriteOnly);
     const Pripad pripady[] = {
         {"empty file name", 1, "", 0, "Tisková předloha nebyla nalezena \r\n " + usersSlozka + " "},
         {"wrong file name", 1, "neni.fr3", 0, "Tisková předloha nebyla nalezena \r\n " + usersSlozka + "neni.fr3 "},
         {"no stored template", 2, "vino_etiketa_01.fr3", 999, "Tisková sestava nenalezena "},
     };
+    {
+        SCOPED_TRACE("empty file");
+        ZaznamDialogu dialogy;
+        const QString slozkaSestav = k.slozkaSestav;
+        k.slozkaSestav = slozka.path() + "/";
+        QVariantMap m = vinnyStitek();
+        m["INDEX_REPORT_ZDROJ"] = 1;
+        m["NAZEV_SESTAVA"] = "prazdna.fr3";
+        MemTable t = TabulkaTiskuVina();
+        rUserReportUdaje udaje;
+        EXPECT_EQ(SestavaStitkuVina(zdroj(m), NastaveniTisku{}, vystavce, k, *databaze, t, udaje), nullptr);
+        k.slozkaSestav = slozkaSestav;
+        EXPECT_EQ(dialogy.texty(),
+                  QStringList{"Tisková předloha nebyla nalezena \r\n " + slozka.path() + "/USERS/prazdna.fr3 "});
+        EXPECT_TRUE(behy.behy.empty());
+    }
     for (const Pripad& p : pripady) {
         SCOPED_TRACE(p.nazev);
         ZaznamDialogu dialogy;
