@@ -2,6 +2,8 @@
 
 #include "../Decimal.h"
 
+#include "FbRozhrani.h"
+
 #include <firebird/Interface.h>
 #include <ibase.h>
 
@@ -20,47 +22,12 @@ namespace {
 
 std::atomic<long> g_spojeni{0}, g_transakce{0}, g_prikazy{0}, g_kurzory{0};
 
-IMaster* master()
-{
-    static IMaster* m = fb_get_master_interface();
-    return m;
-}
-
-IUtil* util() { return master()->getUtilInterface(); }
-
-IProvider* provider()
-{
-    static IProvider* p = master()->getDispatcher();
-    return p;
-}
-
-// Status wrapper that throws FbException; each call site converts.
-struct Status {
-    IStatus* raw = master()->getStatus();
-    ThrowStatusWrapper w{raw};
-    ~Status() { w.dispose(); }
-    ThrowStatusWrapper* operator&() { return &w; }
-};
-
-// Status that never throws, for clean-up paths.
-struct TichyStatus {
-    IStatus* raw = master()->getStatus();
-    CheckStatusWrapper w{raw};
-    ~TichyStatus() { w.dispose(); }
-    CheckStatusWrapper* operator&() { return &w; }
-};
-
-ChybaDatabaze preved(IStatus* status)
-{
-    char buf[2048];
-    util()->formatStatus(buf, sizeof buf, status);
-    const ISC_STATUS* v = reinterpret_cast<const ISC_STATUS*>(status->getErrors());
-    const int sqlKod = int(isc_sqlcode(v));
-    char state[6] = {};
-    fb_sqlstate(state, v);
-    const long gds = (v[0] == isc_arg_gds) ? long(v[1]) : 0;
-    return ChybaDatabaze(QString::fromUtf8(buf), sqlKod, gds, QString::fromLatin1(state, 5));
-}
+using rozhrani::master;
+using rozhrani::preved;
+using rozhrani::provider;
+using rozhrani::Status;
+using rozhrani::TichyStatus;
+using rozhrani::util;
 
 // Runs f, turning the client's exception into ChybaDatabaze.
 template <typename F>

@@ -1,5 +1,7 @@
 #include "Sluzby.h"
 
+#include "FbRozhrani.h"
+
 #include <firebird/Interface.h>
 #include <ibase.h>
 
@@ -13,44 +15,17 @@ namespace fb {
 
 namespace {
 
-IMaster* master()
-{
-    static IMaster* m = fb_get_master_interface();
-    return m;
-}
+using rozhrani::master;
+using rozhrani::provider;
+using rozhrani::Status;
+using rozhrani::TichyStatus;
+using rozhrani::util;
 
-IUtil* util() { return master()->getUtilInterface(); }
-
-IProvider* provider()
-{
-    static IProvider* p = master()->getDispatcher();
-    return p;
-}
-
-struct Status {
-    IStatus* raw = master()->getStatus();
-    ThrowStatusWrapper w{raw};
-    ~Status() { w.dispose(); }
-    ThrowStatusWrapper* operator&() { return &w; }
-};
-
-struct TichyStatus {
-    IStatus* raw = master()->getStatus();
-    CheckStatusWrapper w{raw};
-    ~TichyStatus() { w.dispose(); }
-    CheckStatusWrapper* operator&() { return &w; }
-};
-
+// The services' messages end with a line break the user need not see.
 ChybaDatabaze preved(IStatus* status)
 {
-    char buf[2048];
-    util()->formatStatus(buf, sizeof buf, status);
-    const ISC_STATUS* v = reinterpret_cast<const ISC_STATUS*>(status->getErrors());
-    const int sqlKod = int(isc_sqlcode(v));
-    char state[6] = {};
-    fb_sqlstate(state, v);
-    const long gds = (v[0] == isc_arg_gds) ? long(v[1]) : 0;
-    return ChybaDatabaze(QString::fromUtf8(buf).trimmed(), sqlKod, gds, QString::fromLatin1(state, 5));
+    const ChybaDatabaze e = rozhrani::preved(status);
+    return ChybaDatabaze(e.zprava().trimmed(), e.sqlKod(), e.gdsKod(), e.sqlState());
 }
 
 template <typename F>
