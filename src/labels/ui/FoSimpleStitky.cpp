@@ -161,10 +161,7 @@ bool TFoSimpleStitkyView::tisk(bool primy)
     sestavy::SpoustecSestavy* spoustec = SpoustecStitku();
     if (!spoustec) return false;
     KontextTisku k = KontextProgramu(*spoustec);
-    NastaveniTisku n;
-    n.pocetStitku = PanelTisku->SpinPocetStitku->value();
-    n.pocetKopii = PanelTisku->SpinPocetKopii->value();
-    n.navrh = PanelTisku->ChbModUprav->isChecked();
+    const NastaveniTisku n = PanelTisku->nastaveni();
     k.navrh = n.navrh;
     rVystavceInfo vystavce;
     DM1().db().NacistVystavce(NastaveniStitku().LastIdVystavce, vystavce);

@@ -387,10 +387,7 @@ bool TFoUzivStitkyView::tisk(bool primy)
     sestavy::SpoustecSestavy* spoustec = SpoustecStitku();
     if (!spoustec) return false;
     KontextTisku k = KontextProgramu(*spoustec);
-    NastaveniTisku n;
-    n.pocetStitku = PanelTisku->SpinPocetStitku->value();
-    n.pocetKopii = PanelTisku->SpinPocetKopii->value();
-    n.navrh = PanelTisku->ChbModUprav->isChecked();
+    const NastaveniTisku n = PanelTisku->nastaveni();
     k.navrh = n.navrh;
     const auto stitek = [this, r](const QString& pole) {
         return BaseDataSet->indexPole(pole) >= 0 ? BaseDataSet->hodnota(r, pole) : QVariant();

@@ -101,3 +101,12 @@ QString TPanelTiskuStitku::zvolenaTiskarna() const
     return TiskarnaNaPozici(tiskarny, CbTiskarna->currentIndex() >= 0 ? CbTiskarna->currentIndex()
                                                                       : NastaveniStitku().IndexTiskarna);
 }
+
+NastaveniTisku TPanelTiskuStitku::nastaveni() const
+{
+    NastaveniTisku n;
+    n.pocetStitku = SpinPocetStitku->value();
+    n.pocetKopii = SpinPocetKopii->value();
+    n.navrh = ChbModUprav->isChecked();
+    return n;
+}

@@ -4,6 +4,8 @@
 // the preview and the direct print. Each list adds its own controls to
 // `doplnky()`.
 
+#include "labels/TiskStitku.h"
+
 #include <QGroupBox>
 #include <QStringList>
 
@@ -46,6 +48,9 @@ public:
     // The printer chosen: its name, or the system's default printer with a
     // notice when the stored position no longer exists.
     QString zvolenaTiskarna() const;
+    // The counts and the design switch as the panel shows them (the printer
+    // is chosen when the labels are sent to it).
+    NastaveniTisku nastaveni() const;
     // Room for the list's own controls (a grid beside the common ones).
     QGridLayout* doplnky() const { return m_doplnky; }
 
