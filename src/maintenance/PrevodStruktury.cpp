@@ -16,6 +16,7 @@
 #include <QXmlStreamReader>
 
 #include <cstdio>
+#include <stdexcept>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -364,6 +365,110 @@ void PrevodStruktury::nastavitIndexy(bool aktivni)
     if (aktivni) m_vypnuteIndexy.clear();
 }
 
+namespace {
+
+// Columns of an index in their order, quoted for a statement.
+QString sloupceIndexu(fb::Transakce& tr, const QString& index)
+{
+    fb::Prikaz q(tr, QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = :I "
+                                    "ORDER BY RDB$FIELD_POSITION"));
+    q.nastav(QStringLiteral("I"), index);
+    q.otevrit();
+    QStringList out;
+    while (q.dalsi()) out << fb::overIdentifikator(q.hodnota(0).toString().trimmed());
+    return out.join(u',');
+}
+
+// The clause of a reference's rule; the catalogue keeps the default rule as
+// RESTRICT, which is what leaving the clause out gives again.
+QString pravidloReference(const char* kdy, const QVariant& pravidlo)
+{
+    const QString p = pravidlo.toString().trimmed().toUpper();
+    if (p.isEmpty() || p == QLatin1String("RESTRICT")) return {};
+    static const QStringList platna{"CASCADE", "SET NULL", "SET DEFAULT", "NO ACTION"};
+    if (!platna.contains(p)) throw std::runtime_error("unknown reference rule: " + p.toStdString());
+    return QStringLiteral(" ON %1 %2").arg(QLatin1String(kdy), p);
+}
+
+} // namespace
+
+void PrevodStruktury::odebratOmezeni()
+{
+    // A primary, unique or foreign key keeps its index up to date row by
+    // row; dropped during the fill and added again after it, the engine
+    // builds each index once from sorted keys.
+    fb::Transakce& tr = m_dm->IBTransactionDest();
+    struct Omezeni {
+        QString nazev, typ, tabulka, index, odkazNa;
+        QVariant priUprave, priSmazani;
+        bool sestupne;
+    };
+    QList<Omezeni> omezeni;
+    {
+        fb::Prikaz q(tr, QStringLiteral(
+                             "SELECT RC.RDB$CONSTRAINT_NAME, RC.RDB$CONSTRAINT_TYPE, RC.RDB$RELATION_NAME, "
+                             "RC.RDB$INDEX_NAME, COALESCE(I.RDB$INDEX_TYPE, 0), RF.RDB$CONST_NAME_UQ, "
+                             "RF.RDB$UPDATE_RULE, RF.RDB$DELETE_RULE FROM RDB$RELATION_CONSTRAINTS RC "
+                             "JOIN RDB$INDICES I ON I.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+                             "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RC.RDB$RELATION_NAME "
+                             "LEFT JOIN RDB$REF_CONSTRAINTS RF ON RF.RDB$CONSTRAINT_NAME = RC.RDB$CONSTRAINT_NAME "
+                             "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND RC.RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'UNIQUE', 'FOREIGN KEY') "
+                             "AND COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0"));
+        q.otevrit();
+        while (q.dalsi())
+            omezeni.append({q.hodnota(0).toString().trimmed(), q.hodnota(1).toString().trimmed(),
+                            q.hodnota(2).toString().trimmed(), q.hodnota(3).toString().trimmed(),
+                            q.hodnota(5).toString().trimmed(), q.hodnota(6), q.hodnota(7),
+                            q.hodnota(4).toInt() == 1});
+    }
+    QHash<QString, const Omezeni*> podleNazvu;
+    for (const Omezeni& o : omezeni) podleNazvu.insert(o.nazev, &o);
+
+    QList<OdebraneOmezeni> klice, reference;
+    for (const Omezeni& o : omezeni) {
+        QString sql = QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 ")
+                          .arg(fb::overIdentifikator(o.tabulka), fb::overIdentifikator(o.nazev));
+        const QString sloupce = sloupceIndexu(tr, o.index);
+        if (o.typ == QLatin1String("FOREIGN KEY")) {
+            const Omezeni* cil = podleNazvu.value(o.odkazNa);
+            if (!cil) throw std::runtime_error("foreign key without its referenced key: " + o.nazev.toStdString());
+            sql += QStringLiteral("FOREIGN KEY (%1) REFERENCES %2 (%3)")
+                       .arg(sloupce, fb::overIdentifikator(cil->tabulka), sloupceIndexu(tr, cil->index)) +
+                   pravidloReference("UPDATE", o.priUprave) + pravidloReference("DELETE", o.priSmazani);
+        } else {
+            sql += QStringLiteral("%1 (%2)").arg(o.typ, sloupce);
+        }
+        // The index keeps its name, also one the engine made up (RDB$PRIMARY…).
+        sql += QStringLiteral(" USING %1INDEX %2")
+                   .arg(o.sestupne ? QStringLiteral("DESC ") : QString(), fb::overIdentifikator(o.index));
+        (o.typ == QLatin1String("FOREIGN KEY") ? reference : klice).append({o.nazev, o.tabulka, sql});
+    }
+    // References go first when dropping, last when adding.
+    for (bool cizi : {true, false})
+        for (const Omezeni& o : omezeni)
+            if ((o.typ == QLatin1String("FOREIGN KEY")) == cizi)
+                provest(tr, QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2")
+                                .arg(fb::overIdentifikator(o.tabulka), fb::overIdentifikator(o.nazev)));
+    tr.commit();
+    m_odebranaOmezeni = klice + reference;
+}
+
+void PrevodStruktury::obnovitOmezeni(RozhraniPrevodu& okno)
+{
+    fb::Transakce& tr = m_dm->IBTransactionDest();
+    for (const OdebraneOmezeni& o : std::as_const(m_odebranaOmezeni)) {
+        try {
+            provest(tr, o.sql);
+            tr.commit();
+        } catch (const std::exception&) {
+            // Rows of the old database that break a key of the new structure.
+            zapis(okno, QStringLiteral("Klíč %1 tabulky %2 nelze v nové struktuře obnovit").arg(o.nazev, o.tabulka));
+            throw;
+        }
+    }
+    m_odebranaOmezeni.clear();
+}
+
 void PrevodStruktury::prevestTabulku(RozhraniPrevodu& okno, const rInfo_Tabulka& t)
 {
     const QString tabulka = t.NAZEV.trimmed().toUpper();
@@ -420,12 +525,14 @@ void PrevodStruktury::faze1(RozhraniPrevodu& okno)
 {
     nastavitTriggery(okno, false);
     nastavitIndexy(false);
+    odebratOmezeni();
     for (const rInfo_Tabulka& t : SeznamZdrojovychTabulek) {
         prevestTabulku(okno, t);
         // A skipped table moves the bar too, so that it ends full.
         okno.prubehTabulek(t.Id, int(SeznamZdrojovychTabulek.size()) - 1);
         bod(QStringLiteral("tabulka:") + t.NAZEV.trimmed().toUpper());
     }
+    obnovitOmezeni(okno);
     nastavitIndexy(true);
     zapis(okno, QStringLiteral("Konec fáze č.1"));
 }

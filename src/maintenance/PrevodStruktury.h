@@ -180,6 +180,8 @@ private:
     void prevestTabulku(RozhraniPrevodu& okno, const rInfo_Tabulka& t);
     void nastavitTriggery(RozhraniPrevodu& okno, bool aktivni);
     void nastavitIndexy(bool aktivni);
+    void odebratOmezeni();
+    void obnovitOmezeni(RozhraniPrevodu& okno);
     void vymenaSouboru(RozhraniPrevodu& okno);
     void bod(const QString& misto);
 
@@ -189,6 +191,12 @@ private:
     std::unique_ptr<TDMStruct> m_dm;
     QStringList m_log;
     QStringList m_vypnuteIndexy;
+    // Key constraints of the working database, dropped during the fill and
+    // added again after it, keys before references.
+    struct OdebraneOmezeni {
+        QString nazev, tabulka, sql;
+    };
+    QList<OdebraneOmezeni> m_odebranaOmezeni;
     int m_kodChyby = 0;
     double m_sekund = 0;
 };

@@ -323,7 +323,7 @@ TEST_F(Prevod18, FailureInPhaseOneOrTwoLeavesTheOldDatabase)
                  x.replace("</Items>", "<Item><TableName>C_MERJEDN</TableName><TableComment>Znovu</TableComment></Item></Items>");
              });
          },
-         {}, "Pole STARY_KOD nebylo v cílové tabulce C_MERJEDN nalezeno", false},
+         {}, "Klíč PK_C_MERJEDN tabulky C_MERJEDN nelze v nové struktuře obnovit", false},
         {"stopped during the rows of a table", {}, "radek:C_MERJEDN", "Pole STARY_KOD nebylo v cílové tabulce C_MERJEDN nalezeno", false},
         {"a generator the new structure lacks",
          [](Prevod18& t) {
@@ -363,6 +363,27 @@ TEST_F(Prevod18, FailureInPhaseOneOrTwoLeavesTheOldDatabase)
         auto s = pripojit(stara);
         EXPECT_EQ(SloupecHodnot(*s, "SELECT VERZE_STRUKTURA FROM SYSTEM_INFO"), QStringList{"18"});
     }
+}
+
+// The keys are dropped for the fill and added again (the catalogue is
+// compared above); here they hold: a clashing key and a reference to nothing
+// are refused, a deleted head takes its rows with it.
+TEST_F(Prevod18, KeysOfTheNewStructureHoldAfterTheTransfer)
+{
+    ZaznamDialogu dialogy;
+    ZaznamPrevodu okno;
+    ASSERT_TRUE(novyPrevod()->Spustit(okno));
+    auto n = pripojit(data + "KORBATO.FDB");
+
+    Databaze d(*n);
+    const qint64 jednotka = JednaHodnota(*n, "SELECT MIN(ID) FROM C_MERJEDN").toLongLong();
+    EXPECT_ANY_THROW(d.ProvestPrikaz("INSERT INTO C_MERJEDN (ID, KOD_MJ, NAZEV_MJ) VALUES (:ID, 'x', 'x')", {{"ID", jednotka}}));
+    EXPECT_ANY_THROW(d.ProvestPrikaz("INSERT INTO C_ADRESAR_ROWS (ID, ID_HEAD) VALUES (990001, 990001)"));
+    // A deleted role takes its rights with it.
+    const qint64 role = JednaHodnota(*n, "SELECT FIRST 1 ID_ROLE FROM C_ROLE_PRAVA_SEZNAM").toLongLong();
+    ASSERT_GT(role, 0);
+    d.ProvestPrikaz("DELETE FROM C_ROLE WHERE ID = :ID", {{"ID", role}});
+    EXPECT_EQ(JednaHodnota(*n, "SELECT COUNT(*) FROM C_ROLE_PRAVA_SEZNAM WHERE ID_ROLE = :ID", {{"ID", role}}).toLongLong(), 0);
 }
 
 class PrevodBezPresunu : public PrevodStruktury {
