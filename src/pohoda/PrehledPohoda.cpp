@@ -19,7 +19,7 @@ std::pair<QDateTime, QDateTime> ObdobiMesice(int mesic, int rok)
 {
     const QDate prvni(rok, mesic, 1);
     const QDate posledni(rok, mesic, prvni.daysInMonth());
-    return {QDateTime(prvni, QTime(0, 0)), QDateTime(posledni, QTime(23, 59, 59, 999))};
+    return {QDateTime(prvni, QTime(0, 0)), QDateTime(posledni, QTime(23, 59, 59))};
 }
 
 int VychoziMesic(const QDate& dnes) { return dnes.month() == 1 ? 2 : dnes.month(); }
