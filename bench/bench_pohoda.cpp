@@ -124,6 +124,7 @@ qint64 jenParsovat(const QString& cesta)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int polozek = argc > 1 ? std::atoi(argv[1]) : 1000000;
     QTemporaryDir dir(QStringLiteral("/tmp/bench_pohoda_XXXXXX"));
     const QString soubor = dir.filePath("prijemky.xml");
@@ -152,7 +153,7 @@ int main(int argc, char** argv)
         t.start();
         NacistSoubor(DruhSouboru::Prijemky, soubor, tabulky);
         tCteni = std::min(tCteni, t.nsecsElapsed() / 1e9);
-        spickaKb = statusKb("VmHWM:") - pred;
+        if (k == 0) spickaKb = statusKb("VmHWM:") - pred;   // the second run reuses the freed memory
     }
     const size_t radku = tabulky.MemTaPrijemky.size();
     std::printf("step 1: parse-only %.0f rows/s, import %.0f rows/s, ratio %.2f (goal >= 0.70)\n", polozek / tParse,
@@ -183,8 +184,8 @@ int main(int argc, char** argv)
         t.start();
         fb::Prikaz(tr, QStringLiteral(
                            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-                           "EXECUTE PROCEDURE POHODA_POHYBY_IU(:I + 1, DATEADD(MOD(:I, 300) DAY TO DATE '2024-01-01'), "
-                           "'Ryzlink vlašský 2022 0,75 l', MOD(:I, 24) + 1, 10, :I + 1, 101 + MOD(:I, 50), 'ks', "
+                           "EXECUTE PROCEDURE POHODA_POHYBY_IU(I + 1, DATEADD(MOD(I, 300) DAY TO DATE '2024-01-01'), "
+                           "'Ryzlink vlašský 2022 0,75 l', MOD(I, 24) + 1, 10, I + 1, 101 + MOD(I, 50), 'ks', "
                            "'Vinařství Šťastný s.r.o.', '25512345', 'Sklad vína', 'Nákup lahví', 1); "
                            "I = I + 1; END END")
                            .arg(radku))

@@ -176,15 +176,16 @@ public:
     QString operator()(const QString& s)
     {
         if (s.isEmpty()) return QString();
+        if (s == m_posledni) return m_posledni;
         auto it = m_texty.constFind(s);
-        if (it != m_texty.cend()) return *it;
-        if (m_texty.size() > 100000) return s;   // a file of all different texts gains nothing
-        m_texty.insert(s, s);
-        return s;
+        if (it != m_texty.cend()) return m_posledni = *it;
+        if (m_texty.size() < 100000) m_texty.insert(s, s);   // a file of all different texts gains nothing
+        return m_posledni = s;
     }
 
 private:
     QHash<QString, QString> m_texty;
+    QString m_posledni;
 };
 
 // ---------------------------------------------------------------- the reader
@@ -199,13 +200,16 @@ public:
         m_r.setDevice(&m_soubor);
     }
 
+    // The namespace of the current element. A package uses a handful of
+    // URIs; each is recognised once.
     Ns ns()
     {
         const QStringView uri = m_r.namespaceUri();
-        if (uri == m_posledniUri) return m_posledniNs;
-        m_posledniUri = uri.toString();
-        m_posledniNs = nsUri(uri);
-        return m_posledniNs;
+        for (const auto& [u, n] : m_znameUri)
+            if (uri == u) return n;
+        const Ns n = nsUri(uri);
+        if (m_znameUri.size() < 64) m_znameUri.emplace_back(uri.toString(), n);
+        return n;
     }
 
     // Moves to the list element of the path below the root; false when the
@@ -301,8 +305,7 @@ private:
     PrubehCteni m_prubeh;
     qint64 m_velikost = 0;
     QXmlStreamReader m_r;
-    QString m_posledniUri;
-    Ns m_posledniNs = NsJiny;
+    std::vector<std::pair<QString, Ns>> m_znameUri;
     std::vector<int> m_zasobnik;
 };
 
@@ -312,7 +315,7 @@ ChybaSouboruPohoda chybiSeznam(const QString& cesta, const char* seznam)
         QStringLiteral("Soubor %1 není exportem očekávaného druhu (chybí %2)").arg(cesta, QLatin1String(seznam)));
 }
 
-int nacistKarty(const QString& cesta, std::vector<KartaPohoda>& karty, const PrubehCteni& prubeh)
+int nacistKarty(const QString& cesta, std::deque<KartaPohoda>& karty, const PrubehCteni& prubeh)
 {
     Ctenar c(cesta, prubeh);
     if (!c.najitSeznam(kSeznamKaret)) throw chybiSeznam(cesta, kSeznamKaret);
@@ -349,7 +352,7 @@ int nacistKarty(const QString& cesta, std::vector<KartaPohoda>& karty, const Pru
     return pocet;
 }
 
-int nacistPohyby(const PopisDruhu& popis, const QString& cesta, std::vector<PohybPohoda>& radky,
+int nacistPohyby(const PopisDruhu& popis, const QString& cesta, RadkyPohybu& radky,
                  const PrubehCteni& prubeh)
 {
     Ctenar c(cesta, prubeh);
@@ -360,7 +363,7 @@ int nacistPohyby(const PopisDruhu& popis, const QString& cesta, std::vector<Pohy
     strom.uzel(uzelPolozky).polozka = true;
     for (int i = 0; i < PPocet; ++i) strom.pridat(uzelPolozky, popis.polozka[i], i);
 
-    Zasobnik sdilene;
+    Zasobnik nazvy, jednotky, sklady;
     int pocet = 0;
     std::array<QString, HPocet> h;
     std::array<bool, HPocet> mameH{};
@@ -391,24 +394,27 @@ int nacistPohyby(const PopisDruhu& popis, const QString& cesta, std::vector<Pohy
             },
             [] {});
         // The document's values, one copy for all its items.
-        PohybPohoda vzor;
-        vzor.DatumDoklad = DatumDokladu(h[HDatum]);
-        vzor.CisloDoklad = orizni(h[HCislo], kDelkaCislo);
-        vzor.NazevDodOdb = orizni(h[HPartner], kDelkaNazev);
-        vzor.ICO = orizni(h[HIco], kDelkaIco);
-        vzor.PriText = orizni(h[HText], kDelkaText);
-        vzor.DrPoh = DruhPohybu(h[HText]);
+        std::shared_ptr<DokladPohoda> doklad;
         for (const Polozka& p : polozky) {
             const auto idKarty = celeCislo(p[PIdKarty]);
             if (!idKarty) continue;   // a text line, a line without a stock card
-            PohybPohoda r = vzor;
+            if (!doklad) {
+                doklad = std::make_shared<DokladPohoda>();
+                doklad->DatumDoklad = DatumDokladu(h[HDatum]);
+                doklad->CisloDoklad = orizni(h[HCislo], kDelkaCislo);
+                doklad->NazevDodOdb = orizni(h[HPartner], kDelkaNazev);
+                doklad->ICO = orizni(h[HIco], kDelkaIco);
+                doklad->PriText = orizni(h[HText], kDelkaText);
+                doklad->DrPoh = DruhPohybu(h[HText]);
+            }
+            PohybPohoda& r = radky.emplace_back();
+            r.doklad = doklad;
             r.ID = celeCislo(p[PId]);
-            r.NazevSkladPolozka = sdilene(orizni(p[PText], kDelkaNazev));
+            r.NazevSkladPolozka = nazvy(orizni(p[PText], kDelkaNazev));
             r.MnozstviPolozek = desetinne(p[PMnozstvi]);
-            r.Mj = sdilene(orizni(p[PMj], kDelkaMj));
-            r.SkladNazev = sdilene(orizni(p[PSklad], kDelkaSklad));
+            r.Mj = jednotky(orizni(p[PMj], kDelkaMj));
+            r.SkladNazev = sklady(orizni(p[PSklad], kDelkaSklad));
             r.IdStockItem = *idKarty;
-            radky.push_back(std::move(r));
             ++pocet;
         }
     }
@@ -513,22 +519,23 @@ namespace {
 QVariant text(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 QVariant cislo(const std::optional<Decimal>& d) { return d ? QVariant::fromValue(*d) : QVariant(); }
 
-void zapsatPohyby(fb::Prikaz& p, const std::vector<PohybPohoda>& radky, bool prijemka)
+void zapsatPohyby(fb::Prikaz& p, const RadkyPohybu& radky, bool prijemka)
 {
     for (const PohybPohoda& r : radky) {
         const QVariant id = r.ID ? QVariant(*r.ID) : QVariant();
         p.nastav(0, id);
-        p.nastav(1, r.DatumDoklad.isValid() ? QVariant(r.DatumDoklad) : QVariant());
+        const DokladPohoda& d = *r.doklad;
+        p.nastav(1, d.DatumDoklad.isValid() ? QVariant(d.DatumDoklad) : QVariant());
         p.nastav(2, text(r.NazevSkladPolozka));
         p.nastav(3, cislo(r.MnozstviPolozek));
-        p.nastav(4, r.DrPoh);
+        p.nastav(4, d.DrPoh);
         p.nastav(5, id);
         p.nastav(6, r.IdStockItem);
         p.nastav(7, text(r.Mj));
-        p.nastav(8, text(r.NazevDodOdb));
-        p.nastav(9, text(r.ICO));
+        p.nastav(8, text(d.NazevDodOdb));
+        p.nastav(9, text(d.ICO));
         p.nastav(10, text(r.SkladNazev));
-        p.nastav(11, text(r.PriText));
+        p.nastav(11, text(d.PriText));
         p.nastav(12, prijemka ? 1 : 0);
         p.provest();
     }

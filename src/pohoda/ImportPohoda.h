@@ -15,7 +15,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -37,31 +39,39 @@ struct KartaPohoda {
     QString KodKarta;            // 20
 };
 
-// One item of a receipt note, an issue note or an issued invoice
-// (MemTaPrijemky, MemTaVydejky). The document's values repeat in each of its
-// items; they share one copy of their texts.
-struct PohybPohoda {
-    std::optional<qint32> ID;
+// The header values of one document, kept once for all its items.
+struct DokladPohoda {
     QDate DatumDoklad;
     QString CisloDoklad;         // 30
     QString NazevDodOdb;         // 60
     QString ICO;                 // 10
     QString PriText;             // 60
     qint32 DrPoh = 10;
+};
+
+// One item of a receipt note, an issue note or an issued invoice
+// (MemTaPrijemky, MemTaVydejky), with its document. PrepocetMj and
+// PrepocetNaLitry are not filled by the import: the grids show them empty
+// and no row carries them.
+struct PohybPohoda {
+    std::shared_ptr<const DokladPohoda> doklad;
+    std::optional<qint32> ID;
     QString NazevSkladPolozka;   // 60
     std::optional<Decimal> MnozstviPolozek;
     QString Mj;                  // 5
     QString SkladNazev;          // 40
     qint32 IdStockItem = 0;
-    // Not filled by the import.
-    std::optional<Decimal> PrepocetMj, PrepocetNaLitry;
 };
+
+// Rows are appended at the end and never move: a million of them grow without
+// copying and without spare room.
+using RadkyPohybu = std::deque<PohybPohoda>;
 
 // The memory tables of one import dialog.
 struct TabulkyPohoda {
-    std::vector<KartaPohoda> MemTaSklKarty;
-    std::vector<PohybPohoda> MemTaPrijemky;
-    std::vector<PohybPohoda> MemTaVydejky;
+    std::deque<KartaPohoda> MemTaSklKarty;
+    RadkyPohybu MemTaPrijemky;
+    RadkyPohybu MemTaVydejky;
     void vyprazdnit();
 };
 

@@ -30,12 +30,12 @@ QString dec(const std::optional<Decimal>& d) { return d ? d->rescaled(3).toStrin
 QString radek(const PohybPohoda& r)
 {
     return QStringList{r.ID ? QString::number(*r.ID) : QStringLiteral("null"),
-                       r.DatumDoklad.toString(Qt::ISODate),
-                       r.CisloDoklad,
-                       r.NazevDodOdb,
-                       r.ICO,
-                       r.PriText,
-                       QString::number(r.DrPoh),
+                       r.doklad->DatumDoklad.toString(Qt::ISODate),
+                       r.doklad->CisloDoklad,
+                       r.doklad->NazevDodOdb,
+                       r.doklad->ICO,
+                       r.doklad->PriText,
+                       QString::number(r.doklad->DrPoh),
                        r.NazevSkladPolozka,
                        dec(r.MnozstviPolozek),
                        r.Mj,
@@ -44,7 +44,7 @@ QString radek(const PohybPohoda& r)
         .join(u'|');
 }
 
-QStringList radky(const std::vector<PohybPohoda>& t)
+QStringList radky(const RadkyPohybu& t)
 {
     QStringList l;
     for (const PohybPohoda& r : t) l << radek(r);
@@ -156,8 +156,8 @@ TEST(PohodaCteni, TextsAreCutToTheirFieldsAndRepeatedReadsAppend)
         QString hodnota;
         int delka;
     };
-    for (const Pole& p : {Pole{"CisloDoklad", r.CisloDoklad, 30}, Pole{"NazevDodOdb", r.NazevDodOdb, 60},
-                          Pole{"ICO", r.ICO, 10}, Pole{"PriText", r.PriText, 60},
+    for (const Pole& p : {Pole{"CisloDoklad", r.doklad->CisloDoklad, 30}, Pole{"NazevDodOdb", r.doklad->NazevDodOdb, 60},
+                          Pole{"ICO", r.doklad->ICO, 10}, Pole{"PriText", r.doklad->PriText, 60},
                           Pole{"NazevSkladPolozka", r.NazevSkladPolozka, 60}, Pole{"Mj", r.Mj, 5},
                           Pole{"SkladNazev", r.SkladNazev, 40}}) {
         SCOPED_TRACE(p.jmeno);

@@ -77,28 +77,28 @@ QVariant ModelTabulkyPohoda::headerData(int section, Qt::Orientation orientation
 
 namespace {
 
-std::vector<ModelTabulkyPohoda::Sloupec> sloupcePohybu(const std::vector<PohybPohoda>& t)
+std::vector<ModelTabulkyPohoda::Sloupec> sloupcePohybu(const RadkyPohybu& t)
 {
     auto r = [&t](int i) -> const PohybPohoda& { return t[size_t(i)]; };
     return {
         {QStringLiteral("ID"), [r](int i) { return r(i).ID ? QVariant(*r(i).ID) : QVariant(); }, true},
-        {QStringLiteral("Datum"), [r](int i) { return QVariant(r(i).DatumDoklad.toString(QStringLiteral("dd.MM.yyyy"))); }},
-        {QStringLiteral("Číslo dokladu"), [r](int i) { return textNeboNic(r(i).CisloDoklad); }},
-        {QStringLiteral("Dodavatel / odběratel"), [r](int i) { return textNeboNic(r(i).NazevDodOdb); }},
-        {QStringLiteral("IČ"), [r](int i) { return textNeboNic(r(i).ICO); }},
-        {QStringLiteral("Text dokladu"), [r](int i) { return textNeboNic(r(i).PriText); }},
-        {QStringLiteral("Druh pohybu"), [r](int i) { return QVariant(r(i).DrPoh); }, true},
+        {QStringLiteral("Datum"), [r](int i) { return QVariant(r(i).doklad->DatumDoklad.toString(QStringLiteral("dd.MM.yyyy"))); }},
+        {QStringLiteral("Číslo dokladu"), [r](int i) { return textNeboNic(r(i).doklad->CisloDoklad); }},
+        {QStringLiteral("Dodavatel / odběratel"), [r](int i) { return textNeboNic(r(i).doklad->NazevDodOdb); }},
+        {QStringLiteral("IČ"), [r](int i) { return textNeboNic(r(i).doklad->ICO); }},
+        {QStringLiteral("Text dokladu"), [r](int i) { return textNeboNic(r(i).doklad->PriText); }},
+        {QStringLiteral("Druh pohybu"), [r](int i) { return QVariant(r(i).doklad->DrPoh); }, true},
         {QStringLiteral("Název položky"), [r](int i) { return textNeboNic(r(i).NazevSkladPolozka); }},
         {QStringLiteral("Množství"), [r](int i) { return QVariant(textCisla(r(i).MnozstviPolozek)); }, true},
         {QStringLiteral("MJ"), [r](int i) { return textNeboNic(r(i).Mj); }},
         {QStringLiteral("Sklad"), [r](int i) { return textNeboNic(r(i).SkladNazev); }},
         {QStringLiteral("ID skl. karty"), [r](int i) { return QVariant(r(i).IdStockItem); }, true},
-        {QStringLiteral("Přepočet MJ"), [r](int i) { return QVariant(textCisla(r(i).PrepocetMj)); }, true},
-        {QStringLiteral("Přepočet na litry"), [r](int i) { return QVariant(textCisla(r(i).PrepocetNaLitry)); }, true},
+        {QStringLiteral("Přepočet MJ"), [](int) { return QVariant(QString()); }, true},
+        {QStringLiteral("Přepočet na litry"), [](int) { return QVariant(QString()); }, true},
     };
 }
 
-std::vector<ModelTabulkyPohoda::Sloupec> sloupceKaret(const std::vector<KartaPohoda>& t)
+std::vector<ModelTabulkyPohoda::Sloupec> sloupceKaret(const std::deque<KartaPohoda>& t)
 {
     auto r = [&t](int i) -> const KartaPohoda& { return t[size_t(i)]; };
     return {
