@@ -67,7 +67,7 @@ qint64 vygenerovat(const QString& cesta, int polozek, bool karty)
     b.reserve(1 << 20);
     // Windows-1250 bytes of the Czech texts used.
     const QByteArray ryzlink = QByteArray("Ryzlink vla\x9Ask\xFD 2022 0,75 l");
-    const QByteArray dodavatel = QByteArray("Vina\xF8stv\xED \x8A\x9Dastn\xFD s.r.o.");
+    const QByteArray dodavatel = QByteArray("Vina\xF8stv\xED \x8A\x9D" "astn\xFD s.r.o.");
     const QByteArray sklad = QByteArray("Sklad v\xEDna");
     const QByteArray nakup = QByteArray("N\xE1kup lahv\xED");
     const QByteArray ns = "http://www.stormware.cz/schema/version_2/";
@@ -200,6 +200,41 @@ int main(int argc, char** argv)
         ZapsatDoDatabaze(*sp, tabulky);
         tZapis = t.nsecsElapsed() / 1e9;
     }
+    // The other way of batching: EXECUTE BLOCK of 200 procedure calls with
+    // their values as literals, prepared anew for every batch.
+    double tDavky = 0;
+    {
+        const QString db3 = dir.filePath("c.fdb");
+        QFile::copy(QStringLiteral(KORBATO_TEST_DB), db3);
+        QFile::setPermissions(db3, QFile::ReadOwner | QFile::WriteOwner);
+        auto sp = pripojit(db3);
+        fb::Transakce tr(*sp, fb::Transakce::Druh::Zapis);
+        QElapsedTimer t;
+        t.start();
+        auto lit = [](const QString& x) { return x.isEmpty() ? QStringLiteral("NULL") : fb::textovyLiteral(x); };
+        QString sql;
+        int n = 0;
+        for (const PohybPohoda& r : tabulky.MemTaPrijemky) {
+            if (n == 0) sql = QStringLiteral("EXECUTE BLOCK AS BEGIN\n");
+            const DokladPohoda& d = *r.doklad;
+            const QString id = r.ID ? QString::number(*r.ID) : QStringLiteral("NULL");
+            sql += QStringLiteral("EXECUTE PROCEDURE POHODA_POHYBY_IU(") + id + u',' +
+                   lit(d.DatumDoklad.toString(Qt::ISODate)) + u',' + lit(r.NazevSkladPolozka) + u',' +
+                   (r.MnozstviPolozek ? r.MnozstviPolozek->toString() : QStringLiteral("NULL")) + u',' +
+                   QString::number(d.DrPoh) + u',' + id + u',' + QString::number(r.IdStockItem) + u',' + lit(r.Mj) +
+                   u',' + lit(d.NazevDodOdb) + u',' + lit(d.ICO) + u',' + lit(r.SkladNazev) + u',' + lit(d.PriText) +
+                   QStringLiteral(",1);\n");
+            if (++n == 200) {
+                fb::Prikaz(tr, sql + QStringLiteral("END")).provest();
+                n = 0;
+            }
+        }
+        if (n) fb::Prikaz(tr, sql + QStringLiteral("END")).provest();
+        tr.commit();
+        tDavky = t.nsecsElapsed() / 1e9;
+    }
+    std::printf("step 2 alternative, EXECUTE BLOCK of 200 calls: %.0f rows/s, ratio %.2f\n", radku / tDavky,
+                tEngine / tDavky);
     std::printf("step 2: in-engine loop %.0f rows/s, import %.0f rows/s, ratio %.2f (goal >= 0.70)\n", radku / tEngine,
                 radku / tZapis, tEngine / tZapis);
     return 0;
