@@ -28,6 +28,8 @@
 #include "maintenance/ui/FoObnovaDat.h"
 #include "maintenance/PrevodStruktury.h"
 #include "maintenance/ui/FoUpdateDatabase.h"
+#include "pohoda/ui/FoPohodaSkladDataImport.h"
+#include "pohoda/ui/FoPrintDialogPohodaPrehled.h"
 #include "reports/ui/CisSestavyUser.h"
 #include "reports/ui/CisUserReports.h"
 #include "reports/ui/FoPrintAllDialog.h"
@@ -87,8 +89,9 @@ const PrikazModulu kModuly[] = {
     {"ActStitkySimple", "Základní  štítky (obecné)", MC_CIS_OBECNE, VytvoritSimpleStitkyView},
     {"ActSeznamvinic", "Seznam vinic", MC_CIS_OBECNE, nullptr},
     {"ActSqlUserReport", "Sql Report", MC_CIS_OBECNE, VytvoritSestavyUserView},
-    {"ActPohodaDataImport", "Pohoda Import", MC_CIS_OBECNE, nullptr},
-    {"ActPrintDialogPohodaPrehled", "Přehledy skladových pohybů (systém Pohoda)", MC_CIS_OBECNE, nullptr},
+    {"ActPohodaDataImport", "Pohoda Import", MC_CIS_OBECNE, VytvoritPohodaDataImport},
+    {"ActPrintDialogPohodaPrehled", "Přehledy skladových pohybů (systém Pohoda)", MC_CIS_OBECNE,
+     VytvoritPrintDialogPohodaPrehled},
     {"ActCisRole2015View", "Přístupová práva - role", MC_NASTAVENI_PRAV, VytvoritRoleView},
     {"ActParamGlobal", "Parametry", MC_CIS_OBECNE, VytvoritParametry},
 };

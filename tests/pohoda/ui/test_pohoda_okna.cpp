@@ -1,0 +1,230 @@
+// The Pohoda import dialog and the overview dialogs offscreen on a real
+// database copy, opened from the main window as the user does.
+//
+// KORBATO_SNIMKY=<folder> also writes pictures of the windows (and the
+// overview as a PDF) there.
+
+#include "ModalniOkno.h"
+#include "TestProgram.h"
+#include "test_tisk_zaznam.h"
+#include "app/ui/FoMain.h"
+#include "data/Prava.h"
+#include "pohoda/ImportPohoda.h"
+#include "pohoda/PrehledPohoda.h"
+#include "pohoda/ui/FoPohodaSkladDataImport.h"
+#include "pohoda/ui/FoPrintDialogPohodaPrehled.h"
+#include "reports/ui/FoPrintAllDialog.h"
+#include "session/Dialogs.h"
+#include "session/IniSoubor.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace pohoda;
+
+namespace {
+
+QString fixture(const char* jmeno) { return QStringLiteral(KORBATO_FIXTURES "/pohoda/") + QLatin1String(jmeno); }
+
+class PohodaOkna : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        dm = prostredi.prihlasitAdmina();
+        nastavDialogy(&zaznam);
+        NastavSpoustecProgramu(&behy);
+        NastavitKontextPrehledu([] { return KontextTiskuProgramu(); });
+        InstalovatVolbuPrehleduPohoda();
+        ini = dir.filePath("Korbato-nastaveni.ini");
+        UlozitSouboryPohoda(ini, {fixture("zasoby.xml"), fixture("prijemky.xml"), fixture("vydejky.xml"),
+                                  fixture("faktury.xml"), fixture("faktury_utf8.xml")});
+    }
+    void TearDown() override
+    {
+        NastavSpoustecProgramu(nullptr);
+        NastavVolbuPrehledu(nullptr);
+        nastavDialogy(nullptr);
+        VyberKTisku() = TVyberKTisku{};
+    }
+
+    void zakazat(const char* modul, const char* akce)
+    {
+        dm->db().ProvestPrikaz("UPDATE C_ROLE_PRAVA_SEZNAM SET AKCE_POVOLENA = 0 WHERE ID_ROLE = 1 AND ID_MODUL = :M AND "
+                               "ID_AKCE = :A",
+                               {{"M", QString(modul)}, {"A", QString(akce)}});
+        dm->prava.NacistPravaRole(dm->db(), dm->uzivatel.RoleUzivatel);
+    }
+
+    static QString snimky() { return qEnvironmentVariable("KORBATO_SNIMKY"); }
+    static void snimek(QWidget& w, const QString& jmeno)
+    {
+        if (snimky().isEmpty()) return;
+        QDir().mkpath(snimky());
+        w.grab().save(snimky() + "/" + jmeno + ".png");
+    }
+
+    TestProgram prostredi;
+    std::unique_ptr<TDM1> dm;
+    ZaznamDialogu zaznam;
+    ZaznamBehu behy;
+    QTemporaryDir dir;
+    QString ini;
+};
+
+TEST_F(PohodaOkna, TheImportReadsTheFilesShowsThemAndWritesThemIntoTheDatabase)
+{
+    TFoPohodaSkladDataImport d(dm->db().spojeni(), ini);
+    d.resize(1000, 560);
+    d.show();
+    EXPECT_EQ(d.windowTitle(), "Modul pro import dat z účetního systému Pohoda");
+    QStringList zalozky;
+    for (int i = 0; i < d.Zalozky->count(); ++i) zalozky << d.Zalozky->tabText(i);
+    EXPECT_EQ(zalozky, QStringList({"Nastaveni", "Příjemky", "Výdejky", "Skladová karta (zásoby)"}));
+    // The paths come from the settings file.
+    EXPECT_EQ(d.EdPrijemka->text(), fixture("prijemky.xml"));
+    EXPECT_EQ(d.EdFakturaVydana2->text(), fixture("faktury_utf8.xml"));
+
+    d.BtnKompletniImport->click();
+    EXPECT_TRUE(d.BtnKompletniImport->isEnabled());
+    EXPECT_TRUE(d.BtnZpracovat->isEnabled());
+    ASSERT_EQ(d.ListDenik->count(), 5);
+    EXPECT_TRUE(d.ListDenik->item(1)->text().startsWith(fixture("prijemky.xml") + " - čas zpracování příjemek "));
+    EXPECT_EQ(d.ProgressBar->value(), 1000);
+    struct Mrizka {
+        const char* jmeno;
+        int radku;
+    };
+    for (const Mrizka& m : {Mrizka{"Prijemky", 4}, Mrizka{"Vydejky", 5}, Mrizka{"SkladKarty", 3}}) {
+        SCOPED_TRACE(m.jmeno);
+        auto* grid = d.findChild<QTableView*>(QStringLiteral("Grid") + m.jmeno);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->model()->rowCount(), m.radku);
+        EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("LbPocet") + m.jmeno)->text(),
+                  QStringLiteral("Počet záznamů: %1").arg(m.radku));
+    }
+    auto* prijemky = d.findChild<QTableView*>("GridPrijemky")->model();
+    EXPECT_EQ(prijemky->index(3, 8).data().toString(), "24,5");   // quantity in "### ##0.####"
+    EXPECT_EQ(prijemky->index(0, 6).data().toInt(), 1);            // opening stock
+
+    d.BtnZpracovat->click();
+    EXPECT_EQ(JednaHodnota(dm->db().spojeni(), "SELECT COUNT(*) FROM POHODA_KARTA").toInt(), 3);
+    EXPECT_EQ(JednaHodnota(dm->db().spojeni(), "SELECT COUNT(*) FROM POHODA_POHYBY").toInt(), 9);
+    EXPECT_EQ(d.ListDenik->item(d.ListDenik->count() - 1)->text(), "Zpracování dat dokončeno ");
+    ASSERT_FALSE(zaznam.volani.isEmpty());
+    EXPECT_EQ(zaznam.volani.last().text, "Zpracování dat dokončeno, tisk sestav najdete v přehledech ");
+    snimek(d, "import_po_zpracovani");
+    d.Zalozky->setCurrentIndex(1);
+    snimek(d, "import_prijemky");
+
+    // Closing keeps the paths as typed.
+    d.EdVydejka->setText("/jinde/vydejky.xml");
+    d.reject();
+    EXPECT_EQ(IniSoubor(ini).text("ImportPohoda", "Vydejka"), "/jinde/vydejky.xml");
+    EXPECT_EQ(IniSoubor(ini).text("ImportPohoda", "SkladKarta"), fixture("zasoby.xml"));
+}
+
+TEST_F(PohodaOkna, TheMainWindowOpensBothDialogsOnlyWithTheViewRight)
+{
+    TFoMain hlavni(*dm);
+    for (const char* akce : {"ActPohodaDataImport", "ActPrintDialogPohodaPrehled"}) {
+        SCOPED_TRACE(akce);
+        QAction* a = hlavni.akce(akce);
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->isEnabled());
+    }
+    sModalnim<TFoPohodaSkladDataImport>([&] { hlavni.akce("ActPohodaDataImport")->trigger(); },
+                                        [](TFoPohodaSkladDataImport* d) { d->reject(); });
+    sModalnim<TFoPrintDialogPohodaPrehled>([&] { hlavni.akce("ActPrintDialogPohodaPrehled")->trigger(); },
+                                           [](TFoPrintDialogPohodaPrehled* d) { d->BtnZavrit->click(); });
+
+    zakazat(MC_CIS_OBECNE, AC_VIEW_REC);
+    zaznam.volani.clear();
+    hlavni.akce("ActPohodaDataImport")->trigger();
+    hlavni.akce("ActPrintDialogPohodaPrehled")->trigger();
+    ASSERT_EQ(zaznam.volani.size(), 2);
+    for (const auto& v : zaznam.volani)
+        EXPECT_EQ(v.text, "Nemáte právo k prohlížení požadovaného objektu (MC_CIS_OBECNE)");
+}
+
+TEST_F(PohodaOkna, TheOverviewAsksItsOptionAndPrintsThePeriod)
+{
+    // The shipped templates.
+    const QString sestavy = dm->slozky().sestavy();
+    QDir().mkpath(sestavy + "USER");
+    for (const char* s : {"USER/prehled_zasob_poh_01.fr3", "USER/prehled_zasob_poh_02.fr3"}) {
+        QFile::remove(sestavy + s);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KORBATO_REPORTS "/") + s, sestavy + s)) << s;
+    }
+    TabulkyPohoda t;
+    for (auto [druh, soubor] : {std::pair{DruhSouboru::SkladoveKarty, "zasoby.xml"},
+                                {DruhSouboru::Prijemky, "prijemky.xml"}, {DruhSouboru::Vydejky, "vydejky.xml"},
+                                {DruhSouboru::FakturyVydane, "faktury.xml"}, {DruhSouboru::FakturyVydane, "faktury_utf8.xml"}})
+        NacistSoubor(druh, fixture(soubor), t);
+    ZapsatDoDatabaze(dm->db().spojeni(), t);
+
+    TFoPrintDialogPohodaPrehled d;
+    d.show();
+    EXPECT_EQ(d.windowTitle(), "Výběr tisku pro modul Pohoda");
+    ASSERT_EQ(d.CbMesic->count(), 12);
+    EXPECT_EQ(d.CbMesic->itemText(11), "Prosinec");
+    // Choosing February: the first day to the end of its last day.
+    d.CbMesic->setCurrentIndex(1);
+    emit d.CbMesic->activated(1);
+    const int rok = QDate::currentDate().year();
+    EXPECT_EQ(d.EdDatumOd->dateTime(), QDateTime(QDate(rok, 2, 1), QTime(0, 0)));
+    EXPECT_EQ(d.EdDatumDo->dateTime(), QDateTime(QDate(rok, 2, QDate(rok, 2, 1).daysInMonth()), QTime(23, 59, 59)));
+
+    // Typed dates are used as typed.
+    d.EdDatumOd->setDate(QDate(2024, 2, 1));
+    d.EdDatumDo->setDate(QDate(2024, 2, 29));
+    if (!snimky().isEmpty()) behy.pdf = snimky() + "/prehled_101.pdf";
+    sModalnim<TFoPrintDialogPohodaVolba>([&] { d.BtnPrehledBezPrepoctu->click(); },
+                                         [](TFoPrintDialogPohodaVolba* v) {
+                                             EXPECT_EQ(v->Volby.size(), 3);
+                                             EXPECT_EQ(v->volba(), 0);
+                                             EXPECT_EQ(v->Volby[2]->text(), "Tisk záznamů s nevyplněným objemem");
+                                             v->BtnNahled->click();
+                                         });
+    ASSERT_EQ(behy.behy.size(), 1u);
+    EXPECT_EQ(behy.behy[0].nazev, "Přehled o pohybech produktu");
+    EXPECT_EQ(behy.behy[0].soubor, sestavy + "USER/prehled_zasob_poh_02.fr3");
+    EXPECT_EQ(VyberKTisku().DatumOd, "01.02.2024");
+    EXPECT_EQ(VyberKTisku().DatumDo, "29.02.2024");
+    EXPECT_TRUE(d.GbSestavy->isEnabled());
+
+    // Report 100 starts at the rows with a volume; cancelling prints nothing
+    // and leaves the dialog open.
+    sModalnim<TFoPrintDialogPohodaVolba>([&] { d.BtnPrehledSPrepoctem->click(); },
+                                         [](TFoPrintDialogPohodaVolba* v) {
+                                             EXPECT_EQ(v->Volby.size(), 2);
+                                             EXPECT_EQ(v->volba(), 1);
+                                             v->BtnStorno->click();
+                                         });
+    EXPECT_EQ(behy.behy.size(), 1u);
+    EXPECT_TRUE(d.isVisible());
+    if (!snimky().isEmpty()) behy.pdf = snimky() + "/prehled_100.pdf";
+    sModalnim<TFoPrintDialogPohodaVolba>([&] { d.BtnPrehledSPrepoctem->click(); },
+                                         [](TFoPrintDialogPohodaVolba* v) { v->BtnNahled->click(); });
+    ASSERT_EQ(behy.behy.size(), 2u);
+    EXPECT_EQ(behy.behy[1].nazev, "Přehled o pohybech produktu s přepočtem na litry");
+    EXPECT_EQ(VyberKTisku().ItemIndexNavrat, 1);
+    snimek(d, "prehled_dialog");
+}
+
+} // namespace
