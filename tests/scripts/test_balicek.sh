@@ -13,7 +13,7 @@ work=$(mktemp -d /tmp/korbato-balicek-XXXXXX)
 program_pid=""
 xvfb_pid=""
 cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$program_pid" ] && kill -KILL "$program_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -115,7 +115,9 @@ fi
 if [ ${#runner[@]} -gt 0 ]; then
   [ "$(stat -c %U "$data/DATA/KORBATO.FDB")" = nobody ] || fail "the copied database does not belong to the user"
 fi
-kill "$program_pid"
+# SIGKILL: the database engine turns SIGTERM into a shutdown of its own that
+# leaves the process running.
+kill -KILL "$program_pid"
 wait "$program_pid" 2>/dev/null || true
 program_pid=""
 
