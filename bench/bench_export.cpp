@@ -1,0 +1,248 @@
+// Export of a large list to CSV: the program's streaming export against isql
+// writing the same select into a file, both measured in the same run on the
+// same database, each in a fresh process (wall time and peak resident size
+// from wait4).
+//
+// How to run (benchmarks are not part of ctest):
+//   cmake --build <build> --target bench_export
+//   <build>/bench/bench_export [rows,rows,...] [repetitions]
+// rows default to 100000,1000000, repetitions to 3. The program copies the
+// built KORBATO.FDB into a temporary folder (forced writes off with gfix when
+// gfix is there), creates a table of the largest row count with one EXECUTE
+// BLOCK (an integer, two texts, money, a date and a timestamp per row; every
+// seventh name holds the separator and a quote), then for each row count runs,
+// alternating the order:
+//   (a) peer:    isql-fb -ch WIN1250 -o <file> with the select;
+//   (b) program: this program with --export: attach, the list's CSV export of
+//                the select (ExportovatDoSouboru, with a progress callback as
+//                the dialog gives) into a file.
+// It prints the medians, the files' sizes, the peak RSS of each side and the
+// ratio (b)/(a); the goal is at most 1.2 with bounded memory.
+// KORBATO_DB_PASSWORD overrides the SYSDBA password, as in the tests.
+
+#include "data/fb/Fb.h"
+#include "framework/ExportDat.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+QString heslo()
+{
+    const QString env = qEnvironmentVariable("KORBATO_DB_PASSWORD");
+    return env.isEmpty() ? QStringLiteral("plumbvine") : env;
+}
+
+fb::ParametryPripojeni parametry(const QString& cesta)
+{
+    fb::ParametryPripojeni p;
+    p.databaze = cesta;
+    p.heslo = heslo();
+    return p;
+}
+
+QString select(qint64 radku)
+{
+    return QStringLiteral("SELECT ID, NAZEV, CASTKA, DATUM, ZMENA, POZNAMKA FROM BENCH_EXPORT WHERE ID <= %1 ORDER BY ID")
+        .arg(radku);
+}
+
+const QVector<SloupecExportu> kSloupce{
+    {QStringLiteral("ID"), QStringLiteral("Id"), 60},
+    {QStringLiteral("NAZEV"), QStringLiteral("Obchodní jméno"), 220},
+    {QStringLiteral("CASTKA"), QStringLiteral("Částka"), 120},
+    {QStringLiteral("DATUM"), QStringLiteral("Datum"), 80},
+    {QStringLiteral("ZMENA"), QStringLiteral("Změna"), 130},
+    {QStringLiteral("POZNAMKA"), QStringLiteral("Poznámka"), 200},
+};
+
+void naplnit(fb::Spojeni& spojeni, qint64 radku)
+{
+    {
+        fb::Transakce tr(spojeni, fb::Transakce::Druh::Zapis);
+        fb::Prikaz(tr, QStringLiteral("CREATE TABLE BENCH_EXPORT (ID INTEGER NOT NULL PRIMARY KEY, NAZEV VARCHAR(60), "
+                                      "CASTKA NUMERIC(18,4), DATUM DATE, ZMENA TIMESTAMP, POZNAMKA VARCHAR(100))"))
+            .provest();
+        tr.commit();
+    }
+    fb::Transakce tr(spojeni, fb::Transakce::Druh::Zapis);
+    fb::Prikaz(tr, QStringLiteral(
+                       "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                       "INSERT INTO BENCH_EXPORT (ID, NAZEV, CASTKA, DATUM, ZMENA, POZNAMKA) VALUES (I, "
+                       "IIF(MOD(I, 7) = 0, 'Vinotéka; Mikulov \"U sklepa\" ' || I, 'Vinařství Nový ' || I), "
+                       "I * 1.2345, DATEADD(MOD(I, 3650) DAY TO DATE '2015-01-01'), "
+                       "DATEADD(I SECOND TO TIMESTAMP '2019-06-01 08:00:00'), "
+                       "IIF(MOD(I, 2) = 0, NULL, 'Poznámka k záznamu číslo ' || I)); "
+                       "I = I + 1; END END")
+                       .arg(radku))
+        .provest();
+    tr.commit();
+}
+
+// The child process: the program's export of the select into the file.
+int exportovat(const QString& databaze, qint64 radku, const QString& soubor)
+{
+    fb::Spojeni spojeni(parametry(databaze));
+    fb::Transakce tr(spojeni, fb::Transakce::Druh::Zapis);
+    // As the dialog does: a clock check per call, events every 50 ms.
+    QElapsedTimer t;
+    t.start();
+    qint64 volani = 0;
+    const VysledekExportu v =
+        ExportovatDoSouboru(tr, select(radku), TypExportu::Csv, Oddelovac::Strednik, kSloupce, soubor, [&](qint64) {
+            if (t.elapsed() >= 50) {
+                QCoreApplication::processEvents();
+                t.restart();
+            }
+            ++volani;
+            return true;
+        });
+    tr.commit();
+    return v.pocet == radku && volani > 0 ? 0 : 3;
+}
+
+struct Mereni {
+    double s = 0;
+    long maxRssKb = 0;
+    int kod = -1;
+};
+
+Mereni spustit(const QStringList& prikaz)
+{
+    std::vector<QByteArray> a;
+    for (const QString& s : prikaz) a.push_back(s.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& s : a) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    Mereni m;
+    QElapsedTimer t;
+    t.start();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return m;
+    int stav = 0;
+    rusage ru{};
+    wait4(pid, &stav, 0, &ru);
+    m.s = double(t.nsecsElapsed()) / 1e9;
+    m.maxRssKb = ru.ru_maxrss;
+    m.kod = WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
+    return m;
+}
+
+template <class T, class F>
+double median(const std::vector<T>& v, F f)
+{
+    std::vector<double> x;
+    for (const T& i : v) x.push_back(f(i));
+    std::sort(x.begin(), x.end());
+    const size_t n = x.size();
+    return n % 2 ? x[n / 2] : (x[n / 2 - 1] + x[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arg = app.arguments();
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (arg.size() >= 5 && arg[1] == u"--export") {
+        try {
+            return exportovat(arg[2], arg[3].toLongLong(), arg[4]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "export: %s\n", e.what());
+            return 1;
+        }
+    }
+
+    std::vector<qint64> pocty{100000, 1000000};
+    if (arg.size() > 1) {
+        pocty.clear();
+        for (const QString& s : arg[1].split(u',')) pocty.push_back(std::max<qint64>(1, s.toLongLong()));
+    }
+    const int opakovani = arg.size() > 2 ? std::max(1, arg[2].toInt()) : 3;
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    if (isql.isEmpty()) {
+        std::fprintf(stderr, "isql-fb not found\n");
+        return 1;
+    }
+
+    QTemporaryDir slozka;
+    const QString cesta = slozka.path() + QStringLiteral("/KORBATO.FDB");
+    if (!slozka.isValid() || !QFile::copy(QStringLiteral(KORBATO_TEST_DB), cesta)) {
+        std::fprintf(stderr, "cannot copy %s\n", KORBATO_TEST_DB);
+        return 1;
+    }
+    QFile::setPermissions(cesta, QFile::ReadOwner | QFile::WriteOwner);
+    const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
+    const bool async = !gfix.isEmpty() &&
+                       QProcess::execute(gfix, {QStringLiteral("-write"), QStringLiteral("async"), QStringLiteral("-user"),
+                                                QStringLiteral("SYSDBA"), QStringLiteral("-password"), heslo(), cesta}) == 0;
+    const qint64 nejvic = *std::max_element(pocty.begin(), pocty.end());
+    try {
+        fb::Spojeni spojeni(parametry(cesta));
+        QElapsedTimer t;
+        t.start();
+        naplnit(spojeni, nejvic);
+        std::printf("fill: %lld rows into BENCH_EXPORT in %.1f s (forced writes %s)\n", nejvic,
+                    double(t.nsecsElapsed()) / 1e9, async ? "off" : "on");
+    } catch (const fb::ChybaDatabaze& e) {
+        std::fprintf(stderr, "database error: %s\n", qPrintable(e.zprava()));
+        return 1;
+    }   // detached: the embedded engine lets one process have the file at a time
+
+    int chyby = 0;
+    for (qint64 n : pocty) {
+        const QString skript = slozka.filePath(QStringLiteral("select.sql"));
+        {
+            QFile f(skript);
+            f.open(QIODevice::WriteOnly);
+            f.write((select(n) + QStringLiteral(";\n")).toUtf8());
+        }
+        const QString vystupPeer = slozka.filePath(QStringLiteral("isql.txt"));
+        const QString vystupProgram = slozka.filePath(QStringLiteral("export.csv"));
+        const QStringList peer{isql, QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"), heslo(),
+                               QStringLiteral("-ch"), QStringLiteral("WIN1250"), QStringLiteral("-q"),
+                               QStringLiteral("-i"), skript, QStringLiteral("-o"), vystupPeer, cesta};
+        const QStringList program{app.applicationFilePath(), QStringLiteral("--export"), cesta, QString::number(n),
+                                  vystupProgram};
+        spustit(peer);   // warm-up: the file's pages in the system's cache
+        std::vector<Mereni> a, b;
+        for (int i = 0; i < opakovani; ++i) {
+            if (i % 2) {
+                a.push_back(spustit(peer));
+                b.push_back(spustit(program));
+            } else {
+                b.push_back(spustit(program));
+                a.push_back(spustit(peer));
+            }
+            chyby += a.back().kod != 0 || b.back().kod != 0;
+        }
+        const double ta = median(a, [](const Mereni& m) { return m.s; });
+        const double tb = median(b, [](const Mereni& m) { return m.s; });
+        const double ra = median(a, [](const Mereni& m) { return double(m.maxRssKb); }) / 1024;
+        const double rb = median(b, [](const Mereni& m) { return double(m.maxRssKb); }) / 1024;
+        std::printf("%lld rows, %d repetitions, medians:\n", n, opakovani);
+        std::printf("  (a) peer    isql-fb -o      %8.2f s   peak RSS %7.1f MB   file %7.1f MB\n", ta, ra,
+                    QFileInfo(vystupPeer).size() / 1048576.0);
+        std::printf("  (b) program CSV export      %8.2f s   peak RSS %7.1f MB   file %7.1f MB\n", tb, rb,
+                    QFileInfo(vystupProgram).size() / 1048576.0);
+        std::printf("  ratio (b)/(a) = %.2f  (goal <= 1.2), memory (b)/(a) = %.2f\n", tb / ta, rb / ra);
+    }
+    if (chyby) std::fprintf(stderr, "%d runs failed\n", chyby);
+    return chyby ? 1 : 0;
+}
