@@ -376,9 +376,10 @@ TEST_F(SeznamOkno, ColumnSettingsAndExport)
 // keeps processing its events.
 TEST_F(SeznamOkno, ExportToExcelAndCancel)
 {
-    dm->db().ProvestPrikaz("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 3000) DO BEGIN "
-                           "INSERT INTO C_SKLADY (ID, NAZEV_SKLAD) VALUES (I, 'Sklad ' || I || '; sklep'); "
-                           "I = I + 1; END END");
+    dm->db().ProvestPrikaz("INSERT INTO C_SKLADY (ID, NAZEV_SKLAD) "
+                           "WITH RECURSIVE A AS (SELECT 0 AS N FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM A WHERE N < 999), "
+                           "B AS (SELECT 0 AS N FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM B WHERE N < 2) "
+                           "SELECT B.N * 1000 + A.N + 1, 'Sklad ' || (B.N * 1000 + A.N + 1) || '; sklep' FROM B CROSS JOIN A");
     ZaznamDialogu dialogy;
     auto o = otevrit();
     TFoGriddataExport e;
@@ -407,12 +408,12 @@ TEST_F(SeznamOkno, ExportToExcelAndCancel)
             f.write("stará data");
         }
         bool behem = false;
-        QTimer::singleShot(0, &e, [&] {
+        QMetaObject::invokeMethod(&e, [&] {
             behem = true;
             auto* p = e.findChild<QProgressDialog*>("ProgressExport");
             ASSERT_TRUE(p);
             p->cancel();
-        });
+        }, Qt::QueuedConnection);
         e.Exportovat(soubor);
         EXPECT_TRUE(behem) << "events processed while the export ran";
         EXPECT_EQ(e.textStavu(), "Export byl přerušen, soubor nebyl uložen");
