@@ -8,16 +8,17 @@
 //   <build>/bench/bench_export [rows,rows,...] [repetitions]
 // rows default to 100000,1000000, repetitions to 3. The program copies the
 // built KORBATO.FDB into a temporary folder (forced writes off with gfix when
-// gfix is there), creates a table of the largest row count with one EXECUTE
-// BLOCK (an integer, two texts, money, a date and a timestamp per row; every
+// gfix is there), creates a table of the largest row count with one INSERT
+// ... SELECT (an integer, two texts, money, a date and a timestamp per row; every
 // seventh name holds the separator and a quote), then for each row count runs,
 // alternating the order:
 //   (a) peer:    isql-fb -ch WIN1250 -o <file> with the select;
 //   (b) program: this program with --export: attach, the list's CSV export of
 //                the select (ExportovatDoSouboru, with a progress callback as
 //                the dialog gives) into a file.
-// It prints the medians, the files' sizes, the peak RSS of each side and the
-// ratio (b)/(a); the goal is at most 1.2 with bounded memory.
+// It prints the medians of wall and CPU time, the files' sizes, the peak RSS
+// of each side and the ratios (b)/(a); the goal is at most 1.2 with bounded
+// memory. On a busy machine the CPU times are the steadier comparison.
 // KORBATO_DB_PASSWORD overrides the SYSDBA password, as in the tests.
 
 #include "data/fb/Fb.h"
@@ -36,6 +37,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -80,15 +82,18 @@ void naplnit(fb::Spojeni& spojeni, qint64 radku)
             .provest();
         tr.commit();
     }
+    // I = B * 1000 + A + 1 over two ranges of at most 1000 (recursion stops at 1024).
     fb::Transakce tr(spojeni, fb::Transakce::Druh::Zapis);
     fb::Prikaz(tr, QStringLiteral(
-                       "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                       "INSERT INTO BENCH_EXPORT (ID, NAZEV, CASTKA, DATUM, ZMENA, POZNAMKA) VALUES (I, "
-                       "IIF(MOD(I, 7) = 0, 'Vinotéka; Mikulov \"U sklepa\" ' || I, 'Vinařství Nový ' || I), "
+                       "INSERT INTO BENCH_EXPORT (ID, NAZEV, CASTKA, DATUM, ZMENA, POZNAMKA) "
+                       "WITH RECURSIVE A AS (SELECT 0 AS N FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM A WHERE N < 999), "
+                       "B AS (SELECT 0 AS N FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM B WHERE N < %1), "
+                       "R AS (SELECT B.N * 1000 + A.N + 1 AS I FROM B CROSS JOIN A) "
+                       "SELECT I, IIF(MOD(I, 7) = 0, 'Vinotéka; Mikulov \"U sklepa\" ' || I, 'Vinařství Nový ' || I), "
                        "I * 1.2345, DATEADD(MOD(I, 3650) DAY TO DATE '2015-01-01'), "
                        "DATEADD(I SECOND TO TIMESTAMP '2019-06-01 08:00:00'), "
-                       "IIF(MOD(I, 2) = 0, NULL, 'Poznámka k záznamu číslo ' || I)); "
-                       "I = I + 1; END END")
+                       "IIF(MOD(I, 2) = 0, NULL, 'Poznámka k záznamu číslo ' || I) FROM R WHERE I <= %2")
+                       .arg((radku + 999) / 1000 - 1)
                        .arg(radku))
         .provest();
     tr.commit();
@@ -117,11 +122,25 @@ int exportovat(const QString& databaze, qint64 radku, const QString& soubor)
 }
 
 struct Mereni {
-    double s = 0;
-    long maxRssKb = 0;
+    double s = 0;          // wall time
+    double cpu = 0;        // user + system time of the process
+    long maxRssKb = 0;     // peak resident size
     int kod = -1;
 };
 
+long vmHwm(pid_t pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& radek : f.readAll().split('\n'))
+        if (radek.startsWith("VmHWM:")) return radek.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Runs the command and waits for it. The peak resident size is the child's
+// own VmHWM, read every 10 ms while it runs (its last value before the exit):
+// wait4's ru_maxrss would also count this large process's pages, which a
+// spawned child carries until its exec.
 Mereni spustit(const QStringList& prikaz)
 {
     std::vector<QByteArray> a;
@@ -136,9 +155,16 @@ Mereni spustit(const QStringList& prikaz)
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return m;
     int stav = 0;
     rusage ru{};
-    wait4(pid, &stav, 0, &ru);
+    for (;;) {
+        const long hwm = vmHwm(pid);
+        if (hwm > 0) m.maxRssKb = std::max(m.maxRssKb, hwm);
+        const pid_t r = wait4(pid, &stav, WNOHANG, &ru);
+        if (r == pid) break;
+        if (r < 0) return m;
+        usleep(10000);
+    }
     m.s = double(t.nsecsElapsed()) / 1e9;
-    m.maxRssKb = ru.ru_maxrss;
+    m.cpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
     m.kod = WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
     return m;
 }
@@ -182,6 +208,11 @@ int main(int argc, char** argv)
     }
 
     QTemporaryDir slozka;
+    // KORBATO_BENCH_PONECHAT keeps the scratch folder (for a profiler run).
+    if (qEnvironmentVariableIsSet("KORBATO_BENCH_PONECHAT")) {
+        slozka.setAutoRemove(false);
+        std::printf("scratch folder: %s\n", qPrintable(slozka.path()));
+    }
     const QString cesta = slozka.path() + QStringLiteral("/KORBATO.FDB");
     if (!slozka.isValid() || !QFile::copy(QStringLiteral(KORBATO_TEST_DB), cesta)) {
         std::fprintf(stderr, "cannot copy %s\n", KORBATO_TEST_DB);
@@ -220,28 +251,35 @@ int main(int argc, char** argv)
                                QStringLiteral("-i"), skript, QStringLiteral("-o"), vystupPeer, cesta};
         const QStringList program{app.applicationFilePath(), QStringLiteral("--export"), cesta, QString::number(n),
                                   vystupProgram};
-        spustit(peer);   // warm-up: the file's pages in the system's cache
+        // isql appends to its output file: each run starts without one.
+        const auto spustitPeer = [&] {
+            QFile::remove(vystupPeer);
+            return spustit(peer);
+        };
+        spustitPeer();   // warm-up: the file's pages in the system's cache
         std::vector<Mereni> a, b;
         for (int i = 0; i < opakovani; ++i) {
             if (i % 2) {
-                a.push_back(spustit(peer));
+                a.push_back(spustitPeer());
                 b.push_back(spustit(program));
             } else {
                 b.push_back(spustit(program));
-                a.push_back(spustit(peer));
+                a.push_back(spustitPeer());
             }
             chyby += a.back().kod != 0 || b.back().kod != 0;
         }
         const double ta = median(a, [](const Mereni& m) { return m.s; });
         const double tb = median(b, [](const Mereni& m) { return m.s; });
+        const double ca = median(a, [](const Mereni& m) { return m.cpu; });
+        const double cb = median(b, [](const Mereni& m) { return m.cpu; });
         const double ra = median(a, [](const Mereni& m) { return double(m.maxRssKb); }) / 1024;
         const double rb = median(b, [](const Mereni& m) { return double(m.maxRssKb); }) / 1024;
         std::printf("%lld rows, %d repetitions, medians:\n", n, opakovani);
-        std::printf("  (a) peer    isql-fb -o      %8.2f s   peak RSS %7.1f MB   file %7.1f MB\n", ta, ra,
+        std::printf("  (a) peer    isql-fb -o      %7.2f s (CPU %6.2f s)   peak RSS %7.1f MB   file %7.1f MB\n", ta, ca, ra,
                     QFileInfo(vystupPeer).size() / 1048576.0);
-        std::printf("  (b) program CSV export      %8.2f s   peak RSS %7.1f MB   file %7.1f MB\n", tb, rb,
+        std::printf("  (b) program CSV export      %7.2f s (CPU %6.2f s)   peak RSS %7.1f MB   file %7.1f MB\n", tb, cb, rb,
                     QFileInfo(vystupProgram).size() / 1048576.0);
-        std::printf("  ratio (b)/(a) = %.2f  (goal <= 1.2), memory (b)/(a) = %.2f\n", tb / ta, rb / ra);
+        std::printf("  ratio (b)/(a): time %.2f, CPU %.2f (goal <= 1.2); peak memory %.2f\n", tb / ta, cb / ca, rb / ra);
     }
     if (chyby) std::fprintf(stderr, "%d runs failed\n", chyby);
     return chyby ? 1 : 0;

@@ -12,7 +12,9 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -69,11 +71,21 @@ char32_t dalsiZnak(QStringView s, qsizetype& i)
     return c;
 }
 
-void pripojitReferenci(QByteArray& out, char32_t z)
+// "&#<code>;" into out, which has room for 11 bytes; the bytes written.
+int reference(char* out, char32_t z)
 {
-    char b[16];
-    const int n = std::snprintf(b, sizeof b, "&#%u;", unsigned(z));
-    out.append(b, n);
+    char cislice[8];
+    int n = 0;
+    do {
+        cislice[n++] = char('0' + z % 10);
+        z /= 10;
+    } while (z);
+    int i = 0;
+    out[i++] = '&';
+    out[i++] = '#';
+    while (n) out[i++] = cislice[--n];
+    out[i++] = ';';
+    return i;
 }
 
 // XML 1.0 (fifth edition) name characters; ':' is left out so that a
@@ -187,21 +199,35 @@ ZapisExportu::ZapisExportu(TypExportu typ, Oddelovac oddelovac, const QStringLis
     : m_typ(typ), m_oddelovac(oddelovacZnak(oddelovac)), m_sloupcu(int(titulky.size())), m_cil(cil)
 {
     if (typ == TypExportu::Xlsx) throw std::logic_error("XLSX is not a text export");
-    m_buf.reserve(kVelikostBufferu + 64 * 1024);
+    m_buf.resize(kVelikostBufferu + 64 * 1024);
     if (typ == TypExportu::Xml) {
         for (const QString& t : titulky) m_znacky << codec1250().fromUnicode(XmlZnacka(t));
-        m_buf.append("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n<rows>\r\n");
+        pripojit("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n<rows>\r\n");
     } else {
         for (const QString& t : titulky) {
             zapsatText(t);
-            znak(m_oddelovac);
+            pripojit(&m_oddelovac, 1);
         }
-        m_buf.append("\r\n");
+        pripojit("\r\n");
     }
+}
+
+void ZapisExportu::rezervovat(qsizetype bajtu)
+{
+    if (m_delka + bajtu > m_buf.size()) m_buf.resize(std::max(m_buf.size() * 2, m_delka + bajtu));
+}
+
+void ZapisExportu::pripojit(const char* text, qsizetype delka)
+{
+    rezervovat(delka);
+    std::memcpy(m_buf.data() + m_delka, text, size_t(delka));
+    m_delka += delka;
 }
 
 void ZapisExportu::zapsatText(QStringView s)
 {
+    // At most two bytes per UTF-16 unit (a doubled quote) and the two quotes.
+    rezervovat(2 * s.size() + 2);
     const auto& t = tabulka1250();
     const bool csv = m_typ == TypExportu::Csv;
     bool uvozovky = false;
@@ -213,6 +239,13 @@ void ZapisExportu::zapsatText(QStringView s)
             }
     if (uvozovky) znak('"');
     for (qsizetype i = 0; i < s.size();) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x20 && c < 0x7F) {   // printable ASCII, the common case
+            if (uvozovky && c == u'"') znak('"');
+            znak(char(c));
+            ++i;
+            continue;
+        }
         const char32_t z = dalsiZnak(s, i);
         if (jeRidici(z)) {
             // A quoted CSV value keeps its line breaks; a tab never breaks a
@@ -236,41 +269,43 @@ void ZapisExportu::zapsatText(QStringView s)
 // carry, removed; what Windows-1250 cannot hold as a numeric reference.
 void ZapisExportu::zapsatXml(QStringView s)
 {
+    // A reference takes at most 8 bytes per UTF-16 unit ("&#65533;"; a
+    // surrogate pair gives at most "&#1114111;").
+    rezervovat(8 * s.size());
     const auto& t = tabulka1250();
     for (qsizetype i = 0; i < s.size();) {
         const char32_t z = dalsiZnak(s, i);
         if (z == u'&' || z == u'<' || z == u'>' || z == u'\t' || z == u'\n' || z == u'\r') {
-            pripojitReferenci(m_buf, z);
+            m_delka += reference(m_buf.data() + m_delka, z);
             continue;
         }
         if (jeRidici(z) || z == 0xFFFE || z == 0xFFFF) continue;
         const quint16 b = z < 0x10000 ? t[z] : kNelze;
         if (b == kVypustit) continue;
-        if (b == kNelze) pripojitReferenci(m_buf, z);
+        if (b == kNelze) m_delka += reference(m_buf.data() + m_delka, z);
         else znak(char(b));
     }
 }
 
 void ZapisExportu::zapsatZnacku(int sloupec, bool konec)
 {
-    znak('<');
-    if (konec) znak('/');
-    m_buf.append(m_znacky.at(sloupec));
-    znak('>');
+    pripojit(konec ? "</" : "<", konec ? 2 : 1);
+    pripojit(m_znacky.at(sloupec));
+    pripojit(">", 1);
 }
 
 void ZapisExportu::bunka(QStringView hodnota)
 {
     if (m_sloupec >= m_sloupcu) return;
     if (m_typ == TypExportu::Xml) {
-        if (m_sloupec == 0) m_buf.append("<row>\r\n");
+        if (m_sloupec == 0) pripojit("<row>\r\n");
         zapsatZnacku(m_sloupec, false);
         zapsatXml(hodnota);
         zapsatZnacku(m_sloupec, true);
-        m_buf.append("\r\n");
+        pripojit("\r\n");
     } else {
         zapsatText(hodnota);
-        znak(m_oddelovac);
+        pripojit(&m_oddelovac, 1);
     }
     ++m_sloupec;
 }
@@ -279,26 +314,26 @@ void ZapisExportu::konecRadku()
 {
     while (m_sloupec < m_sloupcu) bunka({});
     if (m_typ == TypExportu::Xml) {
-        if (m_sloupcu == 0) m_buf.append("<row>\r\n");
-        m_buf.append("</row>\r\n");
+        if (m_sloupcu == 0) pripojit("<row>\r\n");
+        pripojit("</row>\r\n");
     } else {
-        m_buf.append("\r\n");
+        pripojit("\r\n");
     }
     m_sloupec = 0;
     ++m_pocet;
-    if (m_buf.size() >= kVelikostBufferu) vyprazdnit();
+    if (m_delka >= kVelikostBufferu) vyprazdnit();
 }
 
 void ZapisExportu::vyprazdnit()
 {
-    if (m_buf.isEmpty()) return;
-    if (m_cil.write(m_buf) != m_buf.size()) throw ChybaZapisu();
-    m_buf.resize(0);   // keeps the capacity
+    if (m_delka == 0) return;
+    if (m_cil.write(m_buf.constData(), m_delka) != m_delka) throw ChybaZapisu();
+    m_delka = 0;
 }
 
 void ZapisExportu::dokoncit()
 {
-    if (m_typ == TypExportu::Xml) m_buf.append("</rows>\r\n");
+    if (m_typ == TypExportu::Xml) pripojit("</rows>\r\n");
     vyprazdnit();
 }
 
@@ -400,9 +435,8 @@ public:
     void dalsiRadek()
     {
         if (++m_radek >= kRadkuListu)
-            throw std::runtime_error(QStringLiteral("Seznam má více záznamů, než pojme list sešitu Excel (%1). "
-                                                    "Exportujte jej do CSV.")
-                                         .arg(kRadkuListu - 1)
+            throw std::runtime_error(QStringLiteral("Seznam má více záznamů, než pojme list sešitu Excel "
+                                                    "(1 048 575). Exportujte jej do CSV.")
                                          .toStdString());
     }
 
@@ -521,7 +555,8 @@ VysledekExportu ExportovatDoSouboru(fb::Transakce& tr, const QString& select, Ty
             x.dokoncit();
         } else {
             QFile f(cast.cesta);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw ChybaZapisu();
+            // Unbuffered: the export's own buffer goes to the file as it is.
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) throw ChybaZapisu();
             QStringList titulky;
             for (const SloupecExportu& s : sloupce) titulky << s.titulek;
             ZapisExportu z(typ, oddelovac, titulky, f);

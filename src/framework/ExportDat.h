@@ -67,7 +67,14 @@ private:
     void zapsatText(QStringView s);        // CSV/TXT value or caption
     void zapsatXml(QStringView s);         // XML element text
     void zapsatZnacku(int sloupec, bool konec);
-    void znak(char c) { m_buf.append(c); }
+    // The buffer is written through a plain pointer: rezervovat() makes room
+    // for the bytes a step may write, znak() then appends without checks.
+    void rezervovat(qsizetype bajtu);
+    void znak(char c) { m_buf[m_delka++] = c; }
+    void pripojit(const char* text, qsizetype delka);
+    void pripojit(const QByteArray& text) { pripojit(text.constData(), text.size()); }
+    template <qsizetype N>
+    void pripojit(const char (&text)[N]) { pripojit(text, N - 1); }
     void vyprazdnit();
 
     TypExportu m_typ;
@@ -78,6 +85,7 @@ private:
     int m_pocet = 0;
     QIODevice& m_cil;
     QByteArray m_buf;
+    qsizetype m_delka = 0;   // bytes of m_buf in use
 };
 
 // One column of a file export: the result column it shows, the caption and
