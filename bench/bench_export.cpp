@@ -15,7 +15,8 @@
 //   (a) peer:    isql-fb -ch WIN1250 -o <file> with the select;
 //   (b) program: this program with --export: attach, the list's CSV export of
 //                the select (ExportovatDoSouboru, with a progress callback as
-//                the dialog gives) into a file.
+//                the dialog gives) into a file;
+//   (c) the same with TZ set in its environment (see kTz).
 // It prints the medians of wall and CPU time, the files' sizes, the peak RSS
 // of each side and the ratios (b)/(a); the goal is at most 1.2 with bounded
 // memory. On a busy machine the CPU times are the steadier comparison.
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -41,6 +43,12 @@
 #include <vector>
 
 extern char** environ;
+
+// With TZ unset, glibc checks /etc/localtime on every local-time conversion,
+// and the database layer builds a local-time QDateTime for every timestamp it
+// reads: (c) runs the export with TZ set, which shows the export without that
+// check.
+const char* const kTz = "TZ=:/etc/localtime";
 
 namespace {
 
@@ -141,7 +149,7 @@ long vmHwm(pid_t pid)
 // own VmHWM, read every 10 ms while it runs (its last value before the exit):
 // wait4's ru_maxrss would also count this large process's pages, which a
 // spawned child carries until its exec.
-Mereni spustit(const QStringList& prikaz)
+Mereni spustit(const QStringList& prikaz, const char* navic = nullptr)
 {
     std::vector<QByteArray> a;
     for (const QString& s : prikaz) a.push_back(s.toLocal8Bit());
@@ -152,7 +160,12 @@ Mereni spustit(const QStringList& prikaz)
     QElapsedTimer t;
     t.start();
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return m;
+    std::vector<char*> prostredi;
+    for (char** e = environ; *e; ++e)
+        if (!navic || std::strncmp(*e, "TZ=", 3) != 0) prostredi.push_back(*e);
+    if (navic) prostredi.push_back(const_cast<char*>(navic));
+    prostredi.push_back(nullptr);
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), prostredi.data()) != 0) return m;
     int stav = 0;
     rusage ru{};
     for (;;) {
@@ -257,16 +270,18 @@ int main(int argc, char** argv)
             return spustit(peer);
         };
         spustitPeer();   // warm-up: the file's pages in the system's cache
-        std::vector<Mereni> a, b;
+        std::vector<Mereni> a, b, c;
         for (int i = 0; i < opakovani; ++i) {
             if (i % 2) {
                 a.push_back(spustitPeer());
                 b.push_back(spustit(program));
+                c.push_back(spustit(program, kTz));
             } else {
+                c.push_back(spustit(program, kTz));
                 b.push_back(spustit(program));
                 a.push_back(spustitPeer());
             }
-            chyby += a.back().kod != 0 || b.back().kod != 0;
+            chyby += a.back().kod != 0 || b.back().kod != 0 || c.back().kod != 0;
         }
         const double ta = median(a, [](const Mereni& m) { return m.s; });
         const double tb = median(b, [](const Mereni& m) { return m.s; });
@@ -280,6 +295,11 @@ int main(int argc, char** argv)
         std::printf("  (b) program CSV export      %7.2f s (CPU %6.2f s)   peak RSS %7.1f MB   file %7.1f MB\n", tb, cb, rb,
                     QFileInfo(vystupProgram).size() / 1048576.0);
         std::printf("  ratio (b)/(a): time %.2f, CPU %.2f (goal <= 1.2); peak memory %.2f\n", tb / ta, cb / ca, rb / ra);
+        const double tc = median(c, [](const Mereni& m) { return m.s; });
+        const double cc = median(c, [](const Mereni& m) { return m.cpu; });
+        const double rc = median(c, [](const Mereni& m) { return double(m.maxRssKb); }) / 1024;
+        std::printf("  (c) program, %s       %7.2f s (CPU %6.2f s)   peak RSS %7.1f MB\n", kTz, tc, cc, rc);
+        std::printf("  ratio (c)/(a): time %.2f, CPU %.2f\n", tc / ta, cc / ca);
     }
     if (chyby) std::fprintf(stderr, "%d runs failed\n", chyby);
     return chyby ? 1 : 0;
