@@ -1,33 +1,30 @@
 #include "ExportDialog.h"
 
 #include "BasedViewer.h"
-#include "framework/ExportDat.h"
-#include "data/Decimal.h"
 #include "framework/ModelMrizky.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProgressDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 
-// The value as text in the program's formats (the exporter removes control
-// characters itself, so a line break inside a value simply disappears).
-QString textHodnoty(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull()) return QString();
-    if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>().toString();
-    if (v.userType() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    if (v.userType() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
-    return v.toString();
-}
+// How often the export lets the window repaint and take the "Storno" click,
+// and how long an export runs before its progress window shows.
+constexpr int kObnovaMs = 50;
+constexpr int kZobrazitPoMs = 400;
 
 } // namespace
 
@@ -39,7 +36,7 @@ TFoGriddataExport::TFoGriddataExport(QWidget* parent) : QDialog(parent)
     auto* f = new QFormLayout;
     m_typ = new QComboBox(this);
     m_typ->setObjectName(QStringLiteral("CBTypExportu"));
-    m_typ->addItems({QStringLiteral("CSV"), QStringLiteral("TXT"), QStringLiteral("XML")});
+    m_typ->addItems({QStringLiteral("CSV"), QStringLiteral("TXT"), QStringLiteral("XML"), QStringLiteral("Excel (XLSX)")});
     f->addRow(QStringLiteral("Typ exportního souboru"), m_typ);
     m_oddelovac = new QComboBox(this);
     m_oddelovac->setObjectName(QStringLiteral("CBSeparator"));
@@ -65,53 +62,93 @@ TFoGriddataExport::TFoGriddataExport(QWidget* parent) : QDialog(parent)
 
 QString TFoGriddataExport::textStavu() const { return m_status->currentMessage(); }
 
-QByteArray TFoGriddataExport::obsahExportu(int* pocet)
+TypExportu TFoGriddataExport::typ() const
 {
-    ModelMrizky* model = ExportDataGrid->BaseDataSet;
-    while (model->canFetchMore(QModelIndex())) model->fetchMore(QModelIndex());
-    QStringList titulky;
-    for (const DefiniceSloupce& s : ExportDataGrid->sloupce()) titulky << s.titulek;
-    QVector<QStringList> radky;
-    radky.reserve(model->rowCount());
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QStringList radek;
-        for (const DefiniceSloupce& s : ExportDataGrid->sloupce()) radek << textHodnoty(model->hodnota(r, s.pole));
-        radky << radek;
+    switch (m_typ->currentIndex()) {
+    case 1: return TypExportu::Txt;
+    case 2: return TypExportu::Xml;
+    case 3: return TypExportu::Xlsx;
+    default: return TypExportu::Csv;
     }
-    if (model->rowCount() > 0) ExportDataGrid->ViewDataGridMain->setCurrentIndex(model->index(0, 0));
-    const TypExportu typ = m_typ->currentIndex() == 2 ? TypExportu::Xml : (m_typ->currentIndex() == 1 ? TypExportu::Txt : TypExportu::Csv);
-    const Oddelovac odd = m_oddelovac->currentIndex() == 1 ? Oddelovac::Tabelator
-                          : m_oddelovac->currentIndex() == 2 ? Oddelovac::Pomlcka
-                                                              : Oddelovac::Strednik;
-    return ::Exportovat(typ, odd, titulky, radky, pocet);
+}
+
+Oddelovac TFoGriddataExport::oddelovac() const
+{
+    return m_oddelovac->currentIndex() == 1   ? Oddelovac::Tabelator
+           : m_oddelovac->currentIndex() == 2 ? Oddelovac::Pomlcka
+                                              : Oddelovac::Strednik;
 }
 
 void TFoGriddataExport::Exportovat(const QString& soubor)
 {
     m_export->setEnabled(false);
     m_status->clearMessage();
-    int pocet = 0;
     struct Zapnout {
         QPushButton* b;
         ~Zapnout() { b->setEnabled(true); }
     } zapnout{m_export};
-    const QByteArray obsah = obsahExportu(&pocet);
+    const TypExportu t = typ();
     QString cesta = soubor;
     if (cesta.isEmpty()) {
-        const int typ = m_typ->currentIndex();
-        const QString filtr = typ == 2 ? QStringLiteral("xml soubory (*.xml)")
-                              : typ == 1 ? QStringLiteral("txt soubory (*.txt)")
-                                         : QStringLiteral("csv soubory (*.csv)");
-        const QString pripona = typ == 2 ? QStringLiteral("xml") : typ == 1 ? QStringLiteral("txt") : QStringLiteral("csv");
+        const QString filtr = t == TypExportu::Xml    ? QStringLiteral("xml soubory (*.xml)")
+                              : t == TypExportu::Txt  ? QStringLiteral("txt soubory (*.txt)")
+                              : t == TypExportu::Xlsx ? QStringLiteral("Excel soubory (*.xlsx)")
+                                                      : QStringLiteral("csv soubory (*.csv)");
+        const QString pripona = t == TypExportu::Xml    ? QStringLiteral("xml")
+                                : t == TypExportu::Txt  ? QStringLiteral("txt")
+                                : t == TypExportu::Xlsx ? QStringLiteral("xlsx")
+                                                        : QStringLiteral("csv");
         QFileDialog d(this, QString(), QString(), filtr);
         d.setAcceptMode(QFileDialog::AcceptSave);
         d.setDefaultSuffix(pripona);
         if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) cesta = d.selectedFiles().first();
     }
-    if (!cesta.isEmpty()) {
-        QSaveFile f(cesta);
-        if (!f.open(QIODevice::WriteOnly) || f.write(obsah) != obsah.size() || !f.commit())
-            throw std::runtime_error(QStringLiteral("Soubor %1 nelze zapsat").arg(cesta).toStdString());
+    if (cesta.isEmpty()) {   // the save dialog was cancelled: nothing written
+        m_status->showMessage(TextExportu(0));
+        return;
     }
-    m_status->showMessage(TextExportu(pocet));
+
+    ModelMrizky* model = ExportDataGrid->BaseDataSet;
+    QVector<SloupecExportu> sloupce;
+    for (const DefiniceSloupce& s : ExportDataGrid->sloupce()) sloupce.push_back({s.pole, s.titulek, s.sirka});
+
+    // The export runs here, on the window's thread, on the list's own
+    // transaction: it reads the same rows the grid's cursor gives (the list's
+    // own uncommitted deletes included), and the window stays responsive
+    // because the export loop lets it process its events every few
+    // milliseconds. The progress window is application-modal, so nothing but
+    // "Storno" can be clicked while it runs.
+    QProgressDialog prubeh(QStringLiteral("Export záznamů…"), QStringLiteral("Storno"), 0, 0, this);
+    prubeh.setObjectName(QStringLiteral("ProgressExport"));
+    prubeh.setWindowTitle(QStringLiteral("Exportní modul"));
+    prubeh.setWindowModality(Qt::ApplicationModal);
+    prubeh.setAutoReset(false);
+    prubeh.setAutoClose(false);
+    prubeh.setMinimumDuration(std::numeric_limits<int>::max());   // shown by the loop below
+    prubeh.hide();
+    QElapsedTimer odZacatku;
+    odZacatku.start();
+    QElapsedTimer odObnovy;
+    const auto hlasit = [&](qint64 pocet) {
+        if (odObnovy.isValid() && odObnovy.elapsed() < kObnovaMs) return !prubeh.wasCanceled();
+        if (!prubeh.isVisible() && odZacatku.elapsed() >= kZobrazitPoMs) prubeh.show();
+        prubeh.setLabelText(QStringLiteral("Exportováno %1 záznamů…").arg(pocet));
+        QCoreApplication::processEvents();
+        odObnovy.restart();
+        return !prubeh.wasCanceled();
+    };
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    VysledekExportu v;
+    try {
+        v = ExportovatDoSouboru(model->transakce(), model->jeOtevreny() ? model->sql() : QString(), t, oddelovac(),
+                                sloupce, cesta, hlasit);
+    } catch (...) {
+        QGuiApplication::restoreOverrideCursor();
+        throw;
+    }
+    QGuiApplication::restoreOverrideCursor();
+    prubeh.hide();
+    if (model->rowCount() > 0) ExportDataGrid->ViewDataGridMain->setCurrentIndex(model->index(0, 0));
+    if (v.preruseno) m_status->showMessage(QStringLiteral("Export byl přerušen, soubor nebyl uložen"));
+    else m_status->showMessage(TextExportu(v.pocet));
 }

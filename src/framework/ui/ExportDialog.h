@@ -1,5 +1,10 @@
 #pragma once
-// "Exportní modul": the rows of a list grid to a CSV, TXT or XML file.
+// "Exportní modul": the rows of a list grid to a CSV, TXT, XML or XLSX file.
+// The rows stream from the list's select into the file; a progress window
+// with "Storno" shows how far a long export has got, and the window stays
+// responsive meanwhile.
+
+#include "framework/ExportDat.h"
 
 #include <QDialog>
 
@@ -14,12 +19,12 @@ class TFoGriddataExport : public QDialog {
 public:
     explicit TFoGriddataExport(QWidget* parent = nullptr);
     TFoBasedView* ExportDataGrid = nullptr;
-    // Builds the file content of the grid's rows (and the row count); the
-    // cursor is left on its first record.
-    QByteArray obsahExportu(int* pocet);
-    // Asks for the file name (unless given) and writes it.
+    // Asks for the file name (unless given) and writes the grid's rows into
+    // it; the cursor is left on its first record.
     void Exportovat(const QString& soubor = {});
     QString textStavu() const;
+    TypExportu typ() const;
+    Oddelovac oddelovac() const;
 
 private:
     QComboBox* m_typ;

@@ -16,6 +16,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -354,8 +358,72 @@ TEST_F(SeznamOkno, ColumnSettingsAndExport)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray obsah = f.readAll();
     EXPECT_TRUE(obsah.startsWith("Id;N\xe1zev skladu;\r\n")) << obsah.toStdString();
-    EXPECT_TRUE(obsah.contains("2;\xd8\xe1" "deks koncem;\r\n")) << obsah.toHex().toStdString();
+    // CSV keeps the line break inside quotes, as spreadsheets read it.
+    EXPECT_TRUE(obsah.contains("2;\"\xd8\xe1" "dek\ns koncem\";\r\n")) << obsah.toHex().toStdString();
     EXPECT_EQ(e.textStavu(), "Celkem exportováno 2 záznamů");
+    // TXT: the value on one line without the break.
+    e.findChild<QComboBox*>("CBTypExportu")->setCurrentIndex(1);
+    const QString txt = prostredi.program.filePath("export.txt");
+    e.Exportovat(txt);
+    QFile t(txt);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(t.readAll().contains("2;\xd8\xe1" "deks koncem;\r\n"));
+    EXPECT_EQ(e.textStavu(), "Celkem exportováno 2 záznamů");
+}
+
+// "Excel (XLSX)" beside the other formats; "Storno" in the progress window
+// stops the export and keeps the file that was there; meanwhile the window
+// keeps processing its events.
+TEST_F(SeznamOkno, ExportToExcelAndCancel)
+{
+    dm->db().ProvestPrikaz("INSERT INTO C_SKLADY (ID, NAZEV_SKLAD) "
+                           "WITH RECURSIVE A AS (SELECT 0 AS N FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM A WHERE N < 999), "
+                           "B AS (SELECT 0 AS N FROM RDB$DATABASE UNION ALL SELECT N + 1 FROM B WHERE N < 2) "
+                           "SELECT B.N * 1000 + A.N + 1, 'Sklad ' || (B.N * 1000 + A.N + 1) || '; sklep' FROM B CROSS JOIN A");
+    ZaznamDialogu dialogy;
+    auto o = otevrit();
+    TFoGriddataExport e;
+    e.ExportDataGrid = o.get();
+    auto* typ = e.findChild<QComboBox*>("CBTypExportu");
+    ASSERT_TRUE(typ);
+    EXPECT_EQ(typ->itemText(3), "Excel (XLSX)");
+    typ->setCurrentIndex(3);
+    const QString xlsx = prostredi.program.filePath("sklady.xlsx");
+    e.Exportovat(xlsx);
+    EXPECT_EQ(e.textStavu(), "Celkem exportováno 3000 záznamů");
+    QProcess unzip;
+    unzip.start("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    const QByteArray list = unzip.readAllStandardOutput();
+    EXPECT_TRUE(list.contains("<c r=\"A3001\"")) << "a row per record after the captions";
+    EXPECT_TRUE(list.contains("Sklad 3000; sklep"));
+    EXPECT_EQ(o->ViewDataGridMain->currentIndex().row(), 0);
+
+    for (int t : {0, 3}) {
+        typ->setCurrentIndex(t);
+        const QString soubor = prostredi.program.filePath(t ? "stary.xlsx" : "stary.csv");
+        {
+            QFile f(soubor);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("stará data");
+        }
+        bool behem = false;
+        QMetaObject::invokeMethod(&e, [&] {
+            behem = true;
+            auto* p = e.findChild<QProgressDialog*>("ProgressExport");
+            ASSERT_TRUE(p);
+            p->cancel();
+        }, Qt::QueuedConnection);
+        e.Exportovat(soubor);
+        EXPECT_TRUE(behem) << "events processed while the export ran";
+        EXPECT_EQ(e.textStavu(), "Export byl přerušen, soubor nebyl uložen");
+        QFile f(soubor);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("stará data"));
+        EXPECT_FALSE(QFile::exists(soubor + ".part"));
+        EXPECT_TRUE(e.findChild<QPushButton*>("BtnExport")->isEnabled());
+    }
+    EXPECT_TRUE(dialogy.texty().isEmpty());
 }
 
 } // namespace
