@@ -131,6 +131,7 @@ protected:
 
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
     QVBoxLayout* rozvrzeni() const { return m_rozvrzeni; }
@@ -140,6 +141,8 @@ protected:
     QComboBox* CBFiltrText = nullptr;
     QLabel* BehaviorFiltr = nullptr;
     QMenu* m_kontextMenu = nullptr;
+    // Panel 1 shows the window's size; a master-detail list uses it for its detail counter.
+    bool m_panelVelikosti = true;
 
 private:
     void vytvoritAkce();

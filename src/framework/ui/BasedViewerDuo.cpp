@@ -17,6 +17,7 @@
 
 TFoBasedViewDuo::TFoBasedViewDuo(QWidget* parent, const QString& jmenoOkna) : TFoBasedView(parent, jmenoOkna)
 {
+    m_panelVelikosti = false;
     BaseDataSetSub = new ModelMrizky(DM1().db().spojeni(), this);
     BaseDataSetSub->setObjectName(QStringLiteral("BaseDataSetSub"));
 
