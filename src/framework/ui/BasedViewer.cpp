@@ -45,6 +45,12 @@ QString titul() { return QString::fromUtf8(kTitulAplikace); }
 
 // ---------------------------------------------------------------- grid
 
+int SirkaTitulku(const QFontMetrics& pismo, const QString& titulek)
+{
+    // The text and the header section's margins on both sides.
+    return pismo.horizontalAdvance(titulek) + 16;
+}
+
 MrizkaSeznamu::MrizkaSeznamu(QWidget* parent) : QTableView(parent)
 {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -542,7 +548,10 @@ void TFoBasedView::nastavSloupce(const RozlozeniSloupcu& sloupce)
     const QString pole = i.isValid() && i.column() < m_sloupce.size() ? m_sloupce[i.column()].pole : QString();
     m_sloupce = sloupce;
     BaseDataSet->nastavSloupce(sloupce);
-    for (int s = 0; s < sloupce.size(); ++s) ViewDataGridMain->setColumnWidth(s, sloupce[s].sirka);
+    // A column is never narrower than its caption: the header shows it whole.
+    const QFontMetrics pismo(ViewDataGridMain->horizontalHeader()->font());
+    for (int s = 0; s < sloupce.size(); ++s)
+        ViewDataGridMain->setColumnWidth(s, std::max(sloupce[s].sirka, SirkaTitulku(pismo, sloupce[s].titulek)));
     if (radek >= 0 && radek < BaseDataSet->rowCount() && !sloupce.isEmpty()) {
         const bool vSelectu = m_vSelectu;
         m_vSelectu = true;   // the panels keep what they show

@@ -11,6 +11,7 @@
 #include "framework/SelectSeznamu.h"
 
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QStringList>
 #include <QTableView>
 
@@ -23,6 +24,9 @@ class QTimer;
 class QToolBar;
 class QVBoxLayout;
 class ModelMrizky;
+
+// The width a grid column needs to show its caption whole.
+int SirkaTitulku(const QFontMetrics& pismo, const QString& titulek);
 
 enum class TCisActionEnabled { AeAll, AeView, AeNone, AeEdit, AePrevzit, AeNewOnly, AeSave };
 

@@ -1,6 +1,7 @@
 #include "Napoveda.h"
 
 #include "framework/Napoveda.h"
+#include "framework/StavOkna.h"
 #include "session/DM1.h"
 #include "session/Dialogs.h"
 #include "session/Slozky.h"
@@ -9,6 +10,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -123,7 +126,19 @@ TFoNapoveda* OtevritNapovedu(QWidget* odkud)
         return nullptr;
     }
     TFoNapoveda* n = okno ? okno->findChild<TFoNapoveda*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-    if (!n) n = new TFoNapoveda(slozka, okno);
+    if (!n) {
+        n = new TFoNapoveda(slozka, okno);
+        // Over the middle of the calling window, whole on its screen with the
+        // title bar the window manager adds.
+        QScreen* obrazovka = okno && okno->screen() ? okno->screen() : QGuiApplication::primaryScreen();
+        if (obrazovka) {
+            const QRect plocha = obrazovka->availableGeometry();
+            n->resize(n->size().boundedTo(plocha.size() - QSize(16, 48)));
+            QRect r(QPoint(0, 0), n->size() + QSize(0, 30));
+            r.moveCenter(okno && okno->isVisible() ? okno->frameGeometry().center() : plocha.center());
+            n->move(NaObrazovku(r, {plocha}).topLeft());
+        }
+    }
     n->ukazat(cesta);
     n->show();
     n->raise();

@@ -7,6 +7,7 @@
 #include "session/Dialogs.h"
 #include "session/Prihlaseni.h"
 #include "codebooks/ui/CisFinancni.h"
+#include "codebooks/ui/CisObecne.h"
 #include "codebooks/ui/CisSklady.h"
 #include "framework/ModelMrizky.h"
 #include "framework/ui/ExportDialog.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -419,6 +421,22 @@ TEST_F(SeznamOkno, TypingADateInAnyShortSpellingFindsIt)
     // Typing never filters.
     EXPECT_TRUE(o.BaseSqlSet.FastSQLWhere.isEmpty());
     EXPECT_TRUE(dialogy.texty().isEmpty());
+}
+
+TEST_F(SeznamOkno, ColumnCaptionsAreNeverCut)
+{
+    ZaznamDialogu dialogy;
+    std::vector<std::unique_ptr<TFoBasedView>> seznamy;
+    seznamy.push_back(std::make_unique<TFoObalyView>());
+    seznamy.push_back(std::make_unique<TFoZakazkyView>());
+    seznamy.push_back(otevrit());
+    for (const auto& o : seznamy) {
+        const QFontMetrics pismo(o->ViewDataGridMain->horizontalHeader()->font());
+        ASSERT_FALSE(o->sloupce().isEmpty()) << o->objectName().toStdString();
+        for (int i = 0; i < o->sloupce().size(); ++i)
+            EXPECT_GE(o->ViewDataGridMain->columnWidth(i), pismo.horizontalAdvance(o->sloupce()[i].titulek) + 8)
+                << o->objectName().toStdString() << ": " << o->sloupce()[i].titulek.toStdString();
+    }
 }
 
 } // namespace
