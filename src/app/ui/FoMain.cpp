@@ -164,8 +164,8 @@ TFoMain::TFoMain(TDM1& dm, QWidget* parent) : QMainWindow(parent), m_dm(dm)
         // Maximised over the work area; the window manager keeps its title bar
         // on the screen. Restored, it is centred with room for the title bar.
         const QRect plocha = s->availableGeometry();
-        const QRect r = VystredenaGeometrie(plocha.width() * 9 / 10, plocha.height() * 9 / 10, plocha.adjusted(0, 30, 0, 0));
-        resize(r.size());
+        const QRect r = VystredenaGeometrie(plocha.width() * 9 / 10, plocha.height() * 9 / 10, plocha);
+        resize(r.width(), r.height() - 40);   // the frame's title bar fits in r too
         move(r.topLeft());
         setWindowState(windowState() | Qt::WindowMaximized);
         // 9. Screens narrower than 1280 px cannot show every window whole.
