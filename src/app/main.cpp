@@ -2,6 +2,7 @@
 // module (which does not connect yet) and the main window; the start-up runs
 // from the main window once it is shown.
 
+#include "session/CeskePreklady.h"
 #include "session/DM1.h"
 #include "session/Slozky.h"
 #include "session/Verze.h"
@@ -21,6 +22,8 @@ int main(int argc, char** argv)
     // Numbers are read and written with "." whatever the system's locale says;
     // dates are always formatted as dd.MM.yyyy by the program itself.
     QLocale::setDefault(QLocale::c());
+    // Qt's own dialogs and buttons in Czech, before any window exists.
+    NacistCeskePreklady(app);
 
     TDM1 dm(Slozky::zProgramu());
     TFoMain okno(dm);

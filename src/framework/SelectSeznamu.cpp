@@ -4,6 +4,7 @@
 #include "data/Decimal.h"
 #include "data/Prava.h"
 #include "data/fb/Fb.h"
+#include "framework/KratkeDatum.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -87,10 +88,17 @@ bool jeCislo(const QString& text)
     return ok && std::isfinite(d);
 }
 
-bool jeUplneDatum(const QString& text)
+// A date with its day, month and year all written ("5.3.2019", "5.3.19");
+// null otherwise.
+QDate uplneDatum(const QString& text)
 {
-    return QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy")).isValid();
+    const QString t = text.trimmed();
+    if (t.count(u'.') != 2 || t.endsWith(u'.') || t.size() > 10) return {};
+    const auto d = ParsovatKratkeDatum(t, QDate::currentDate());
+    return d ? *d : QDate();
 }
+
+bool jeUplneDatum(const QString& text) { return uplneDatum(text).isValid(); }
 
 QString textHodnoty(const QVariant& h)
 {
@@ -257,12 +265,32 @@ bool TextOdpovidaDruhu(DruhHodnoty druh, const QString& text)
     case DruhHodnoty::Cas: return jeUplneDatum(text);
     case DruhHodnoty::DatumCas: {
         const QString t = text.trimmed();
-        return jeUplneDatum(t) || QDateTime::fromString(t, QStringLiteral("d.M.yyyy h:mm:ss")).isValid() ||
-               QDateTime::fromString(t, QStringLiteral("d.M.yyyy h:mm")).isValid();
+        const qsizetype mezera = t.indexOf(u' ');
+        if (mezera < 0) return jeUplneDatum(t);
+        const QString cas = t.mid(mezera + 1).trimmed();
+        return jeUplneDatum(t.left(mezera)) && (QTime::fromString(cas, QStringLiteral("h:mm:ss")).isValid() ||
+                                                 QTime::fromString(cas, QStringLiteral("h:mm")).isValid());
     }
     case DruhHodnoty::Jiny: return false;
     }
     return false;
+}
+
+QString TextHledaniPriPsani(DruhHodnoty druh, const QString& text)
+{
+    if (!TextOdpovidaDruhu(druh, text)) return {};
+    if (druh != DruhHodnoty::Datum && druh != DruhHodnoty::DatumCas) return text;
+    const QString t = text.trimmed();
+    const qsizetype mezera = t.indexOf(u' ');
+    const QDate d = uplneDatum(mezera < 0 ? t : t.left(mezera));
+    if (!d.isValid()) return {};
+    QString hledany = FormatDatum(d);
+    if (mezera >= 0) {
+        QString cas = t.mid(mezera + 1).trimmed();
+        if (cas.indexOf(u':') == 1) cas.prepend(u'0');
+        hledany += u' ' + cas;
+    }
+    return hledany;
 }
 
 QString FormatTrvani(double sekund)

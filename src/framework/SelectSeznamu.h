@@ -85,6 +85,13 @@ inline constexpr const char* kPodminkaBezVysledku = "(1 = 0)";
 // a complete valid date in a date or time one.
 bool TextOdpovidaDruhu(DruhHodnoty druh, const QString& text);
 
+// What typing in the search box looks for at the start of the cells of a
+// column: a date typed in any complete spelling ("5.3.2019", "05.3.2019",
+// "5.3.19") as the grid shows it ("05.03.2019"), a time after it with its hour
+// in two digits; any other text as typed. Empty when the text is no valid
+// value for the column's kind.
+QString TextHledaniPriPsani(DruhHodnoty druh, const QString& text);
+
 // Duration for the status bar: whole milliseconds, " 1 235 ms".
 QString FormatTrvani(double sekund);
 

@@ -38,6 +38,30 @@ void ZapsatGeometrii(const QString& slozkaProgramu, const TInfoIniForm& info)
     ini.zapsatLogickou(info.Name, QStringLiteral("InitMax"), info.maxwin);
 }
 
+QRect NaObrazovku(const QRect& okno, const QList<QRect>& obrazovky)
+{
+    if (obrazovky.isEmpty() || !okno.isValid()) return okno;
+    const QPoint titulek(okno.center().x(), okno.top() + 8);
+    for (const QRect& o : obrazovky) {
+        if (!o.contains(titulek)) continue;
+        QRect r(okno.topLeft(), okno.size().boundedTo(o.size()));
+        if (r.right() > o.right()) r.moveRight(o.right());
+        if (r.bottom() > o.bottom()) r.moveBottom(o.bottom());
+        if (r.left() < o.left()) r.moveLeft(o.left());
+        if (r.top() < o.top()) r.moveTop(o.top());
+        return r;
+    }
+    return VystredenaGeometrie(okno.width(), okno.height(), obrazovky.first());
+}
+
+QRect VystredenaGeometrie(int sirka, int vyska, const QRect& obrazovka)
+{
+    const QSize s = QSize(sirka, vyska).boundedTo(obrazovka.size());
+    QRect r(QPoint(0, 0), s);
+    r.moveCenter(obrazovka.center());
+    return r;
+}
+
 void ZapsatPosledniSelect(const QString& slozkaProgramu, const QString& okno, const rSQL_Dataset& s)
 {
     IniSoubor ini = soubor(slozkaProgramu, "lastsql.ini");

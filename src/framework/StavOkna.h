@@ -8,6 +8,8 @@
 
 #include "SelectSeznamu.h"
 
+#include <QList>
+#include <QRect>
 #include <QString>
 
 #include <utility>
@@ -21,6 +23,15 @@ struct TInfoIniForm {
 
 TInfoIniForm NacistGeometrii(const QString& slozkaProgramu, const QString& okno);
 void ZapsatGeometrii(const QString& slozkaProgramu, const TInfoIniForm& info);
+
+// A window's rectangle (frame included) brought onto the screens' work areas
+// (the first one is the primary): it stays where it is when the middle of its
+// top edge (the title bar) lies on a screen, only pushed in so that it does
+// not stick out; otherwise it is centred on the primary screen. It is never
+// larger than the screen it ends on.
+QRect NaObrazovku(const QRect& okno, const QList<QRect>& obrazovky);
+// The stored size centred on the work area, shrunk to fit it.
+QRect VystredenaGeometrie(int sirka, int vyska, const QRect& obrazovka);
 
 void ZapsatPosledniSelect(const QString& slozkaProgramu, const QString& okno, const rSQL_Dataset& s);
 // The saved quick filter; empty when none or blank.

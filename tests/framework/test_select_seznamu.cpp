@@ -437,6 +437,32 @@ TEST(TextOdpovidaDruhu, WhatMayBeLookedForWhileTyping)
     }
 }
 
+TEST(TextHledaniPriPsani, ADateInAnyCompleteSpellingIsLookedForAsTheGridShowsIt)
+{
+    struct Pripad {
+        DruhHodnoty druh;
+        const char* text;
+        const char* hledany;   // empty: not looked for
+    };
+    const Pripad pripady[] = {
+        {DruhHodnoty::Datum, "5.3.2019", "05.03.2019"},     {DruhHodnoty::Datum, "05.3.2019", "05.03.2019"},
+        {DruhHodnoty::Datum, "5.03.2019", "05.03.2019"},    {DruhHodnoty::Datum, "05.03.2019", "05.03.2019"},
+        {DruhHodnoty::Datum, "5.3.19", "05.03.2019"},       {DruhHodnoty::Datum, " 5.3.2019 ", "05.03.2019"},
+        {DruhHodnoty::Datum, "5.3.", ""},                   {DruhHodnoty::Datum, "5.3", ""},
+        {DruhHodnoty::Datum, "29.2.2019", ""},              {DruhHodnoty::Datum, "5.3.1899", ""},
+        {DruhHodnoty::Datum, "5.3.2019x", ""},              {DruhHodnoty::DatumCas, "5.3.2019", "05.03.2019"},
+        {DruhHodnoty::DatumCas, "5.3.2019 8:05", "05.03.2019 08:05"},
+        {DruhHodnoty::DatumCas, "5.3.19 13:04:05", "05.03.2019 13:04:05"},
+        {DruhHodnoty::DatumCas, "5.3.2019 25:00", ""},
+        {DruhHodnoty::Text, "5.3.2019", "5.3.2019"},        {DruhHodnoty::Cislo, "12,5", "12,5"},
+        {DruhHodnoty::Cislo, "12a", ""},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.text);
+        EXPECT_EQ(TextHledaniPriPsani(p.druh, QString::fromUtf8(p.text)), QString::fromUtf8(p.hledany));
+    }
+}
+
 TEST(FormatTrvani, WholeMillisecondsGroupedByThree)
 {
     const std::pair<double, const char*> pripady[] = {

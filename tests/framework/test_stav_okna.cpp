@@ -98,3 +98,33 @@ TEST(StavOkna, PositionWithItsDefaults)
 }
 
 } // namespace
+
+TEST(NaObrazovku, AWindowOffTheScreensComesBackOntoOne)
+{
+    const QRect hlavni(0, 0, 1366, 740), druha(1366, 0, 1920, 1050);
+    struct Pripad {
+        const char* popis;
+        QRect okno;
+        QList<QRect> obrazovky;
+        QRect vysledek;
+    };
+    const Pripad pripady[] = {
+        {"on the screen, it stays", {100, 80, 600, 400}, {hlavni}, {100, 80, 600, 400}},
+        {"on the second screen, it stays", {1500, 100, 800, 600}, {hlavni, druha}, {1500, 100, 800, 600}},
+        {"the second screen is gone: centred on the first", {1500, 100, 800, 600}, {hlavni}, {283, 70, 800, 600}},
+        {"far off: centred", {-3000, -2000, 600, 400}, {hlavni}, {383, 170, 600, 400}},
+        {"title bar above the screen: centred", {100, -300, 600, 400}, {hlavni}, {383, 170, 600, 400}},
+        {"sticking out right and down: pushed in", {1000, 600, 600, 400}, {hlavni}, {766, 340, 600, 400}},
+        {"larger than the screen: shrunk", {10, 10, 1920, 1080}, {hlavni}, {0, 0, 1366, 740}},
+        {"no screen known: unchanged", {-50, -50, 600, 400}, {}, {-50, -50, 600, 400}},
+    };
+    for (const Pripad& p : pripady) EXPECT_EQ(NaObrazovku(p.okno, p.obrazovky), p.vysledek) << p.popis;
+}
+
+TEST(VystredenaGeometrie, CentredAndNeverLargerThanTheWorkArea)
+{
+    const QRect plocha(0, 30, 1280, 738);
+    EXPECT_EQ(VystredenaGeometrie(800, 600, plocha), QRect(240, 99, 800, 600));
+    EXPECT_EQ(VystredenaGeometrie(1920, 1200, plocha), plocha);
+    EXPECT_EQ(VystredenaGeometrie(1920, 500, plocha), QRect(0, 149, 1280, 500));
+}

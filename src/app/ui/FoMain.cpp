@@ -33,6 +33,8 @@
 #include "reports/ui/CisSestavyUser.h"
 #include "reports/ui/CisUserReports.h"
 #include "reports/ui/FoPrintAllDialog.h"
+#include "framework/ui/Napoveda.h"
+#include "framework/StavOkna.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,7 +117,7 @@ const PrikazOstatni kOstatni[] = {
     {"ActForcedNewStructure", "Převod dat do nové struktury", true},
     {"ActAktualizaceZWebu", "Aktualizace aplikace  z webu ", false},
     {"ActSendSpecialPozadavek", "Odeslat zvláštní požadavek", true},
-    {"ActHelp", "Nápověda", false},
+    {"ActHelp", "Nápověda", true},
     {"ActPruvodkaView", "Průvodní doklady", true},
     {"ActPruvodka2015", "Průvodka 2015", false},
     {"ActEvidencniKnihaOZ", "Evidenční kniha OZ", false},
@@ -162,7 +164,13 @@ TFoMain::TFoMain(TDM1& dm, QWidget* parent) : QMainWindow(parent), m_dm(dm)
 
     // 7. The whole work area of the desktop.
     if (QScreen* s = QGuiApplication::primaryScreen()) {
-        setGeometry(s->availableGeometry());
+        // Maximised over the work area; the window manager keeps its title bar
+        // on the screen. Restored, it is centred with room for the title bar.
+        const QRect plocha = s->availableGeometry();
+        const QRect r = VystredenaGeometrie(plocha.width() * 9 / 10, plocha.height() * 9 / 10, plocha);
+        resize(r.width(), r.height() - 40);   // the frame's title bar fits in r too
+        move(r.topLeft());
+        setWindowState(windowState() | Qt::WindowMaximized);
         // 9. Screens narrower than 1280 px cannot show every window whole.
         if (s->geometry().width() < 1280)
             dialogy().zprava(QStringLiteral("Rozlišení obrazovky je nižší jak 1280 px. Některé formuláře nemusí být "
@@ -209,6 +217,10 @@ void TFoMain::vytvoritAkce()
     connect(akce("ActSendSpecialPozadavek"), &QAction::triggered, this, &TFoMain::zvlastniPozadavek);
     connect(akce("ActZalohovaniDat"), &QAction::triggered, this, &TFoMain::zalohovaniDat);
     connect(akce("ActObnovaDat"), &QAction::triggered, this, &TFoMain::obnovaDat);
+    // Help: at the page of the main window; F1 opens the help of whichever window is active.
+    akce("ActHelp")->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(akce("ActHelp"), &QAction::triggered, this, [this] { OtevritNapovedu(this); });
+    InstalovatKlavesuNapovedy();
 }
 
 void TFoMain::vytvoritMenu()

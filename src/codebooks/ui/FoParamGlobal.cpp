@@ -1,4 +1,5 @@
 #include "FoParamGlobal.h"
+#include "session/SlozkaDialogu.h"
 
 #include "session/DM1.h"
 #include "codebooks/IdentitaFirmy.h"
@@ -191,9 +192,11 @@ void TFoParamGlobalEdit::OtevritIdentituFirmy()
 
 void TFoParamGlobalEdit::vybratSoubor(TKDBEditTarn* edit)
 {
-    const QString s = QFileDialog::getOpenFileName(this, QString(), edit->text(),
+    const QString s = QFileDialog::getOpenFileName(this, QString(), edit->text().trimmed().isEmpty() ? SlozkaDialogu() : edit->text(),
                                                    QStringLiteral("Obrázky (*.png *.jpg *.jpeg *.bmp *.gif);;Všechny soubory (*)"));
-    if (!s.isEmpty()) edit->setText(s);
+    if (s.isEmpty()) return;
+    ZapamatovatSlozkuDialogu(s);
+    edit->setText(s);
 }
 
 void TFoParamGlobalEdit::done(int r)

@@ -1089,7 +1089,8 @@ void TFoFakturaVydanaView::PoSestaveniSloupcu()
         else if (d.pole == u"CENA_RADEK") d.maska = QStringLiteral("### ###.00");
     }
     BaseDataSetSub->nastavSloupce(s);
-    for (int i = 0; i < s.size(); ++i) ViewDataGridSub->setColumnWidth(i, s[i].sirka);
+    const QFontMetrics pismo(ViewDataGridSub->horizontalHeader()->font());
+    for (int i = 0; i < s.size(); ++i) ViewDataGridSub->setColumnWidth(i, std::max(s[i].sirka, SirkaTitulku(pismo, s[i].titulek)));
 }
 
 void TFoFakturaVydanaView::Editovat()

@@ -1,5 +1,6 @@
 #include "BasedMemEdit.h"
 
+#include "Napoveda.h"
 #include "OvladaceTarn.h"
 #include "session/DM1.h"
 #include "session/Dialogs.h"
@@ -55,7 +56,7 @@ TFoBasedMemEdit::TFoBasedMemEdit(QWidget* parent, const QString& jmenoOkna, cons
     ActZapsatUkol = akce("ActZapsatUkol", QStringLiteral("Zapsat úkol"));
     ActZapsatUkol->setVisible(false);
     ActHelp = akce("ActHelp", QStringLiteral("Nápověda"));
-    ActHelp->setEnabled(false);   // the help file is not part of this build
+    connect(ActHelp, &QAction::triggered, this, [this] { OtevritNapovedu(this); });
     ActNewRecord = akce("ActNewRecord", QStringLiteral("Nový"));
     lista->addAction(ActCancelAndClose);
     lista->addAction(ActDataSetPost);

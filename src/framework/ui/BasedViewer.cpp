@@ -2,6 +2,7 @@
 
 #include "ExportDialog.h"
 #include "NastaveniPoli.h"
+#include "Napoveda.h"
 #include "session/DM1.h"
 #include "session/Dialogs.h"
 #include "session/RezimVyvojare.h"
@@ -43,6 +44,12 @@ QString titul() { return QString::fromUtf8(kTitulAplikace); }
 } // namespace
 
 // ---------------------------------------------------------------- grid
+
+int SirkaTitulku(const QFontMetrics& pismo, const QString& titulek)
+{
+    // The text and the header section's margins on both sides.
+    return pismo.horizontalAdvance(titulek) + 16;
+}
 
 MrizkaSeznamu::MrizkaSeznamu(QWidget* parent) : QTableView(parent)
 {
@@ -162,7 +169,6 @@ void TFoBasedView::vytvoritAkce()
     for (const char* skryt : {"ActPrevzitZaznamAll", "ActPreviewOne", "ActHidePreviewPanel", "ActOtevritDoklad", "ActUzavritDoklad"})
         akce(QLatin1String(skryt))->setVisible(false);
     akce("ActPrevzitZaznam")->setVisible(false);
-    akce("ActHelpPreview")->setEnabled(false);   // the help file is not part of this build
 
     connect(akce("ActNewZaznam"), &QAction::triggered, this, &TFoBasedView::Novy);
     connect(akce("ActCopyZaznamInNew"), &QAction::triggered, this, &TFoBasedView::Kopirovat);
@@ -182,6 +188,7 @@ void TFoBasedView::vytvoritAkce()
     connect(akce("ActExportDataGrid"), &QAction::triggered, this, &TFoBasedView::ExportDat);
     connect(akce("ActVypisInfoPrav"), &QAction::triggered, this, &TFoBasedView::VypisPrav);
     connect(akce("ActFieldGenerator"), &QAction::triggered, this, &TFoBasedView::FieldGen);
+    connect(akce("ActHelpPreview"), &QAction::triggered, this, [this] { OtevritNapovedu(this); });
     connect(akce("ActHidePreviewPanel"), &QAction::triggered, this, [this] {
         GroupVrchniBox->setVisible(!GroupVrchniBox->isVisible());
         akce("ActHidePreviewPanel")
@@ -515,8 +522,9 @@ void TFoBasedView::HledatPriPsani(const QString& text)
     const QModelIndex i = ViewDataGridMain->currentIndex();
     if (text.isEmpty() || !i.isValid()) return;
     const DefiniceSloupce& s = m_sloupce.value(i.column());
-    if (!TextOdpovidaDruhu(druhSloupce(s.pole), text)) return;
-    const int r = BaseDataSet->najdiPrefix(i.column(), text);
+    const QString hledany = TextHledaniPriPsani(druhSloupce(s.pole), text);
+    if (hledany.isEmpty()) return;
+    const int r = BaseDataSet->najdiPrefix(i.column(), hledany);
     if (r >= 0) ViewDataGridMain->setCurrentIndex(BaseDataSet->index(r, i.column()));
 }
 
@@ -534,9 +542,26 @@ void TFoBasedView::PoZmeneDat()
 
 void TFoBasedView::nastavSloupce(const RozlozeniSloupcu& sloupce)
 {
+    // New columns keep the record and, when it is still shown, the column in focus.
+    const int radek = aktualniRadek();
+    const QModelIndex i = ViewDataGridMain->currentIndex();
+    const QString pole = i.isValid() && i.column() < m_sloupce.size() ? m_sloupce[i.column()].pole : QString();
     m_sloupce = sloupce;
     BaseDataSet->nastavSloupce(sloupce);
-    for (int i = 0; i < sloupce.size(); ++i) ViewDataGridMain->setColumnWidth(i, sloupce[i].sirka);
+    // A column is never narrower than its caption: the header shows it whole.
+    const QFontMetrics pismo(ViewDataGridMain->horizontalHeader()->font());
+    for (int s = 0; s < sloupce.size(); ++s)
+        ViewDataGridMain->setColumnWidth(s, std::max(sloupce[s].sirka, SirkaTitulku(pismo, sloupce[s].titulek)));
+    if (radek >= 0 && radek < BaseDataSet->rowCount() && !sloupce.isEmpty()) {
+        const bool vSelectu = m_vSelectu;
+        m_vSelectu = true;   // the panels keep what they show
+        int sloupec = 0;
+        for (int s = 0; s < sloupce.size(); ++s)
+            if (sloupce[s].pole == pole) sloupec = s;
+        ViewDataGridMain->setCurrentIndex(BaseDataSet->index(radek, sloupec));
+        m_vSelectu = vSelectu;
+    }
+    PoZmeneDat();
 }
 
 RozlozeniSloupcu TFoBasedView::TovarniRozlozeniSeznamu() const { return TovarniRozlozeni(NameTableGridView); }
@@ -701,6 +726,7 @@ void TFoBasedView::obnovitPozici()
     int radek = 0;
     if (!identifikator.isEmpty() && BaseDataSet->indexPole(QStringLiteral("ID")) >= 0) radek = std::max(0, BaseDataSet->najdiId(identifikator));
     ViewDataGridMain->setCurrentIndex(BaseDataSet->index(radek, std::clamp(sloupec, 0, std::max(0, int(m_sloupce.size()) - 1))));
+    PoZmeneDat();   // the counter shows the record the list opens on
 }
 
 void TFoBasedView::ulozitStav()
@@ -722,6 +748,12 @@ void TFoBasedView::showEvent(QShowEvent* e)
     if (FormModulCodeNameView.isEmpty())
         dialogy().upozorneni(QStringLiteral("není naplněn nazev název modulu"), titul());
     if (ViewDataGridMain->isEnabled()) ViewDataGridMain->setFocus();
+}
+
+void TFoBasedView::resizeEvent(QResizeEvent* e)
+{
+    TFoBasic::resizeEvent(e);
+    if (m_panelVelikosti) m_panely[1]->setText(QStringLiteral("%1 x %2 ").arg(width()).arg(height()));
 }
 
 void TFoBasedView::closeEvent(QCloseEvent* e)

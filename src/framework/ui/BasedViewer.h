@@ -11,6 +11,7 @@
 #include "framework/SelectSeznamu.h"
 
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QStringList>
 #include <QTableView>
 
@@ -23,6 +24,9 @@ class QTimer;
 class QToolBar;
 class QVBoxLayout;
 class ModelMrizky;
+
+// The width a grid column needs to show its caption whole.
+int SirkaTitulku(const QFontMetrics& pismo, const QString& titulek);
 
 enum class TCisActionEnabled { AeAll, AeView, AeNone, AeEdit, AePrevzit, AeNewOnly, AeSave };
 
@@ -131,6 +135,7 @@ protected:
 
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
     QVBoxLayout* rozvrzeni() const { return m_rozvrzeni; }
@@ -140,6 +145,8 @@ protected:
     QComboBox* CBFiltrText = nullptr;
     QLabel* BehaviorFiltr = nullptr;
     QMenu* m_kontextMenu = nullptr;
+    // Panel 1 shows the window's size; a master-detail list uses it for its detail counter.
+    bool m_panelVelikosti = true;
 
 private:
     void vytvoritAkce();

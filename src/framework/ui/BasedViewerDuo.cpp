@@ -17,6 +17,7 @@
 
 TFoBasedViewDuo::TFoBasedViewDuo(QWidget* parent, const QString& jmenoOkna) : TFoBasedView(parent, jmenoOkna)
 {
+    m_panelVelikosti = false;
     BaseDataSetSub = new ModelMrizky(DM1().db().spojeni(), this);
     BaseDataSetSub->setObjectName(QStringLiteral("BaseDataSetSub"));
 
@@ -126,7 +127,8 @@ void TFoBasedViewDuo::PoSestaveniSloupcu()
 {
     const RozlozeniSloupcu s = TovarniRozlozeniDetailu();
     BaseDataSetSub->nastavSloupce(s);
-    for (int i = 0; i < s.size(); ++i) ViewDataGridSub->setColumnWidth(i, s[i].sirka);
+    const QFontMetrics pismo(ViewDataGridSub->horizontalHeader()->font());
+    for (int i = 0; i < s.size(); ++i) ViewDataGridSub->setColumnWidth(i, std::max(s[i].sirka, SirkaTitulku(pismo, s[i].titulek)));
 }
 
 void TFoBasedViewDuo::NacistDetailDoEditoru()

@@ -34,6 +34,20 @@ bool TFoBasic::MuzeProvest(const QString& modul, const QString& akce)
     return dm.prava.MuzeProvest(dm.uzivatel.RoleUzivatel, modul, akce, &FormSeznamPravRole);
 }
 
+namespace {
+
+// The work areas of the screens, the primary one first.
+QList<QRect> pracovniPlochy()
+{
+    QList<QRect> plochy;
+    if (QScreen* p = QGuiApplication::primaryScreen()) plochy << p->availableGeometry();
+    for (QScreen* s : QGuiApplication::screens())
+        if (s != QGuiApplication::primaryScreen()) plochy << s->availableGeometry();
+    return plochy;
+}
+
+} // namespace
+
 void TFoBasic::obnovitGeometrii()
 {
     if (!jeDM1()) return;
@@ -43,9 +57,27 @@ void TFoBasic::obnovitGeometrii()
         setWindowState(windowState() | Qt::WindowMaximized);
         return;
     }
-    if (g.width > 100 && g.height > 100) resize(g.width, g.height);
-    if (QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect a = s->availableGeometry();
-        move(a.center() - QPoint(width() / 2, height() / 2));
+    const QList<QRect> plochy = pracovniPlochy();
+    if (plochy.isEmpty()) {
+        if (g.width > 100 && g.height > 100) resize(g.width, g.height);
+        return;
     }
+    // A size stored on a larger screen shrinks to this one, leaving room for
+    // the frame and the title bar the window manager adds.
+    const QSize velikost = g.width > 100 && g.height > 100 ? QSize(g.width, g.height) : size();
+    const QRect r = VystredenaGeometrie(velikost.width(), velikost.height(), plochy.first().adjusted(4, 30, -4, -4));
+    resize(r.size());
+    move(r.left(), r.top() - 26);
+}
+
+void TFoBasic::setVisible(bool visible)
+{
+    if (!visible && isVisible() && !isMaximized() && !isMinimized()) {
+        m_posledniMisto = frameGeometry();
+    } else if (visible && !isVisible() && m_posledniMisto.isValid()) {
+        const QRect r = NaObrazovku(m_posledniMisto, pracovniPlochy());
+        if (r.size() != m_posledniMisto.size()) resize(size() - (m_posledniMisto.size() - r.size()));
+        move(r.topLeft());
+    }
+    QDialog::setVisible(visible);
 }

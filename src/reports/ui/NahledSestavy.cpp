@@ -1,4 +1,5 @@
 #include "reports/ui/NahledSestavy.h"
+#include "session/SlozkaDialogu.h"
 
 #include "reports/engine/Malovani.h"
 #include "reports/engine/SestavaData.h"
@@ -163,9 +164,10 @@ void NahledSestavy::exportPdf()
 {
     QString navrh = m_sestava.nazev().trimmed();
     if (navrh.isEmpty()) navrh = QStringLiteral("sestava");
-    const QString cesta = QFileDialog::getSaveFileName(this, QStringLiteral("Export do PDF"), navrh + QStringLiteral(".pdf"),
-                                                       QStringLiteral("PDF (*.pdf)"));
+    const QString cesta = QFileDialog::getSaveFileName(this, QStringLiteral("Export do PDF"),
+                                                       NavrhUlozeni(navrh + QStringLiteral(".pdf")), QStringLiteral("PDF (*.pdf)"));
     if (cesta.isEmpty()) return;
+    ZapamatovatSlozkuDialogu(cesta);
     try {
         exportovatDo(cesta);
     } catch (const ChybaSablony& e) {

@@ -9,6 +9,7 @@
 #include "session/Verze.h"
 #include "session/VyjimkaLog.h"
 #include "app/ui/FoMain.h"
+#include "framework/ui/Napoveda.h"
 #include "maintenance/ui/FoUpdateDatabase.h"
 #include "ModalniOkno.h"
 #include "data/Databaze.h"
@@ -21,6 +22,10 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -257,6 +262,70 @@ TEST_F(MainOkno, ForcedTransferCommandConvertsAndEnds)
     EXPECT_TRUE(QFile::exists(data + "KORBATO_OLD.FDB"));
     auto s = prostredi.db.pripojit();
     EXPECT_EQ(JednaHodnota(*s, "SELECT VERZE_STRUKTURA FROM SYSTEM_INFO").toInt(), 19);
+}
+
+// The main window opens maximised (restored, it lies whole on the screen with
+// room for its title bar), and every "Menu / Command" that the information
+// panel's pages and the help pages tell the user to use is in that menu,
+// shown and enabled once the program is working.
+TEST_F(MainOkno, OpensMaximisedAndEveryCommandThePagesNameIsEnabled)
+{
+    ZaznamDialogu dialogy;
+    TDM1 dm{Slozky(prostredi.slozka)};
+    QDir().mkpath(dm.slozky().napoveda());
+    for (const QFileInfo& f : QDir(KORBATO_HELP).entryInfoList({"*.html"}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(f.absoluteFilePath(), QDir(dm.slozky().napoveda()).filePath(f.fileName())));
+    TFoMain okno(dm);
+    EXPECT_TRUE(okno.windowState() & Qt::WindowMaximized);
+    const QRect plocha = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(plocha.contains(okno.geometry())) << okno.geometry().x() << "," << okno.geometry().y();
+    EXPECT_GE(okno.geometry().top(), plocha.top() + 20);
+    prihlasitAdmina(okno, dm);
+    okno.show();
+    pockat(okno);
+    ASSERT_EQ(okno.vysledekStartu(), VysledekStartu::Pracovat);
+
+    auto normalizovat = [](QString t) { return t.remove(u'&').simplified(); };
+    auto najdi = [&](const QStringList& cesta) -> QAction* {
+        QList<QAction*> akce = okno.menuBar()->actions();
+        for (int i = 0; i < cesta.size(); ++i) {
+            QAction* nalezena = nullptr;
+            for (QAction* a : akce)
+                if (!a->isSeparator() && normalizovat(a->text()) == cesta[i].simplified()) nalezena = a;
+            if (!nalezena || i == cesta.size() - 1) return nalezena;
+            if (!nalezena->menu() || !nalezena->isVisible()) return nullptr;
+            akce = nalezena->menu()->actions();
+        }
+        return nullptr;
+    };
+    QStringList soubory = {QString(KORBATO_OTHER) + "/index.htm", QString(KORBATO_OTHER) + "/index2.htm"};
+    for (const QFileInfo& f : QDir(KORBATO_HELP).entryInfoList({"*.html"}, QDir::Files)) soubory << f.absoluteFilePath();
+    const QRegularExpression prikaz("<i>([^<]+ / [^<]+)</i>");
+    int prikazu = 0;
+    for (const QString& soubor : soubory) {
+        QFile f(soubor);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << soubor.toStdString();
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = prikaz.globalMatch(text); m.hasNext();) {
+            const QString cesta = m.next().captured(1);
+            ++prikazu;
+            QAction* a = najdi(cesta.split(" / "));
+            ASSERT_NE(a, nullptr) << QFileInfo(soubor).fileName().toStdString() << ": " << cesta.toStdString();
+            EXPECT_TRUE(a->isEnabled() && a->isVisible()) << QFileInfo(soubor).fileName().toStdString() << ": " << cesta.toStdString();
+        }
+    }
+    EXPECT_GT(prikazu, 0);
+
+    // "Nápověda" opens the help at the main window's page.
+    okno.akce("ActHelp")->trigger();
+    auto* n = okno.findChild<TFoNapoveda*>();
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->stranka(), "index.html");
+    n->close();
+    okno.close();
+    QEventLoop smycka;
+    QTimer::singleShot(1500, &smycka, &QEventLoop::quit);
+    smycka.exec();
 }
 
 } // namespace

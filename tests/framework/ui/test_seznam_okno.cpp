@@ -6,6 +6,8 @@
 #include "session/DM1.h"
 #include "session/Dialogs.h"
 #include "session/Prihlaseni.h"
+#include "codebooks/ui/CisFinancni.h"
+#include "codebooks/ui/CisObecne.h"
 #include "codebooks/ui/CisSklady.h"
 #include "framework/ModelMrizky.h"
 #include "framework/ui/ExportDialog.h"
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -424,6 +427,84 @@ TEST_F(SeznamOkno, ExportToExcelAndCancel)
         EXPECT_TRUE(e.findChild<QPushButton*>("BtnExport")->isEnabled());
     }
     EXPECT_TRUE(dialogy.texty().isEmpty());
+}
+
+TEST_F(SeznamOkno, TheCounterCountsFromOneAndColumnSettingsKeepTheRecord)
+{
+    sklady({{1, "Alfa"}, {2, "Beta"}, {3, "Gama"}, {4, "Delta"}, {5, "Epsilon"}, {6, "Zeta"}});
+    ZaznamDialogu dialogy;
+    {
+        auto o = otevrit();
+        EXPECT_EQ(o->textPanelu(0), " 1 / 6");
+        o->ViewDataGridMain->setCurrentIndex(o->BaseDataSet->index(4, 1));
+        EXPECT_EQ(o->textPanelu(0), " 5 / 6");
+        // "Sloupce" saved: the grid is rebuilt and stays on the record and column.
+        sModalnim<TFoNastaveniPoli>([&] { o->Sloupce(); }, [](TFoNastaveniPoli* d) { d->Ulozit(); });
+        EXPECT_EQ(o->aktualniHodnota("ID").toInt(), 5);
+        EXPECT_EQ(o->ViewDataGridMain->currentIndex().column(), 1);
+        EXPECT_EQ(o->textPanelu(0), " 5 / 6");
+        // So does the factory layout.
+        o->TovarniSloupce();
+        EXPECT_EQ(o->aktualniHodnota("ID").toInt(), 5);
+        o->ViewDataGridMain->setCurrentIndex(o->BaseDataSet->index(2, 0));
+    }
+    // Reopened on the record it was closed on, counted from one.
+    auto o = otevrit();
+    EXPECT_EQ(o->aktualniHodnota("ID").toInt(), 3);
+    EXPECT_EQ(o->textPanelu(0), " 3 / 6");
+    // Panel 1 follows the window's size.
+    o->show();
+    o->resize(900, 540);
+    QApplication::processEvents();
+    EXPECT_EQ(o->textPanelu(1), "900 x 540 ");
+    EXPECT_TRUE(dialogy.texty().isEmpty());
+}
+
+TEST_F(SeznamOkno, TypingADateInAnyShortSpellingFindsIt)
+{
+    for (auto [id, nazev, datum] : {std::tuple{1, "Sklizeň", QDate(2019, 1, 15)}, std::tuple{2, "Lahvování", QDate(2019, 3, 5)},
+                                    std::tuple{3, "Expedice", QDate(2019, 3, 15)}})
+        dm->db().ProvestPrikaz("INSERT INTO C_ZAKAZKA (ID, NAZEV_ZAKAZKA, ZAKAZKA_ZAHAJENA) VALUES (:ID, :N, :D)",
+                               {{"ID", id}, {"N", QString::fromUtf8(nazev)}, {"D", datum}});
+    ZaznamDialogu dialogy;
+    TFoZakazkyView o;
+    o.FormModulCodeNameView = MC_CIS_OBECNE;
+    int sloupec = -1;
+    for (int i = 0; i < o.sloupce().size(); ++i)
+        if (o.sloupce()[i].pole == "ZAKAZKA_ZAHAJENA") sloupec = i;
+    ASSERT_GE(sloupec, 0);
+    struct Pripad {
+        const char* text;
+        int id;   // the record the list moves to; 1 (where it starts): no move
+    };
+    const Pripad pripady[] = {{"5.3.2019", 2}, {"05.3.2019", 2}, {"5.03.2019", 2}, {"05.03.2019", 2}, {"5.3.19", 2},
+                              {" 15.3.2019", 3}, {"5.3.", 1},     {"5.3", 1},        {"31.2.2019", 1},  {"5.13.2019", 1},
+                              {"pátek", 1}};
+    for (const Pripad& p : pripady) {
+        o.ViewDataGridMain->setCurrentIndex(o.BaseDataSet->index(0, sloupec));
+        o.HledatPriPsani(QString::fromUtf8(p.text));
+        EXPECT_EQ(o.aktualniHodnota("ID").toInt(), p.id) << p.text;
+        EXPECT_EQ(o.ViewDataGridMain->currentIndex().column(), sloupec) << p.text;
+    }
+    // Typing never filters.
+    EXPECT_TRUE(o.BaseSqlSet.FastSQLWhere.isEmpty());
+    EXPECT_TRUE(dialogy.texty().isEmpty());
+}
+
+TEST_F(SeznamOkno, ColumnCaptionsAreNeverCut)
+{
+    ZaznamDialogu dialogy;
+    std::vector<std::unique_ptr<TFoBasedView>> seznamy;
+    seznamy.push_back(std::make_unique<TFoObalyView>());
+    seznamy.push_back(std::make_unique<TFoZakazkyView>());
+    seznamy.push_back(otevrit());
+    for (const auto& o : seznamy) {
+        const QFontMetrics pismo(o->ViewDataGridMain->horizontalHeader()->font());
+        ASSERT_FALSE(o->sloupce().isEmpty()) << o->objectName().toStdString();
+        for (int i = 0; i < o->sloupce().size(); ++i)
+            EXPECT_GE(o->ViewDataGridMain->columnWidth(i), pismo.horizontalAdvance(o->sloupce()[i].titulek) + 8)
+                << o->objectName().toStdString() << ": " << o->sloupce()[i].titulek.toStdString();
+    }
 }
 
 } // namespace
