@@ -2,6 +2,7 @@
 
 #include "BasedViewer.h"
 #include "framework/ModelMrizky.h"
+#include "session/SlozkaDialogu.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -98,10 +99,13 @@ void TFoGriddataExport::Exportovat(const QString& soubor)
                                 : t == TypExportu::Txt  ? QStringLiteral("txt")
                                 : t == TypExportu::Xlsx ? QStringLiteral("xlsx")
                                                         : QStringLiteral("csv");
-        QFileDialog d(this, QString(), QString(), filtr);
+        QFileDialog d(this, QString(), SlozkaDialogu(), filtr);
         d.setAcceptMode(QFileDialog::AcceptSave);
         d.setDefaultSuffix(pripona);
-        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) cesta = d.selectedFiles().first();
+        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) {
+            cesta = d.selectedFiles().first();
+            ZapamatovatSlozkuDialogu(cesta);
+        }
     }
     if (cesta.isEmpty()) {   // the save dialog was cancelled: nothing written
         m_status->showMessage(TextExportu(0));

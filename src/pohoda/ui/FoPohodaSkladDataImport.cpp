@@ -2,6 +2,7 @@
 
 #include "session/DM1.h"
 #include "data/Databaze.h"
+#include "session/SlozkaDialogu.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -140,9 +141,13 @@ TFoPohodaSkladDataImport::TFoPohodaSkladDataImport(fb::Spojeni& spojeni, const Q
         tl->setText(QStringLiteral("…"));
         QLineEdit* e = ed;
         connect(tl, &QToolButton::clicked, this, [this, e] {
-            const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Vyberte soubor"), e->text(),
-                                                           QStringLiteral("XML soubor (*.xml)"));
-            if (!f.isEmpty()) e->setText(f);
+            const QString f = QFileDialog::getOpenFileName(
+                this, QStringLiteral("Vyberte soubor"), e->text().trimmed().isEmpty() ? SlozkaDialogu() : e->text(),
+                QStringLiteral("XML soubor (*.xml)"));
+            if (!f.isEmpty()) {
+                e->setText(f);
+                ZapamatovatSlozkuDialogu(f);
+            }
         });
         g->addWidget(new QLabel(QString::fromUtf8(popisek)), radek, 0);
         g->addWidget(ed, radek, 1);

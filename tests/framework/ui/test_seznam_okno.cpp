@@ -13,6 +13,7 @@
 #include "framework/ui/ExportDialog.h"
 #include "framework/ui/NastaveniPoli.h"
 #include "framework/ui/OvladaceTarn.h"
+#include "session/SlozkaDialogu.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QDir>
+#include <QFileDialog>
+#include <QSettings>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -427,6 +430,30 @@ TEST_F(SeznamOkno, ExportToExcelAndCancel)
         EXPECT_TRUE(e.findChild<QPushButton*>("BtnExport")->isEnabled());
     }
     EXPECT_TRUE(dialogy.texty().isEmpty());
+}
+
+// The export's save dialog starts in the folder the user last saved into,
+// never beside the program, and remembers the folder chosen.
+TEST_F(SeznamOkno, ExportSaveDialogStartsInTheUsersFolder)
+{
+    QTemporaryDir nastaveni, posledni, jina;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nastaveni.path());
+    ZapamatovatSlozkuDialogu(QDir(posledni.path()).filePath("sklady.csv"));
+    sklady({{1, "Alfa"}});
+    ZaznamDialogu dialogy;
+    auto o = otevrit();
+    TFoGriddataExport e;
+    e.ExportDataGrid = o.get();
+    const QString cil = QDir(jina.path()).filePath("sklady.csv");
+    sModalnim<QFileDialog>([&] { e.Exportovat(QString()); },
+                           [&](QFileDialog* d) {
+                               EXPECT_EQ(QDir(d->directory()), QDir(posledni.path()));
+                               EXPECT_NE(QDir(d->directory()), QDir(QCoreApplication::applicationDirPath()));
+                               d->selectFile(cil);
+                               QMetaObject::invokeMethod(d, "accept");
+                           });
+    EXPECT_TRUE(QFile::exists(cil));
+    EXPECT_EQ(QDir(SlozkaDialogu()), QDir(jina.path()));
 }
 
 TEST_F(SeznamOkno, TheCounterCountsFromOneAndColumnSettingsKeepTheRecord)
