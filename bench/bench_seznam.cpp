@@ -148,14 +148,14 @@ double peerVse(fb::Spojeni& spojeni)
     fb::Prikaz q(tr, kSelect);
     q.otevrit();
     const int n = q.pocetSloupcu();
-    std::vector<bool> cisla(size_t(n));
+    std::vector<bool> cisla(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const fb::TypSloupce typ = q.typSloupce(i);
         cisla[size_t(i)] = typ != fb::TypSloupce::Text && typ != fb::TypSloupce::TextovyBlob &&
                            typ != fb::TypSloupce::Binarni && typ != fb::TypSloupce::Blob && typ != fb::TypSloupce::Jiny;
     }
-    std::vector<std::vector<qint64>> c(size_t(n));
-    std::vector<std::vector<QString>> x(size_t(n));
+    std::vector<std::vector<qint64>> c(static_cast<size_t>(n));
+    std::vector<std::vector<QString>> x(static_cast<size_t>(n));
     while (q.dalsi())
         for (int i = 0; i < n; ++i) {
             if (cisla[size_t(i)]) {

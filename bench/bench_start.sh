@@ -12,7 +12,7 @@ set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
 opakovani="${2:-9}"
 for t in Xvfb xdotool; do command -v $t >/dev/null || { echo "$t is missing: run scripts/install-deps" >&2; exit 1; }; done
-ninja -C "$build" korbato bench_start_dialog >/dev/null
+[ -x "$build/root/BIN/korbato" ] && [ -x "$build/bench/bench_start_dialog" ] || ninja -C "$build" korbato bench_start_dialog >/dev/null
 
 prac=$(mktemp -d)
 displej=:$((90 + RANDOM % 100))
