@@ -137,6 +137,51 @@ double model(fb::Spojeni& spojeni, double& vlastni)
     return s;
 }
 
+// Reading the whole list: the bare cursor keeps every value the way the
+// model does (numbers, dates and times as 64-bit integers, texts as
+// strings), straight from the fetched row.
+double peerVse(fb::Spojeni& spojeni)
+{
+    QElapsedTimer t;
+    t.start();
+    fb::Transakce tr(spojeni, fb::Transakce::Druh::Zapis);
+    fb::Prikaz q(tr, kSelect);
+    q.otevrit();
+    const int n = q.pocetSloupcu();
+    std::vector<bool> cisla(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const fb::TypSloupce typ = q.typSloupce(i);
+        cisla[size_t(i)] = typ != fb::TypSloupce::Text && typ != fb::TypSloupce::TextovyBlob &&
+                           typ != fb::TypSloupce::Binarni && typ != fb::TypSloupce::Blob && typ != fb::TypSloupce::Jiny;
+    }
+    std::vector<std::vector<qint64>> c(static_cast<size_t>(n));
+    std::vector<std::vector<QString>> x(static_cast<size_t>(n));
+    while (q.dalsi())
+        for (int i = 0; i < n; ++i) {
+            if (cisla[size_t(i)]) {
+                qint64 v;
+                q.surovaHodnota(i, v);
+                c[size_t(i)].push_back(v);
+            } else {
+                x[size_t(i)].push_back(q.hodnota(i).toString());
+            }
+        }
+    g_odpad += qint64(c[0].size());
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+double modelVse(fb::Spojeni& spojeni)
+{
+    QElapsedTimer t;
+    t.start();
+    ModelMrizky m(spojeni);
+    m.nastavSloupce(sloupce());
+    m.otevrit(kSelect);
+    m.nacistVse();
+    g_odpad += m.pocetNactenych();
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
 void naplnit(fb::Spojeni& spojeni, int radku)
 {
     // ID = a * 1000 + b + 1 over two ranges of at most 1000 (recursion stops at 1024).
@@ -229,6 +274,24 @@ int main(int argc, char** argv)
                     int(sloupce().size()), mb * 1e3);
         std::printf("      of which otevrit as the model measures it (posledniTrvani) %8.3f ms\n", median(o) * 1e3);
         std::printf("  ratio (b)/(a) = %.2f  (goal <= 1.5)\n", mb / ma);
+
+        // Every row of the list: the model against a bare cursor, three times each, alternating.
+        std::vector<double> va, vb;
+        for (int i = 0; i < 3; ++i) {
+            if (i % 2) {
+                va.push_back(peerVse(*spojeni));
+                vb.push_back(modelVse(*spojeni));
+            } else {
+                vb.push_back(modelVse(*spojeni));
+                va.push_back(peerVse(*spojeni));
+            }
+        }
+        const double mva = median(va), mvb = median(vb);
+        std::printf("all %d rows, 3 repetitions, medians (TZ %s)\n", radku,
+                    qEnvironmentVariableIsEmpty("TZ") ? "not set" : "set");
+        std::printf("  (c) peer  bare cursor, every value kept                  %8.3f s\n", mva);
+        std::printf("  (d) model otevrit + nacistVse                            %8.3f s\n", mvb);
+        std::printf("  ratio (d)/(c) = %.2f  (goal <= 1.1)\n", mvb / mva);
         spojeni.reset();   // the embedded engine lets one process have the file at a time
     } catch (const fb::ChybaDatabaze& e) {
         std::fprintf(stderr, "database error: %s\n", qPrintable(e.zprava()));

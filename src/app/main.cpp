@@ -13,10 +13,8 @@
 
 int main(int argc, char** argv)
 {
-    // Without TZ the C library looks at /etc/localtime for every time stamp it
-    // converts, which doubles the time a list needs to read its rows.
-    if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
     KorbatoAplikace app(argc, argv);
+    app.zachytavatSignaly();
     app.setApplicationName(QString::fromUtf8(kTitulAplikace));
     app.setApplicationVersion(VerzeProgramu().Build);
     // Numbers are read and written with "." whatever the system's locale says;

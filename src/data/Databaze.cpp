@@ -4,6 +4,7 @@
 #include "Katalog.h"
 
 #include <algorithm>
+#include <vector>
 
 using fb::Prikaz;
 using fb::Transakce;
@@ -53,13 +54,25 @@ QString prikazUlozeni(const DefiniceTabulky& t)
     return QStringLiteral("EXECUTE PROCEDURE %1 %2").arg(QLatin1String(t.ulozit), parametry.join(u", "));
 }
 
-void predatPole(Prikaz& q, const MemTable& zaznam, const DefiniceTabulky& t, bool hashovatHeslo)
+// The memory table's field for every parameter of the save statement (the
+// statement takes the columns in the catalogue's order), looked up once per
+// save rather than once per row.
+std::vector<int> polePrikazu(const MemTable& zaznam, const DefiniceTabulky& t)
 {
-    for (const DefinicePole& p : t.pole) {
-        const QString nazev = QLatin1String(p.nazev);
-        QVariant v = zaznam.hodnota(nazev);
-        if (hashovatHeslo && nazev == u"PASSWORD_USER") v = HashHesla(zaznam.text(nazev));
-        q.nastav(nazev, v);
+    std::vector<int> pole;
+    pole.reserve(t.pole.size());
+    for (const DefinicePole& p : t.pole) pole.push_back(zaznam.indexPole(QLatin1String(p.nazev)));
+    return pole;
+}
+
+void predatPole(Prikaz& q, const MemTable& zaznam, const DefiniceTabulky& t, const std::vector<int>& pole,
+                bool hashovatHeslo)
+{
+    for (size_t i = 0; i < pole.size(); ++i) {
+        if (hashovatHeslo && qstrcmp(t.pole[i].nazev, "PASSWORD_USER") == 0)
+            q.nastav(int(i), HashHesla(zaznam.text(QLatin1String(t.pole[i].nazev))));
+        else
+            q.nastav(int(i), zaznam.hodnota(pole[i]));
     }
 }
 
@@ -83,7 +96,8 @@ void overSoubeh(Transakce& tr, const MemTable& zaznam, const DefiniceTabulky& t)
     if (!maKlic(t) || zaznam.jePrazdne(kId)) return;
     const bool razitko = maRazitko(t);
     Prikaz q(tr, QStringLiteral("SELECT %1 FROM %2 WHERE ID = :ID WITH LOCK")
-                     .arg(razitko ? kRazitko : kId, fb::overIdentifikator(QLatin1String(t.nazev))));
+                     .arg(razitko ? kRazitko : kId, fb::overIdentifikator(QLatin1String(t.nazev))),
+             Prikaz::Priprava::Opakovana);
     q.nastav(kId, zaznam.hodnota(kId));
     q.otevrit();
     const bool existuje = q.dalsi();
@@ -105,7 +119,8 @@ void overSoubeh(Transakce& tr, const MemTable& zaznam, const DefiniceTabulky& t)
 QVariant ulozeneRazitko(Transakce& tr, const MemTable& zaznam, const DefiniceTabulky& t)
 {
     if (!maKlic(t) || !maRazitko(t) || zaznam.jePrazdne(kId)) return {};
-    Prikaz q(tr, QStringLiteral("SELECT %1 FROM %2 WHERE ID = :ID").arg(kRazitko, fb::overIdentifikator(QLatin1String(t.nazev))));
+    Prikaz q(tr, QStringLiteral("SELECT %1 FROM %2 WHERE ID = :ID").arg(kRazitko, fb::overIdentifikator(QLatin1String(t.nazev))),
+             Prikaz::Priprava::Opakovana);
     q.nastav(kId, zaznam.hodnota(kId));
     q.otevrit();
     const QVariant v = q.dalsi() ? q.hodnota(0) : QVariant();
@@ -166,7 +181,8 @@ qint64 nejvyssiId(Transakce& tr, const QString& tabulka)
 qint64 volnyKlicGeneratoru(Transakce& tr, const QString& generator, const QString& tabulka)
 {
     const qint64 klic = fb::dalsiHodnotaGeneratoru(tr, generator);
-    Prikaz obsazeny(tr, QStringLiteral("SELECT 1 FROM %1 WHERE ID = :ID").arg(fb::overIdentifikator(tabulka)));
+    Prikaz obsazeny(tr, QStringLiteral("SELECT 1 FROM %1 WHERE ID = :ID").arg(fb::overIdentifikator(tabulka)),
+                    Prikaz::Priprava::Opakovana);
     obsazeny.nastav(kId, klic);
     obsazeny.otevrit();
     const bool jeObsazeny = obsazeny.dalsi();
@@ -174,6 +190,27 @@ qint64 volnyKlicGeneratoru(Transakce& tr, const QString& generator, const QStrin
     if (!jeObsazeny) return klic;
     PosunoutGeneratorZaKlice(tr, generator, tabulka);
     return fb::dalsiHodnotaGeneratoru(tr, generator);
+}
+
+// n new keys of the generator at once; empty when one of them
+// belongs to a stored row already (the caller then takes key by key).
+std::vector<qint64> blokKlicu(Transakce& tr, const QString& generator, const QString& tabulka, int n)
+{
+    Prikaz posun(tr, QStringLiteral("SELECT GEN_ID(%1, CAST(:N AS BIGINT)) FROM RDB$DATABASE").arg(fb::overIdentifikator(generator)),
+                 Prikaz::Priprava::Opakovana);
+    posun.nastav(QStringLiteral("N"), n);
+    posun.provest();
+    const qint64 posledni = posun.hodnota(0).toLongLong();
+    Prikaz obsazene(tr, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID BETWEEN :OD AND :DO").arg(fb::overIdentifikator(tabulka)),
+                    Prikaz::Priprava::Opakovana);
+    obsazene.nastav(QStringLiteral("OD"), posledni - n + 1);
+    obsazene.nastav(QStringLiteral("DO"), posledni);
+    obsazene.provest();
+    if (obsazene.hodnota(0).toLongLong() != 0) return {};
+    std::vector<qint64> klice;
+    klice.reserve(size_t(n));
+    for (qint64 k = posledni - n + 1; k <= posledni; ++k) klice.push_back(k);
+    return klice;
 }
 
 QString text(const Prikaz& q, const char* sloupec)
@@ -292,9 +329,9 @@ void Databaze::UlozitZaznam(MemTable& zaznam, const QString& tabulka, bool hasho
         sHlidanimKonfliktu([&] {
             Transakce tr(m_spojeni, Transakce::Druh::Zapis);
             overSoubeh(tr, zaznam, t);
-            Prikaz q(tr, prikazUlozeni(t));
+            Prikaz q(tr, prikazUlozeni(t), Prikaz::Priprava::Opakovana);
             q.vycistitParametry();
-            predatPole(q, zaznam, t, hashovatHeslo);
+            predatPole(q, zaznam, t, polePrikazu(zaznam, t), hashovatHeslo);
             q.provest();
             razitko = ulozeneRazitko(tr, zaznam, t);
             tr.commit();
@@ -312,9 +349,9 @@ void Databaze::UlozitHlavicku(Transakce& tr, const MemTable& zaznam, const QStri
     overPole(zaznam, t);
     sHlidanimKonfliktu([&] {
         overSoubeh(tr, zaznam, t);
-        Prikaz q(tr, prikazUlozeni(t));
+        Prikaz q(tr, prikazUlozeni(t), Prikaz::Priprava::Opakovana);
         q.vycistitParametry();
-        predatPole(q, zaznam, t, false);
+        predatPole(q, zaznam, t, polePrikazu(zaznam, t), false);
         q.provest();
     });
 }
@@ -341,17 +378,40 @@ void Databaze::UlozitRadky(Transakce& tr, MemTable& radky, const QString& tabulk
         }
         if (novy) dalsiKlic = std::max(nejvyssi, nejvyssiId(tr, tabulka)) + 1;
     }
-    Prikaz q(tr, prikazUlozeni(t));
+    // With a generator the new rows take one block of keys in one round
+    // trip; should a key of the block be taken already, each row takes its
+    // key the careful way (volnyKlicGeneratoru).
+    std::vector<qint64> klice;
+    if (!gen.isEmpty()) {
+        int novych = 0;
+        for (int i = 0; i < radky.pocetRadku(); ++i) {
+            radky.prejit(i);
+            if (radky.jePrazdne(kId)) ++novych;
+        }
+        if (novych > 0) klice = blokKlicu(tr, gen, tabulka, novych);
+    }
+    const std::vector<int> pole = polePrikazu(radky, t);
+    const int indexId = radky.indexPole(kId);
+    int parametrId = -1;
+    for (size_t i = 0; i < t.pole.size(); ++i)
+        if (QLatin1String(t.pole[i].nazev) == kId) parametrId = int(i);
+    size_t dalsiZBloku = 0;
+    Prikaz q(tr, prikazUlozeni(t), Prikaz::Priprava::Opakovana);
     q.vycistitParametry();
     for (int i = 0; i < radky.pocetRadku(); ++i) {
         radky.prejit(i);
-        predatPole(q, radky, t, false);
-        if (radky.jePrazdne(kId)) {
+        predatPole(q, radky, t, pole, false);
+        const QVariant id = radky.hodnota(indexId);
+        if (id.isNull() || (id.userType() == QMetaType::QString && id.toString().isEmpty())) {
             // A new row's key is not written back into the memory rows.
-            q.nastav(kId, gen.isEmpty() ? QVariant(dalsiKlic++) : QVariant(volnyKlicGeneratoru(tr, gen, tabulka)));
+            qint64 klic;
+            if (gen.isEmpty()) klic = dalsiKlic++;
+            else if (!klice.empty()) klic = klice[dalsiZBloku++];
+            else klic = volnyKlicGeneratoru(tr, gen, tabulka);
+            q.nastav(parametrId, klic);
         }
         q.provest();
-        q.nastav(kId, QVariant());
+        q.nastav(parametrId, QVariant());
     }
     radky.prejit(puvodni);
 }
@@ -364,15 +424,35 @@ void Databaze::UlozitDoklad(MemTable& hlavicka, const QString& tabulkaHlavicky, 
     overPole(hlavicka, t);
     if (radky) overPole(*radky, Katalog::tabulka(tabulkaRadku));
     hlavicka.ulozit();
-    const QVariant idHlavicky = hlavicka.hodnota(kId);
+    // A head without a key takes it inside the save's own transaction (one
+    // commit per save); should the save fail, the head is without a key again.
+    const bool klicVTransakci = maKlic(t) && hlavicka.jePrazdne(kId);
+    QVariant idHlavicky = hlavicka.hodnota(kId);
+    auto bezKlice = [&] {
+        if (!klicVTransakci || hlavicka.aktualniRadek() < 0) return;
+        if (hlavicka.stav() == MemTable::Stav::Prohlizeni) hlavicka.upravit();
+        hlavicka.vymazat(kId);
+        hlavicka.ulozit();
+        hlavicka.nastavitNovyZaznam(false);
+    };
     QVariant razitko;
     try {
         sHlidanimKonfliktu([&] {
             Transakce tr(m_spojeni, Transakce::Druh::Zapis);
             tr.start();
+            if (klicVTransakci) {
+                const qint64 klic = t.generator ? volnyKlicGeneratoru(tr, QLatin1String(t.generator), tabulkaHlavicky)
+                                                : nejvyssiId(tr, tabulkaHlavicky) + 1;
+                hlavicka.upravit();
+                hlavicka.nastavit(kId, klic);
+                hlavicka.ulozit();
+                hlavicka.nastavitNovyZaznam(true);
+                idHlavicky = hlavicka.hodnota(kId);
+            }
             UlozitHlavicku(tr, hlavicka, tabulkaHlavicky);
             {
-                Prikaz smazat(tr, QStringLiteral("DELETE FROM %1  WHERE (ID_HEAD = :ID_HEAD) ").arg(fb::overIdentifikator(tabulkaRadku)));
+                Prikaz smazat(tr, QStringLiteral("DELETE FROM %1  WHERE (ID_HEAD = :ID_HEAD) ").arg(fb::overIdentifikator(tabulkaRadku)),
+                              Prikaz::Priprava::Opakovana);
                 smazat.nastav(QStringLiteral("ID_HEAD"), idHlavicky);
                 smazat.provest();
             }
@@ -381,10 +461,11 @@ void Databaze::UlozitDoklad(MemTable& hlavicka, const QString& tabulkaHlavicky, 
                 // rows exactly as they were.
                 MemTable kopie = *radky;
                 kopie.ulozit();
+                const int idHead = kopie.indexPole(QStringLiteral("ID_HEAD"));
                 for (int i = 0; i < kopie.pocetRadku(); ++i) {
                     kopie.prejit(i);
                     kopie.upravit();
-                    kopie.nastavit(QStringLiteral("ID_HEAD"), idHlavicky);
+                    kopie.nastavit(idHead, idHlavicky);
                     kopie.ulozit();
                 }
                 UlozitRadky(tr, kopie, tabulkaRadku);
@@ -395,7 +476,11 @@ void Databaze::UlozitDoklad(MemTable& hlavicka, const QString& tabulkaHlavicky, 
             tr.commit();
         });
     } catch (const ChybaSoubehu& e) {
+        bezKlice();
         uvolnitKlic(hlavicka, e);
+        throw;
+    } catch (...) {
+        bezKlice();
         throw;
     }
     poUlozeni(hlavicka, t, razitko);

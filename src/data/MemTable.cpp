@@ -25,6 +25,10 @@ void MemTable::pridatPole(const QString& nazev, TypPole typ, int velikost, bool 
 
 int MemTable::indexPole(const QString& nazev) const
 {
+    // Names mostly come exactly as stored (upper case): a plain comparison
+    // first, which rejects most fields by their length alone.
+    for (int i = 0; i < m_pole.size(); ++i)
+        if (m_pole[i].nazev == nazev) return i;
     const QString n = nazev.trimmed();
     for (int i = 0; i < m_pole.size(); ++i)
         if (m_pole[i].nazev.compare(n, Qt::CaseInsensitive) == 0) return i;

@@ -208,11 +208,12 @@ void UlozitFakturu(const Databaze& db, MemTable& hlavicka, MemTable& radky)
             }
         }
     }
-    const QVariant id = hlavicka.hodnota(QStringLiteral("ID"));
+    // A new invoice takes its key inside the save; the totals follow it.
     db.UlozitDoklad(hlavicka, QLatin1String(kTabulkaFakturaHead), &zapis, QLatin1String(kTabulkaFakturaRows),
-                    [&id](fb::Transakce& tr) {
-                        fb::Prikaz q(tr, QStringLiteral("EXECUTE PROCEDURE AKTUALIZACE_CENY_FAKTURY :ID_FAKTURA_HEAD"));
-                        q.nastav(QStringLiteral("ID_FAKTURA_HEAD"), id);
+                    [&hlavicka](fb::Transakce& tr) {
+                        fb::Prikaz q(tr, QStringLiteral("EXECUTE PROCEDURE AKTUALIZACE_CENY_FAKTURY :ID_FAKTURA_HEAD"),
+                                     fb::Prikaz::Priprava::Opakovana);
+                        q.nastav(QStringLiteral("ID_FAKTURA_HEAD"), hlavicka.hodnota(QStringLiteral("ID")));
                         q.provest();
                     });
 }

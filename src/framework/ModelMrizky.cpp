@@ -147,6 +147,18 @@ struct ModelMrizky::SloupecDat {
     std::vector<QString> texty;
     std::vector<QVariant> jine;
 
+    // Numbers, dates and times straight from the fetched row.
+    void pridat(const fb::Prikaz& q, int i)
+    {
+        if (uloziste != Uloziste::Cisla) {
+            pridat(q.hodnota(i));
+            return;
+        }
+        qint64 x = 0;
+        null.push_back(!q.surovaHodnota(i, x));
+        cisla.push_back(x);
+    }
+
     void pridat(const QVariant& v)
     {
         const bool n = !v.isValid();
@@ -200,7 +212,7 @@ struct ModelMrizky::SloupecDat {
         case fb::TypSloupce::Datum: return QDate::fromJulianDay(x);
         case fb::TypSloupce::Cas: return QTime::fromMSecsSinceStartOfDay(int(x));
         case fb::TypSloupce::CasoveRazitko:
-            return QDateTime(QDate::fromJulianDay(x / kMsZaDen), QTime::fromMSecsSinceStartOfDay(int(x % kMsZaDen)));
+            return fb::mistniDatumCas(QDate::fromJulianDay(x / kMsZaDen), QTime::fromMSecsSinceStartOfDay(int(x % kMsZaDen)));
         default: return {};
         }
     }
@@ -302,7 +314,7 @@ int ModelMrizky::cist(Data& cil, int pocet)
                 m_prikaz->zavrit();   // frees the cursor; the prepared statement stays for obnovit
                 break;
             }
-            for (size_t i = 0; i < n; ++i) cil.sloupce[i].pridat(m_prikaz->hodnota(int(i)));
+            for (size_t i = 0; i < n; ++i) cil.sloupce[i].pridat(*m_prikaz, int(i));
             ++cil.radku;
         }
     } catch (...) {

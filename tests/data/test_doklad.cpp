@@ -19,6 +19,14 @@ QVariant jedna(fb::Spojeni& s, const QString& sql, const Parametry& p = {})
     return JednaHodnota(s, sql, p);
 }
 
+QString JednaHodnotaVTransakci(Transakce& tr, const QString& sql, const QVariant& id)
+{
+    Prikaz q(tr, sql);
+    q.nastav("ID", id);
+    q.provest();
+    return q.hodnota(0).toString();
+}
+
 class Doklad : public ::testing::Test {
 protected:
     void SetUp() override
@@ -131,6 +139,62 @@ TEST_F(Doklad, DeletingAHeadDeletesItsRows)
     EXPECT_EQ(jedna(*spojeni, "SELECT COUNT(*) FROM VINICE_ROWS WHERE ID_HEAD = :H AND ID = :H", h).toInt(), 0);
     db->ProvestPrikaz("EXECUTE PROCEDURE VINICE_HEAD_DEL :ID", {{"ID", vinice.hodnota("ID")}});
     EXPECT_EQ(jedna(*spojeni, "SELECT COUNT(*) FROM VINICE_ROWS WHERE ID_HEAD = :H", h).toInt(), 0);
+}
+
+// A head without a key takes it inside the save's own transaction; a save
+// that fails leaves the head without a key and nothing stored.
+TEST_F(Doklad, ANewHeadTakesItsKeyInsideTheSave)
+{
+    struct Pripad {
+        const char* nazev;
+        bool selze;
+    };
+    for (const Pripad& p : {Pripad{"refused", true}, Pripad{"stored", false}}) {
+        SCOPED_TRACE(p.nazev);
+        MemTable h = MemTable::proTabulku("FAKTURA_HEAD");
+        h.otevrit();
+        h.pridat();
+        h.nastavit("CISLO_FAKTURA", "FV00077");
+        h.ulozit();
+        radky.vyprazdnit();
+        pridatRadek("Müller-Thurgau 0,75 l", "99");
+        const qint64 generator = jedna(*spojeni, "SELECT GEN_ID(GEN_ID_FAKTURA_HEAD, 0) FROM RDB$DATABASE").toLongLong();
+        QVariant klicVTransakci;
+        auto poRadcich = [&](Transakce& tr) {
+            klicVTransakci = h.hodnota("ID");
+            // The head is written in this transaction under that key already.
+            EXPECT_EQ(JednaHodnotaVTransakci(tr, "SELECT CISLO_FAKTURA FROM FAKTURA_HEAD WHERE ID = :ID", klicVTransakci),
+                      "FV00077");
+            if (p.selze) {
+                Prikaz q(tr, "EXECUTE PROCEDURE NO_SUCH_PROCEDURE");
+                q.provest();
+            }
+        };
+        if (p.selze) {
+            EXPECT_THROW(db->UlozitDoklad(h, "FAKTURA_HEAD", &radky, "FAKTURA_ROWS", poRadcich), fb::ChybaDatabaze);
+            EXPECT_TRUE(h.jePrazdne("ID"));
+            EXPECT_FALSE(h.jeNovyZaznam());
+            EXPECT_EQ(h.text("CISLO_FAKTURA"), "FV00077");
+            EXPECT_EQ(jedna(*spojeni, "SELECT COUNT(*) FROM FAKTURA_HEAD WHERE CISLO_FAKTURA = 'FV00077'").toInt(), 0);
+            EXPECT_EQ(jedna(*spojeni, "SELECT COUNT(*) FROM FAKTURA_ROWS WHERE ID_HEAD = :H", {{"H", klicVTransakci}}).toInt(), 0);
+        } else {
+            db->UlozitDoklad(h, "FAKTURA_HEAD", &radky, "FAKTURA_ROWS", poRadcich);
+            EXPECT_GT(h.cislo("ID"), generator);
+            EXPECT_EQ(h.hodnota("ID"), klicVTransakci);
+            EXPECT_FALSE(h.jeNovyZaznam());
+            EXPECT_EQ(jedna(*spojeni, "SELECT CISLO_FAKTURA FROM FAKTURA_HEAD WHERE ID = :H", {{"H", h.hodnota("ID")}}).toString(),
+                      "FV00077");
+            EXPECT_EQ(jedna(*spojeni, "SELECT COUNT(*) FROM FAKTURA_ROWS WHERE ID_HEAD = :H", {{"H", h.hodnota("ID")}}).toInt(), 1);
+            // The next save of the same head updates it.
+            h.upravit();
+            h.nastavit("CISLO_FAKTURA", "FV00078");
+            h.ulozit();
+            db->UlozitDoklad(h, "FAKTURA_HEAD", &radky, "FAKTURA_ROWS");
+            EXPECT_EQ(jedna(*spojeni, "SELECT LIST(CISLO_FAKTURA) FROM FAKTURA_HEAD WHERE CISLO_FAKTURA STARTING WITH 'FV0007'")
+                          .toString(),
+                      "FV00078");
+        }
+    }
 }
 
 TEST(SdileneDatabaze, SecondSaveOfTheSameRecordFailsAtOnceAndNothingIsLost)

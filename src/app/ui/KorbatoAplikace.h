@@ -7,6 +7,10 @@
 #include "session/ui/DialogyOkna.h"
 
 #include <QApplication>
+#include <QPointer>
+
+class QSocketNotifier;
+class QTimer;
 
 class KorbatoAplikace : public QApplication {
     Q_OBJECT
@@ -26,6 +30,24 @@ public:
     // for the application itself, for nothing found or for an unnamed window.
     static Okno oknoChyby(const QObject* odesilatel, const QWidget* aktivni);
 
+    // SIGTERM, SIGINT and SIGHUP (logout, shutdown, kill, Ctrl+C) end the
+    // program through its own close sequence instead of killing it: the
+    // handler only writes to a pipe that the event loop watches. Any
+    // dialog with a loop of its own is rejected first (repeatedly, should
+    // closing one open another), then the main window is closed as by the
+    // user, so the settings are written and the database detached. Should
+    // the sequence not finish within ten seconds, the event loop ends anyway
+    // (the data module still detaches when it is destroyed).
+    void zachytavatSignaly();
+
 private:
+    void ukoncitNaSignal();
+    void krokUkonceni();
+
     DialogyOkna m_dialogy;
+    QSocketNotifier* m_signaly = nullptr;
+    QTimer* m_ukonceni = nullptr;
+    int m_krokuUkonceni = 0;
+    bool m_hlavniZavreno = false;
+    QPointer<QWidget> m_hlavni;   // the main window the close was asked of
 };

@@ -11,8 +11,16 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <QTimeZone>
+
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 using namespace Firebird;
 
@@ -20,7 +28,10 @@ namespace fb {
 
 namespace {
 
-std::atomic<long> g_spojeni{0}, g_transakce{0}, g_prikazy{0}, g_kurzory{0};
+std::atomic<long> g_spojeni{0}, g_transakce{0}, g_prikazy{0}, g_kurzory{0}, g_pripravene{0};
+
+// Prepared statements kept per attachment; past this many the oldest go.
+constexpr size_t kNejvicePripravenych = 64;
 
 using rozhrani::master;
 using rozhrani::preved;
@@ -125,6 +136,70 @@ PocetRozhrani zivaRozhrani()
     return {g_spojeni.load(), g_transakce.load(), g_prikazy.load(), g_kurzory.load()};
 }
 
+long pocetPripravenychPrikazu() { return g_pripravene.load(); }
+
+struct Prikaz::Sloupec {
+    QString jmeno;
+    unsigned typ = 0;      // SQL_xxx without the null flag
+    int subTyp = 0;
+    int scale = 0;
+    unsigned delka = 0;    // bytes
+    unsigned charset = 0;
+    unsigned offset = 0, nullOffset = 0;
+};
+
+// A statement prepared once, waiting on its attachment for the next command
+// of the same text.
+struct Prikaz::Pripraveny {
+    IStatement* stmt = nullptr;
+    IMessageMetadata* inMeta = nullptr;
+    IMessageMetadata* outMeta = nullptr;
+    QStringList jmena;
+    std::vector<std::unique_ptr<Prikaz::Sloupec>> parametry, sloupce;
+    size_t delkaVstupu = 0, delkaVystupu = 0;
+
+    Pripraveny() = default;
+    Pripraveny(const Pripraveny&) = delete;
+    Pripraveny& operator=(const Pripraveny&) = delete;
+    ~Pripraveny()
+    {
+        if (inMeta) inMeta->release();
+        if (outMeta) outMeta->release();
+        if (stmt) {
+            // After a detach the free fails; the interface is then only released.
+            TichyStatus st;
+            stmt->free(&st);
+            if (st.w.getState() & IStatus::STATE_ERRORS) stmt->release();
+        }
+    }
+};
+
+namespace {
+
+// What waits prepared on one attachment.
+struct PametSpojeni {
+    std::unordered_map<QString, std::unique_ptr<Prikaz::Pripraveny>> prikazy;
+    std::vector<QString> poradi;   // texts in the order they came back, oldest first
+};
+
+// The statements waiting per attachment, and the text each command of
+// Priprava::Opakovana gives its statement back under. Kept beside the
+// objects; the lock because the service threads may use attachments too.
+std::mutex g_zamekPameti;
+std::unordered_map<const Spojeni*, PametSpojeni> g_pamet;
+std::unordered_map<const Prikaz*, QString> g_textyPameti;
+// Transactions that changed the structure: at their commit the prepared
+// statements of the attachment go, since their parameters may have changed.
+std::unordered_set<const Transakce*> g_zmenyStruktury;
+
+bool menilaStrukturu(const Transakce* tr) noexcept
+{
+    const std::lock_guard<std::mutex> zamek(g_zamekPameti);
+    return g_zmenyStruktury.erase(tr) > 0;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- connection
 
 Spojeni::Spojeni(const ParametryPripojeni& p) : m_databaze(p.databaze)
@@ -153,6 +228,7 @@ Spojeni::Spojeni(const ParametryPripojeni& p) : m_databaze(p.databaze)
 
 Spojeni::~Spojeni()
 {
+    uvolnitPripravene();
     if (!m_att) return;
     TichyStatus st;
     m_att->detach(&st);
@@ -162,6 +238,7 @@ Spojeni::~Spojeni()
 
 void Spojeni::odpojit()
 {
+    uvolnitPripravene();
     if (!m_att) return;
     volej([&] {
         Status st;
@@ -220,6 +297,7 @@ void Transakce::commit()
     });
     m_tr = nullptr;
     --g_transakce;
+    if (menilaStrukturu(this)) m_spojeni.uvolnitPripravene();
 }
 
 void Transakce::commitRetaining()
@@ -229,10 +307,12 @@ void Transakce::commitRetaining()
         Status st;
         m_tr->commitRetaining(&st);
     });
+    if (menilaStrukturu(this)) m_spojeni.uvolnitPripravene();
 }
 
 void Transakce::rollback()
 {
+    menilaStrukturu(this);
     if (!m_tr) return;
     volej([&] {
         Status st;
@@ -244,6 +324,7 @@ void Transakce::rollback()
 
 void Transakce::rollbackKdyzAktivni() noexcept
 {
+    menilaStrukturu(this);
     if (!m_tr) return;
     TichyStatus st;
     m_tr->rollback(&st);
@@ -254,15 +335,6 @@ void Transakce::rollbackKdyzAktivni() noexcept
 
 // ---------------------------------------------------------------- statement
 
-struct Prikaz::Sloupec {
-    QString jmeno;
-    unsigned typ = 0;      // SQL_xxx without the null flag
-    int subTyp = 0;
-    int scale = 0;
-    unsigned delka = 0;    // bytes
-    unsigned charset = 0;
-    unsigned offset = 0, nullOffset = 0;
-};
 
 namespace {
 
@@ -301,6 +373,11 @@ ISC_TIME zCasu(const QTime& t)
     return util()->encodeTime(unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()), unsigned(t.msec() * 10));
 }
 
+// Julian day of the database's day 0 (17 November 1858).
+const qint64 kJulianskyDenNula = QDate(1858, 11, 17).toJulianDay();
+constexpr qint64 kMsZaDen = 86400000;
+
+
 QDate textNaDatum(const QString& s)
 {
     QDate d = QDate::fromString(s, Qt::ISODate);
@@ -311,7 +388,102 @@ QDate textNaDatum(const QString& s)
 
 } // namespace
 
-Prikaz::Prikaz(Transakce& tr, const QString& sql) : m_tr(tr)
+int Spojeni::pocetPripravenych() const
+{
+    const std::lock_guard<std::mutex> zamek(g_zamekPameti);
+    const auto it = g_pamet.find(this);
+    return it == g_pamet.end() ? 0 : int(it->second.prikazy.size());
+}
+
+void Spojeni::uvolnitPripravene() noexcept
+{
+    PametSpojeni pamet;
+    {
+        const std::lock_guard<std::mutex> zamek(g_zamekPameti);
+        const auto it = g_pamet.find(this);
+        if (it == g_pamet.end()) return;
+        pamet = std::move(it->second);
+        g_pamet.erase(it);
+        g_pripravene -= long(pamet.prikazy.size());
+    }
+    // pamet frees the statements here, outside the lock.
+}
+
+namespace {
+
+std::unique_ptr<Prikaz::Pripraveny> vzitPripraveny(const Spojeni& spojeni, const QString& sql)
+{
+    const std::lock_guard<std::mutex> zamek(g_zamekPameti);
+    const auto p = g_pamet.find(&spojeni);
+    if (p == g_pamet.end()) return nullptr;
+    PametSpojeni& pamet = p->second;
+    const auto it = pamet.prikazy.find(sql);
+    if (it == pamet.prikazy.end()) return nullptr;
+    std::unique_ptr<Prikaz::Pripraveny> pripraveny = std::move(it->second);
+    pamet.prikazy.erase(it);
+    pamet.poradi.erase(std::find(pamet.poradi.begin(), pamet.poradi.end(), sql));
+    --g_pripravene;
+    return pripraveny;
+}
+
+// Keeps the statement for the next command of its text; frees it when one
+// of the same text waits already or the attachment is closed.
+void vratitPripraveny(const Spojeni& spojeni, const QString& sql, std::unique_ptr<Prikaz::Pripraveny> p) noexcept
+{
+    if (!spojeni.jeOtevreno()) return;
+    std::unique_ptr<Prikaz::Pripraveny> nejstarsi;
+    try {
+        const std::lock_guard<std::mutex> zamek(g_zamekPameti);
+        PametSpojeni& pamet = g_pamet[&spojeni];
+        if (pamet.prikazy.count(sql)) return;
+        if (pamet.prikazy.size() >= kNejvicePripravenych) {
+            auto it = pamet.prikazy.find(pamet.poradi.front());
+            nejstarsi = std::move(it->second);
+            pamet.prikazy.erase(it);
+            pamet.poradi.erase(pamet.poradi.begin());
+            --g_pripravene;
+        }
+        pamet.poradi.push_back(sql);
+        pamet.prikazy.emplace(sql, std::move(p));
+        ++g_pripravene;
+    } catch (...) {
+        // Out of memory: the statement is simply freed.
+    }
+}
+
+} // namespace
+
+Prikaz::Prikaz(Transakce& tr, const QString& sql) : m_tr(tr) { pripravit(sql); }
+
+Prikaz::Prikaz(Transakce& tr, const QString& sql, Priprava priprava) : m_tr(tr)
+{
+    if (priprava == Priprava::Nova) {
+        pripravit(sql);
+        return;
+    }
+    if (std::unique_ptr<Pripraveny> p = vzitPripraveny(m_tr.spojeni(), sql)) {
+        m_stmt = std::exchange(p->stmt, nullptr);
+        m_inMeta = std::exchange(p->inMeta, nullptr);
+        m_outMeta = std::exchange(p->outMeta, nullptr);
+        m_jmenaParametru = std::move(p->jmena);
+        m_parametry = std::move(p->parametry);
+        m_sloupce = std::move(p->sloupce);
+        m_inBuf.assign(p->delkaVstupu, 0);
+        m_outBuf.assign(p->delkaVystupu, 0);
+        m_hodnotyParametru = QVector<QVariant>(qsizetype(m_parametry.size()));
+        ++g_prikazy;
+    } else {
+        pripravit(sql);
+    }
+    try {
+        const std::lock_guard<std::mutex> zamek(g_zamekPameti);
+        g_textyPameti[this] = sql;
+    } catch (...) {
+        // Out of memory: the statement is freed with the object.
+    }
+}
+
+void Prikaz::pripravit(const QString& sql)
 {
     const PojmenovaneParametry pp = prevestParametry(sql);
     m_jmenaParametru = pp.jmena;
@@ -343,6 +515,34 @@ Prikaz::~Prikaz()
         m_rs->close(&st);
         if (st.w.getState() & IStatus::STATE_ERRORS) m_rs->release();
         --g_kurzory;
+    }
+    QString textPameti;
+    {
+        const std::lock_guard<std::mutex> zamek(g_zamekPameti);
+        const auto it = g_textyPameti.find(this);
+        if (it != g_textyPameti.end()) {
+            textPameti = std::move(it->second);
+            g_textyPameti.erase(it);
+        }
+    }
+    if (m_stmt && !textPameti.isEmpty() && m_tr.spojeni().jeOtevreno()) {
+        // The statement stays prepared for the next command of the same text.
+        try {
+            auto p = std::make_unique<Pripraveny>();
+            p->stmt = std::exchange(m_stmt, nullptr);
+            p->inMeta = std::exchange(m_inMeta, nullptr);
+            p->outMeta = std::exchange(m_outMeta, nullptr);
+            p->jmena = std::move(m_jmenaParametru);
+            p->parametry = std::move(m_parametry);
+            p->sloupce = std::move(m_sloupce);
+            p->delkaVstupu = m_inBuf.size();
+            p->delkaVystupu = m_outBuf.size();
+            --g_prikazy;
+            vratitPripraveny(m_tr.spojeni(), textPameti, std::move(p));
+            return;
+        } catch (...) {
+            // Out of memory: freed below like any other statement.
+        }
     }
     if (m_inMeta) m_inMeta->release();
     if (m_outMeta) m_outMeta->release();
@@ -568,9 +768,15 @@ void Prikaz::provest()
             m_rs = nullptr;
             --g_kurzory;
         } else {
+            const bool struktura = m_stmt->getType(&st) == isc_info_sql_stmt_ddl;
             m_stmt->execute(&st, m_tr.rozhrani(), m_inMeta, m_inBuf.data(), m_outMeta,
                             m_sloupce.empty() ? nullptr : m_outBuf.data());
             m_maRadek = !m_sloupce.empty();
+            if (struktura) {
+                m_tr.spojeni().uvolnitPripravene();
+                const std::lock_guard<std::mutex> zamek(g_zamekPameti);
+                g_zmenyStruktury.insert(&m_tr);
+            }
         }
     });
 }
@@ -660,6 +866,35 @@ QVariant Prikaz::hodnota(int i) const
     return nactiHodnotu(*m_sloupce.at(size_t(i)), m_outBuf.data());
 }
 
+bool Prikaz::surovaHodnota(int i, qint64& cislo) const
+{
+    if (!m_maRadek) throw ChybaDatabaze(QStringLiteral("Není načten žádný řádek"));
+    const Sloupec& s = *m_sloupce.at(size_t(i));
+    const unsigned char* zaznam = m_outBuf.data();
+    cislo = 0;
+    if (cti<short>(zaznam + s.nullOffset)) return false;
+    const unsigned char* p = zaznam + s.offset;
+    switch (s.typ) {
+    case SQL_SHORT: cislo = cti<ISC_SHORT>(p); break;
+    case SQL_LONG: cislo = cti<ISC_LONG>(p); break;
+    case SQL_INT64: cislo = cti<ISC_INT64>(p); break;
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: cislo = std::bit_cast<qint64>(cti<double>(p)); break;
+    case SQL_FLOAT: cislo = std::bit_cast<qint64>(double(cti<float>(p))); break;
+    case SQL_BOOLEAN: cislo = cti<unsigned char>(p) ? 1 : 0; break;
+    case SQL_TYPE_DATE: cislo = kJulianskyDenNula + cti<ISC_DATE>(p); break;
+    case SQL_TYPE_TIME: cislo = qint64(cti<ISC_TIME>(p)) / 10; break;
+    case SQL_TIMESTAMP: {
+        const auto ts = cti<ISC_TIMESTAMP>(p);
+        cislo = (kJulianskyDenNula + ts.timestamp_date) * kMsZaDen + qint64(ts.timestamp_time) / 10;
+        break;
+    }
+    default:
+        throw ChybaDatabaze(QStringLiteral("Sloupec %1 nemá číselnou hodnotu").arg(s.jmeno));
+    }
+    return true;
+}
+
 QVariant Prikaz::hodnota(const QString& jmeno) const
 {
     const int i = indexSloupce(jmeno);
@@ -687,7 +922,7 @@ QVariant Prikaz::nactiHodnotu(const Sloupec& s, const unsigned char* zaznam) con
     case SQL_TYPE_TIME: return naCas(cti<ISC_TIME>(p));
     case SQL_TIMESTAMP: {
         const auto ts = cti<ISC_TIMESTAMP>(p);
-        return QDateTime(naDatum(ts.timestamp_date), naCas(ts.timestamp_time));
+        return mistniDatumCas(naDatum(ts.timestamp_date), naCas(ts.timestamp_time));
     }
     case SQL_VARYING: {
         const auto len = cti<unsigned short>(p);
@@ -849,9 +1084,19 @@ qint64 PrenosRadku::prenest(Transakce& zdroj, const QString& select, const std::
     return pocet;
 }
 
+// The zone is looked up once: building a local date-time otherwise asks the
+// C library, which re-reads the zone file for every value when TZ is not set.
+QDateTime mistniDatumCas(const QDate& datum, const QTime& cas)
+{
+    static const QTimeZone zona = QTimeZone::systemTimeZone();
+    if (!zona.isValid()) return QDateTime(datum, cas);
+    return QDateTime(datum, cas, zona);
+}
+
 qint64 dalsiHodnotaGeneratoru(Transakce& tr, const QString& generator)
 {
-    Prikaz q(tr, QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(overIdentifikator(generator)));
+    Prikaz q(tr, QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(overIdentifikator(generator)),
+             Prikaz::Priprava::Opakovana);
     q.provest();
     return q.hodnota(0).toLongLong();
 }

@@ -9,6 +9,7 @@
 // release), so no interface is released twice or leaked.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -73,6 +74,14 @@ public:
     const QString& databaze() const { return m_databaze; }
 
     Firebird::IAttachment* rozhrani() const;
+
+    // Statements prepared through Prikaz with Priprava::Opakovana wait on
+    // their attachment, keyed by their text, for the next command of the
+    // same text (with any transaction). A statement in use does not wait
+    // there, so two commands of the same text at once each get their own.
+    // Freed when the attachment closes.
+    int pocetPripravenych() const;
+    void uvolnitPripravene() noexcept;
 
 private:
     Firebird::IAttachment* m_att = nullptr;
@@ -140,7 +149,13 @@ enum class TypSloupce { Cele, VelkeCele, Desetinne, Realne, Logicky, Text, Binar
 // otevrit() it is a forward-only cursor: dalsi() fetches the next row.
 class Prikaz {
 public:
+    // Nova prepares the statement and frees it with the object; Opakovana
+    // takes a statement of the same text that the attachment prepared before
+    // (or prepares one) and leaves it prepared for the next command: for the
+    // statements the program runs again and again (saves, keys).
+    enum class Priprava { Nova, Opakovana };
     Prikaz(Transakce& tr, const QString& sql);
+    Prikaz(Transakce& tr, const QString& sql, Priprava priprava);
     ~Prikaz();
     Prikaz(const Prikaz&) = delete;
     Prikaz& operator=(const Prikaz&) = delete;
@@ -167,11 +182,21 @@ public:
     // Length in characters of a text column of the result, 0 for other types.
     int delkaTextuSloupce(int i) const;
     TypSloupce typSloupce(int i) const;
+    // The value of a number, date or time column without building a QVariant:
+    // integers as they are, NUMERIC/DECIMAL unscaled, a double as its bits,
+    // a boolean 0/1, a date as its Julian day, a time as milliseconds of the
+    // day, a timestamp as Julian day * 86400000 + milliseconds. False for
+    // null (cislo is then 0). Other column types throw.
+    bool surovaHodnota(int i, qint64& cislo) const;
+
+    // The layer's own: a statement kept prepared between commands.
+    struct Pripraveny;
     // Decimal places of a NUMERIC/DECIMAL column of the result, 0 for other types.
     int desetinnaMistaSloupce(int i) const;
 
 private:
     struct Sloupec;
+    void pripravit(const QString& sql);
     void pripravVstup();
     void zapsatVstup();
     QVariant nactiHodnotu(const Sloupec& s, const unsigned char* zaznam) const;
@@ -213,6 +238,10 @@ private:
     Firebird::IMessageMetadata* m_meta = nullptr;
 };
 
+// A wall-clock date and time of the local time zone, as timestamps are read
+// from the database; the zone is looked up once per process.
+QDateTime mistniDatumCas(const QDate& datum, const QTime& cas);
+
 // Next value of a generator (advanced by one), on its own connection call.
 qint64 dalsiHodnotaGeneratoru(Transakce& tr, const QString& generator);
 
@@ -222,5 +251,7 @@ struct PocetRozhrani {
     long spojeni, transakce, prikazy, kurzory;
 };
 PocetRozhrani zivaRozhrani();
+// Statements waiting prepared on their attachments (not counted above).
+long pocetPripravenychPrikazu();
 
 } // namespace fb

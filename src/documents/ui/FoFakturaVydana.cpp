@@ -1002,7 +1002,7 @@ bool TFoFakturaVydanaEdit::KontrolaPredUlozenim()
     GridRadky->potvrditEditaci();
     if (DoplnitDatumPlneni(BaseMemTaEdit)) EdDatumZP->nacist();
     DoplnitSpolecnePolozky();
-    PriraditKlic(DM1().db(), BaseMemTaEdit, QLatin1String(kTabulkaFakturaHead));
+    // A new invoice takes its key inside the save (UlozitFakturu).
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -213,6 +214,9 @@ void TFoLoginUser::reject() { close(); }
 
 void TFoLoginUser::closeEvent(QCloseEvent* e)
 {
+    // The program is being ended (logout, shutdown, a signal): the login
+    // counts as cancelled, without asking.
+    if (NavratovyKodPrihlaseni == -1 && QCoreApplication::instance()->property("korbatoUkoncovani").toBool()) NavratovyKodPrihlaseni = 3;
     if (NavratovyKodPrihlaseni == -1) {
         e->ignore();
         dialogy().zprava(QStringLiteral("Tento dialog nelze uzavřít, použijte tlačítko STORNO"), kTitulek,
