@@ -694,6 +694,72 @@ TEST(PrenosRadku, CopiesRowsAndReleasesWhatItTakes)
 // The transaction that fills the new database keeps no undo log of its rows;
 // a statement that fails is still undone on its own and the rows before it
 // stay. Any other transaction keeps its undo log.
+// Rows without blobs are read on a second thread in blocks: many blocks
+// arrive whole and in order, and a failure on either side mid-way stops both
+// sides and releases everything (no hang, no leaked cursor).
+TEST(PrenosRadku, ManyRowsInBlocksAndFailuresMidWay)
+{
+    struct Pripad {
+        const char* nazev;
+        qint64 kolizniId;     // a key the target already holds, 0 for none
+        qint64 chybaVRadku;   // the progress callback throws here, 0 for never
+    };
+    const Pripad pripady[] = {
+        {"all rows", 0, 0},
+        {"a key clash in the fifth block", 1300, 0},
+        {"the caller stops in the third block", 0, 700},
+    };
+    TestDb zdrojDb;
+    auto zdroj = zdrojDb.pripojit();
+    Databaze(*zdroj).ProvestPrikaz(
+        "INSERT INTO C_MERJEDN (ID, KOD_MJ, NAZEV_MJ) WITH RECURSIVE A AS (SELECT 0 AS N FROM RDB$DATABASE "
+        "UNION ALL SELECT N + 1 FROM A WHERE N < 49), B AS (SELECT 0 AS N FROM RDB$DATABASE UNION ALL "
+        "SELECT N + 1 FROM B WHERE N < 39) SELECT 1000 + B.N * 50 + A.N, 'k' || (B.N * 50 + A.N), "
+        "'jednotka ' || (B.N * 50 + A.N) FROM B CROSS JOIN A");
+    const QStringList ocekavane = radky(*zdroj, "C_MERJEDN", {"ID", "KOD_MJ", "NAZEV_MJ"});
+    ASSERT_GT(ocekavane.size(), 2000);
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.nazev);
+        TestDb cilDb;
+        const fb::PocetRozhrani pred = fb::zivaRozhrani();
+        {
+            auto cil = cilDb.pripojit();
+            Databaze(*cil).ProvestPrikaz("DELETE FROM C_MERJEDN");
+            if (p.kolizniId)
+                Databaze(*cil).ProvestPrikaz("INSERT INTO C_MERJEDN (ID, KOD_MJ, NAZEV_MJ) VALUES (:ID, 'x', 'x')",
+                                             {{"ID", p.kolizniId}});
+            fb::Transakce trZ(*zdroj, fb::Transakce::Druh::Cteni);
+            fb::Transakce trC(*cil, fb::Transakce::Druh::Zapis);
+            {
+                fb::PrenosRadku prenos(trC, "INSERT INTO C_MERJEDN (ID, KOD_MJ, NAZEV_MJ) VALUES (:ID, :KOD_MJ, :NAZEV_MJ)");
+                qint64 posledni = 0;
+                auto kopie = [&] {
+                    return prenos.prenest(trZ, "SELECT ID, KOD_MJ, NAZEV_MJ FROM C_MERJEDN ORDER BY ID", [&](qint64 n) {
+                        posledni = n;
+                        if (n == p.chybaVRadku) throw std::runtime_error("stop");
+                    });
+                };
+                if (p.kolizniId || p.chybaVRadku) {
+                    EXPECT_ANY_THROW(kopie());
+                    EXPECT_LT(posledni, ocekavane.size());
+                } else {
+                    EXPECT_EQ(kopie(), ocekavane.size());
+                    EXPECT_EQ(posledni, ocekavane.size());
+                }
+            }
+            if (!p.kolizniId && !p.chybaVRadku) {
+                trC.commit();
+                EXPECT_EQ(radky(*cil, "C_MERJEDN", {"ID", "KOD_MJ", "NAZEV_MJ"}), ocekavane);
+            }
+            trC.rollbackKdyzAktivni();
+            trZ.rollbackKdyzAktivni();
+        }
+        const fb::PocetRozhrani po = fb::zivaRozhrani();
+        EXPECT_EQ(po.prikazy, pred.prikazy);
+        EXPECT_EQ(po.kurzory, pred.kurzory);
+    }
+}
+
 TEST(PrenosRadku, FillingTransactionKeepsNoUndoLog)
 {
     TestDb staraDb, novaDb;

@@ -15,6 +15,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <thread>
 #include <bit>
 #include <cstring>
 #include <mutex>
@@ -1009,6 +1013,115 @@ PrenosRadku::~PrenosRadku()
     }
 }
 
+namespace {
+
+// Reads the cursor's rows (each `delka` bytes of the insert's message) on a
+// second thread while this one executes the insert for each of them.
+qint64 prenestSoubezne(IResultSet* rs, std::size_t delka, IStatement* insert, ITransaction* cil, IMessageMetadata* meta,
+                       const std::function<void(qint64)>& poRadku)
+{
+    // Rows travel in blocks; a few blocks are in flight, so memory stays
+    // bounded whatever the table's size.
+    constexpr std::size_t kRadkuVBloku = 256, kBlokuNejvic = 8;
+    struct Blok {
+        std::vector<unsigned char> data;
+        std::size_t radku = 0;
+    };
+    std::mutex m;
+    std::condition_variable zmena;
+    std::deque<Blok> plne;
+    std::vector<Blok> volne;
+    std::size_t vytvoreno = 0;
+    bool konecCteni = false, zastavit = false;
+    std::exception_ptr chybaCteni;
+
+    std::thread ctenar([&] {
+        try {
+            Status st;
+            for (;;) {
+                Blok b;
+                {
+                    std::unique_lock z(m);
+                    zmena.wait(z, [&] { return zastavit || !volne.empty() || vytvoreno < kBlokuNejvic; });
+                    if (zastavit) break;
+                    if (!volne.empty()) {
+                        b = std::move(volne.back());
+                        volne.pop_back();
+                    } else {
+                        ++vytvoreno;
+                        b.data.resize(delka * kRadkuVBloku);
+                    }
+                }
+                b.radku = 0;
+                bool dalsi = true;
+                while (b.radku < kRadkuVBloku) {
+                    if (rs->fetchNext(&st, b.data.data() + b.radku * delka) != IStatus::RESULT_OK) {
+                        dalsi = false;
+                        break;
+                    }
+                    ++b.radku;
+                }
+                {
+                    std::lock_guard z(m);
+                    if (b.radku) plne.push_back(std::move(b));
+                    if (!dalsi) konecCteni = true;
+                }
+                zmena.notify_all();
+                if (!dalsi) break;
+            }
+        } catch (...) {
+            std::lock_guard z(m);
+            chybaCteni = std::current_exception();
+        }
+        {
+            std::lock_guard z(m);
+            konecCteni = true;
+        }
+        zmena.notify_all();
+    });
+    auto ukoncitCtenare = [&] {
+        {
+            std::lock_guard z(m);
+            zastavit = true;
+        }
+        zmena.notify_all();
+        ctenar.join();
+    };
+
+    qint64 pocet = 0;
+    try {
+        Status st;
+        for (;;) {
+            Blok b;
+            {
+                std::unique_lock z(m);
+                zmena.wait(z, [&] { return !plne.empty() || konecCteni; });
+                if (plne.empty()) break;
+                b = std::move(plne.front());
+                plne.pop_front();
+            }
+            for (std::size_t i = 0; i < b.radku; ++i) {
+                insert->execute(&st, cil, meta, b.data.data() + i * delka, nullptr, nullptr);
+                ++pocet;
+                if (poRadku) poRadku(pocet);
+            }
+            {
+                std::lock_guard z(m);
+                volne.push_back(std::move(b));
+            }
+            zmena.notify_all();
+        }
+    } catch (...) {
+        ukoncitCtenare();
+        throw;
+    }
+    ukoncitCtenare();
+    if (chybaCteni) std::rethrow_exception(chybaCteni);
+    return pocet;
+}
+
+} // namespace
+
 qint64 PrenosRadku::prenest(Transakce& zdroj, const QString& select, const std::function<void(qint64)>& poRadku)
 {
     const QByteArray text = select.toUtf8();
@@ -1033,6 +1146,17 @@ qint64 PrenosRadku::prenest(Transakce& zdroj, const QString& select, const std::
             // The select delivers its rows straight in the insert's message.
             rs = sel->openCursor(&st, zdroj.rozhrani(), nullptr, nullptr, m_meta, 0);
             ++g_kurzory;
+            if (bloby.empty()) {
+                // Without blobs the source is read on a second thread while
+                // this one inserts: the two databases work side by side.
+                pocet = prenestSoubezne(rs, buf.size(), m_stmt, m_cil.rozhrani(), m_meta, poRadku);
+                rs->close(&st);
+                rs = nullptr;
+                --g_kurzory;
+                sel->free(&st);
+                --g_prikazy;
+                return;
+            }
             while (rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) {
                 for (unsigned i : bloby) {
                     if (cti<short>(buf.data() + nullOffsety[i])) continue;
@@ -1083,6 +1207,7 @@ qint64 PrenosRadku::prenest(Transakce& zdroj, const QString& select, const std::
     });
     return pocet;
 }
+
 
 // The zone is looked up once: building a local date-time otherwise asks the
 // C library, which re-reads the zone file for every value when TZ is not set.
