@@ -356,7 +356,7 @@ void TFoMain::pouzitProfilMenu()
     for (QAction* a : findChildren<QAction*>()) a->setVisible(true);
     akce("ActPokladniKnihaView")->setVisible(false);
     akce("ActExpedicniDenik")->setVisible(false);
-    m_menuNastroje->menuAction()->setVisible(false);
+    // "Nástroje" stays shown: it is the only way to the stock import.
 }
 
 void TFoMain::showEvent(QShowEvent* e)

@@ -96,10 +96,12 @@ TEST_F(MainOkno, StartsWorksAndRecordsTheVersionWhenClosed)
         EXPECT_EQ(okno.textPanelu(0), "Verze nezjištěna");
         EXPECT_EQ(okno.textPanelu(5), "INT");
 
-        // The menu profile hides the cash book, the dispatch journal and the tools.
+        // The menu profile hides the cash book and the dispatch journal; the
+        // tools menu stays, it leads to the stock import.
         EXPECT_FALSE(okno.akce("ActPokladniKnihaView")->isVisible());
         EXPECT_FALSE(okno.akce("ActExpedicniDenik")->isVisible());
-        EXPECT_FALSE(okno.findChild<QMenu*>("MenuNastroje")->menuAction()->isVisible());
+        EXPECT_TRUE(okno.findChild<QMenu*>("MenuNastroje")->menuAction()->isVisible());
+        EXPECT_TRUE(okno.akce("ActPohodaDataImport")->isEnabled());
         EXPECT_TRUE(okno.akce("ActFakturaVydanaView")->isVisible());
         EXPECT_EQ(okno.akce("ActSendSpecialPozadavek")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
 
