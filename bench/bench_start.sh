@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Start-up: from starting the program until its login window is on the
 # screen, against a minimal Qt program that shows a dialog, both on the same
-# X server (Xvfb) in the same run, alternating. The window is found by its
-# title with xdotool, polled every few milliseconds.
+# X server (Xvfb, no window manager) in the same run, alternating. The window
+# is recognised by its title when the server maps it (bench_start_watch
+# listens for the server's events; polling with xdotool loaded the server and
+# now and then made a starting program fail to connect).
 #   bench/bench_start.sh [build folder] [repetitions]
 # The program runs from a copy of the installation root (program and
 # database), so the built database stays untouched. Each run is ended with
@@ -11,8 +13,8 @@ set -euo pipefail
 
 build="$(cd "${1:-build}" && pwd)"
 opakovani="${2:-9}"
-for t in Xvfb xdotool; do command -v $t >/dev/null || { echo "$t is missing: run scripts/install-deps" >&2; exit 1; }; done
-[ -x "$build/root/BIN/korbato" ] && [ -x "$build/bench/bench_start_dialog" ] || ninja -C "$build" korbato bench_start_dialog >/dev/null
+command -v Xvfb >/dev/null || { echo "Xvfb is missing: run scripts/install-deps" >&2; exit 1; }
+ninja -C "$build" korbato bench_start_dialog bench_start_watch >/dev/null
 
 prac=$(mktemp -d)
 displej=:$((90 + RANDOM % 100))
@@ -24,22 +26,12 @@ unset TZ
 mkdir -p "$prac/BIN" "$prac/DATA" "$prac/XML"
 cp "$build/root/BIN/korbato" "$prac/BIN/"
 cp "$build/root/DATA/KORBATO.FDB" "$prac/DATA/"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 50); do [ -S "/tmp/.X11-unix/X${displej#:}" ] && break; sleep 0.1; done
 
-# Milliseconds from start until a visible window with the title appears.
+# Milliseconds from start until a window with the title is mapped.
 zmerit() {
   local titulek="$1"; shift
-  local zacatek konec pid
-  zacatek=$(date +%s%N)
-  "$@" >/dev/null 2>&1 &
-  pid=$!
-  until xdotool search --onlyvisible --name "$titulek" >/dev/null 2>&1; do
-    kill -0 $pid 2>/dev/null || { echo "the program ended before its window showed" >&2; return 1; }
-    sleep 0.002
-  done
-  konec=$(date +%s%N)
-  kill -TERM $pid; wait $pid || true
-  echo $(( (konec - zacatek) / 1000000 ))
+  "$build/bench/bench_start_watch" "$titulek" "$@"
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }

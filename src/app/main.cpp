@@ -1,6 +1,7 @@
 // Program entry: the application object with its error handler, the data
-// module (which does not connect yet) and the main window; the start-up runs
-// from the main window once it is shown.
+// module and the main window; the start-up runs from the main window once it
+// is shown. While the window waits for its first-run timer, the data module
+// attaches on another thread, and the start-up takes that attachment over.
 
 #include "session/CeskePreklady.h"
 #include "session/DM1.h"
@@ -26,5 +27,8 @@ int main(int argc, char** argv)
     TDM1 dm(Slozky::zProgramu());
     TFoMain okno(dm);
     okno.show();
+    // Begun only now: building and showing the window would otherwise share
+    // the processor with the engine's start.
+    dm.pripojitPredem();
     return app.exec();
 }

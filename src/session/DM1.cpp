@@ -59,7 +59,9 @@ bool TDM1::PripojeniKDatabazi()
                                  QString::fromUtf8(kTitulAplikace));
         m_db.reset();
         m_spojeni.reset();
-        m_spojeni = std::make_unique<fb::Spojeni>(ParametryPripojeni(m_paramIni, nazev));
+        const fb::ParametryPripojeni parametry = ParametryPripojeni(m_paramIni, nazev);
+        m_spojeni = prevzitPripojeniPredem(parametry);
+        if (!m_spojeni) m_spojeni = std::make_unique<fb::Spojeni>(parametry);
         m_db = std::make_unique<Databaze>(*m_spojeni);
         return true;
     } catch (const std::exception& e) {
@@ -71,6 +73,32 @@ bool TDM1::PripojeniKDatabazi()
         }
         return false;
     }
+}
+
+void TDM1::pripojitPredem()
+{
+    if (m_predem.valid() || jePripojeno()) return;
+    m_paramIni = OtevritParamIni(m_slozky);
+    const TDatabaseNetInfo info = NacistDatabaseNetInfo(m_paramIni);
+    if (!info.Chyba.isEmpty()) return;
+    m_predemParametry = ParametryPripojeni(m_paramIni, NazevSouboruDatabaze(info, m_slozky.data()));
+    m_predem = std::async(std::launch::async,
+                          [p = m_predemParametry] { return std::make_unique<fb::Spojeni>(p); });
+}
+
+std::unique_ptr<fb::Spojeni> TDM1::prevzitPripojeniPredem(const fb::ParametryPripojeni& p)
+{
+    if (!m_predem.valid()) return nullptr;
+    std::unique_ptr<fb::Spojeni> spojeni;
+    try {
+        spojeni = m_predem.get();
+    } catch (...) {
+        // the regular attach tries again and reports its own error
+        return nullptr;
+    }
+    // A setting changed since: the early attachment is detached here.
+    if (!(p == m_predemParametry)) return nullptr;
+    return spojeni;
 }
 
 void TDM1::odpojit(bool zapsatVerzi)

@@ -13,6 +13,7 @@
 #include "data/Prava.h"
 #include "session/data/Pripojeni.h"
 
+#include <future>
 #include <memory>
 
 class TDM1 {
@@ -30,6 +31,12 @@ public:
     // A location setting that cannot be used gives false before any attempt,
     // with its message in chybaNastaveni().
     bool PripojeniKDatabazi();
+    // Begins the attachment on another thread with the location param.ini
+    // gives now, so that the engine starts while the main window waits for
+    // its first-run timer. PripojeniKDatabazi takes it over when the setting
+    // is still the same; otherwise, or when the early attempt failed, it is
+    // dropped and PripojeniKDatabazi attaches (and reports) as always.
+    void pripojitPredem();
     const QString& chybaNastaveni() const { return m_chybaNastaveni; }
     bool jePripojeno() const { return m_spojeni && m_spojeni->jeOtevreno(); }
     QString nazevDatabaze() const;
@@ -68,6 +75,11 @@ private:
     bool m_zapsatVerzi = false;
     std::unique_ptr<fb::Spojeni> m_spojeni;
     std::unique_ptr<Databaze> m_db;
+    // The attachment begun by pripojitPredem and the setting it used.
+    std::future<std::unique_ptr<fb::Spojeni>> m_predem;
+    fb::ParametryPripojeni m_predemParametry;
+
+    std::unique_ptr<fb::Spojeni> prevzitPripojeniPredem(const fb::ParametryPripojeni& p);
 };
 
 // The data module of the running program (the last one created and not yet

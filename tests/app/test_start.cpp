@@ -18,6 +18,9 @@
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <chrono>
 
 namespace {
 
@@ -290,6 +293,73 @@ TEST_F(Start, AnUnusableLocationSettingIsNamedAndNoOtherDatabaseIsOpened)
         << zprava.toStdString();
     EXPECT_TRUE(zprava.endsWith("Připojení k databazi se nezdařilo, aplikace bude ukončena")) << zprava.toStdString();
     EXPECT_TRUE(logText().contains("klíč NET"));
+}
+
+// The attachment begun while the main window waits is the one the start-up
+// uses, as long as param.ini still names the same database; otherwise it is
+// dropped, and one that is never taken is detached with the data module.
+TEST_F(Start, TheEarlyAttachmentIsTakenOverOnlyForTheSameSetting)
+{
+    // Attachments of users to a database other than the checking one.
+    auto ciziPripojeni = [](const TestDb& d) {
+        auto s = d.pripojit();
+        return SloupecHodnot(*s, "SELECT MON$ATTACHMENT_ID FROM MON$ATTACHMENTS "
+                                 "WHERE MON$SYSTEM_FLAG = 0 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+    };
+    auto pockat = [&](const TestDb& d) {
+        const auto konec = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (ciziPripojeni(d).isEmpty() && std::chrono::steady_clock::now() < konec) QThread::msleep(20);
+        return ciziPripojeni(d);
+    };
+    {
+        SCOPED_TRACE("the same setting: taken over");
+        TDM1 dm{Slozky(slozkaProgramu)};
+        dm.pripojitPredem();
+        const QStringList predem = pockat(db);
+        ASSERT_EQ(predem.size(), 1);
+        ASSERT_TRUE(dm.PripojeniKDatabazi());
+        EXPECT_EQ(JednaHodnota(dm.db().spojeni(), "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").toString(), predem[0]);
+        EXPECT_EQ(ciziPripojeni(db), predem);
+        dm.odpojit(false);
+    }
+    EXPECT_TRUE(ciziPripojeni(db).isEmpty());
+    {
+        SCOPED_TRACE("param.ini names another database meanwhile: that one is attached");
+        TestDb jina;
+        TDM1 dm{Slozky(slozkaProgramu)};
+        dm.pripojitPredem();
+        ASSERT_EQ(pockat(db).size(), 1);
+        prostredi.zapsatParamIni(QString("[DATABASE]\nNET=2\nPATH=%1\n").arg(jina.cesta()).toUtf8());
+        ASSERT_TRUE(dm.PripojeniKDatabazi());
+        EXPECT_EQ(dm.nazevDatabaze(), jina.cesta());
+        EXPECT_TRUE(ciziPripojeni(db).isEmpty());
+        EXPECT_EQ(ciziPripojeni(jina).size(), 1);
+        dm.odpojit(false);
+        prostredi.zapsatParamIni(QString("[DATABASE]\nNET=2\nPATH=%1\n").arg(db.cesta()).toUtf8());
+    }
+    {
+        SCOPED_TRACE("never taken: detached with the data module");
+        {
+            TDM1 dm{Slozky(slozkaProgramu)};
+            dm.pripojitPredem();
+            ASSERT_EQ(pockat(db).size(), 1);
+        }
+        EXPECT_TRUE(ciziPripojeni(db).isEmpty());
+        // Nor does a data module destroyed while the attachment is still on its way leave one behind.
+        {
+            TDM1 dm{Slozky(slozkaProgramu)};
+            dm.pripojitPredem();
+        }
+        EXPECT_TRUE(ciziPripojeni(db).isEmpty());
+    }
+    {
+        SCOPED_TRACE("the early attempt fails: reported once, by the start-up's own attach");
+        prostredi.zapsatParamIni("[DATABASE]\nNET=1\nPATH=/nonexistent/folder\n");
+        TDM1 dm{Slozky(slozkaProgramu)};
+        dm.pripojitPredem();
+        EXPECT_FALSE(dm.PripojeniKDatabazi());
+        EXPECT_EQ(logText().count("Chyba při připojeník  /nonexistent/folder/KORBATO.FDB"), 1);
+    }
 }
 
 // A firm without a name is offered its identity window after login, once

@@ -60,6 +60,8 @@ struct ParametryPripojeni {
     int vynuceneZapisy = -1;
     // Pages of the attachment's cache, 0 for the database's own setting.
     int strankyCache = 0;
+
+    bool operator==(const ParametryPripojeni&) const = default;
 };
 
 class Spojeni {
