@@ -3,7 +3,10 @@
 #include "Heslo.h"
 #include "Katalog.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 using fb::Prikaz;
@@ -47,11 +50,20 @@ void overPole(const MemTable& zaznam, const DefiniceTabulky& t)
                                 .arg(QLatin1String(p.nazev), QLatin1String(t.nazev)));
 }
 
+// The save statement of a catalogue table, built once per table (the
+// catalogue's tables live as long as the program).
 QString prikazUlozeni(const DefiniceTabulky& t)
 {
-    QStringList parametry;
-    for (const DefinicePole& p : t.pole) parametry << u':' + QLatin1String(p.nazev);
-    return QStringLiteral("EXECUTE PROCEDURE %1 %2").arg(QLatin1String(t.ulozit), parametry.join(u", "));
+    static std::mutex zamek;
+    static QHash<const DefiniceTabulky*, QString> prikazy;
+    const std::lock_guard<std::mutex> z(zamek);
+    QString& prikaz = prikazy[&t];
+    if (prikaz.isEmpty()) {
+        QStringList parametry;
+        for (const DefinicePole& p : t.pole) parametry << u':' + QLatin1String(p.nazev);
+        prikaz = QStringLiteral("EXECUTE PROCEDURE %1 %2").arg(QLatin1String(t.ulozit), parametry.join(u", "));
+    }
+    return prikaz;
 }
 
 // The memory table's field for every parameter of the save statement (the
@@ -343,16 +355,26 @@ void Databaze::UlozitZaznam(MemTable& zaznam, const QString& tabulka, bool hasho
     poUlozeni(zaznam, t, razitko);
 }
 
+namespace {
+
+// The record through its table's save procedure.
+void provestUlozeni(Transakce& tr, const MemTable& zaznam, const DefiniceTabulky& t)
+{
+    Prikaz q(tr, prikazUlozeni(t), Prikaz::Priprava::Opakovana);
+    q.vycistitParametry();
+    predatPole(q, zaznam, t, polePrikazu(zaznam, t), false);
+    q.provest();
+}
+
+} // namespace
+
 void Databaze::UlozitHlavicku(Transakce& tr, const MemTable& zaznam, const QString& tabulka) const
 {
     const DefiniceTabulky& t = Katalog::tabulka(tabulka);
     overPole(zaznam, t);
     sHlidanimKonfliktu([&] {
         overSoubeh(tr, zaznam, t);
-        Prikaz q(tr, prikazUlozeni(t), Prikaz::Priprava::Opakovana);
-        q.vycistitParametry();
-        predatPole(q, zaznam, t, polePrikazu(zaznam, t), false);
-        q.provest();
+        provestUlozeni(tr, zaznam, t);
     });
 }
 
@@ -449,7 +471,10 @@ void Databaze::UlozitDoklad(MemTable& hlavicka, const QString& tabulkaHlavicky, 
                 hlavicka.nastavitNovyZaznam(true);
                 idHlavicky = hlavicka.hodnota(kId);
             }
-            UlozitHlavicku(tr, hlavicka, tabulkaHlavicky);
+            // A key taken just now was found free in this very transaction:
+            // there is no stored row to compare or lock.
+            if (klicVTransakci) provestUlozeni(tr, hlavicka, t);
+            else UlozitHlavicku(tr, hlavicka, tabulkaHlavicky);
             {
                 Prikaz smazat(tr, QStringLiteral("DELETE FROM %1  WHERE (ID_HEAD = :ID_HEAD) ").arg(fb::overIdentifikator(tabulkaRadku)),
                               Prikaz::Priprava::Opakovana);

@@ -20,19 +20,17 @@ void MemTable::pridatPole(const QString& nazev, TypPole typ, int velikost, bool 
 {
     if (jeOtevreno()) throw ChybaPole(QStringLiteral("Pole %1 nelze přidat do otevřené tabulky").arg(nazev));
     if (indexPole(nazev) >= 0) throw ChybaPole(QStringLiteral("Pole %1 je v tabulce dvakrát").arg(nazev));
-    m_pole.push_back({nazev.trimmed().toUpper(), typ, velikost, jenCteni});
+    const QString jmeno = nazev.trimmed().toUpper();
+    m_indexPole.insert(jmeno, int(m_pole.size()));
+    m_pole.push_back({jmeno, typ, velikost, jenCteni});
 }
 
 int MemTable::indexPole(const QString& nazev) const
 {
-    // Names mostly come exactly as stored (upper case): a plain comparison
-    // first, which rejects most fields by their length alone.
-    for (int i = 0; i < m_pole.size(); ++i)
-        if (m_pole[i].nazev == nazev) return i;
-    const QString n = nazev.trimmed();
-    for (int i = 0; i < m_pole.size(); ++i)
-        if (m_pole[i].nazev.compare(n, Qt::CaseInsensitive) == 0) return i;
-    return -1;
+    // Names mostly come exactly as stored (upper case).
+    const auto i = m_indexPole.constFind(nazev);
+    if (i != m_indexPole.cend()) return *i;
+    return m_indexPole.value(nazev.trimmed().toUpper(), -1);
 }
 
 int MemTable::indexPoleNebo(const QString& nazev) const

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -103,6 +104,7 @@ private:
     static QVariant prevest(const Pole& pole, const QVariant& hodnota, bool kontrolaRoku);
 
     QVector<Pole> m_pole;
+    QHash<QString, int> m_indexPole;   // the fields' names (upper case) to their places
     QVector<QVector<QVariant>> m_radky;
     int m_aktualni = -1;
     Stav m_stav = Stav::Zavreno;

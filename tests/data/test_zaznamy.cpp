@@ -553,6 +553,35 @@ TEST_F(Zaznamy, UsersPasswordIsStoredAsItsHash)
               HashHesla("Vinař2024"));
 }
 
+// Fields are found by their names in any case and with spaces around, in
+// copies too; a name that differs only in case cannot be added twice.
+TEST(MemTablePole, NamesAreFoundWhateverTheirCase)
+{
+    MemTable m;
+    m.pridatPole("ID", TypPole::Int);
+    m.pridatPole(" Nazev_Sklad ", TypPole::Text, 40);
+    m.pridatPole("CENA_RADEK", TypPole::Text, 20);
+    struct Pripad {
+        const char* nazev;
+        int index;
+    };
+    const Pripad pripady[] = {{"ID", 0}, {"id", 0}, {"NAZEV_SKLAD", 1}, {"nazev_sklad ", 1}, {" Cena_Radek", 2},
+                              {"CENA", -1}, {"", -1}, {"NAZEV_SKLADU", -1}};
+    const MemTable kopie = m;
+    for (const auto& p : pripady) {
+        EXPECT_EQ(m.indexPole(p.nazev), p.index) << p.nazev;
+        EXPECT_EQ(kopie.indexPole(p.nazev), p.index) << p.nazev;
+    }
+    EXPECT_EQ(m.pole(1).nazev, "NAZEV_SKLAD");
+    EXPECT_THROW(m.pridatPole("nazev_sklad", TypPole::Text, 40), ChybaPole);
+    EXPECT_EQ(m.pocetPoli(), 3);
+    // The copy takes fields of its own without changing the original.
+    MemTable druha = m;
+    druha.pridatPole("POZNAMKA", TypPole::Text, 100);
+    EXPECT_EQ(druha.indexPole("poznamka"), 3);
+    EXPECT_EQ(m.indexPole("POZNAMKA"), -1);
+}
+
 TEST(Heslo, HashIsSha256OfWindows1250UpperHex)
 {
     // Reference values: printf '%s' TEXT | iconv -t WINDOWS-1250 | sha256sum | cut -c1-32 | tr a-f A-F
