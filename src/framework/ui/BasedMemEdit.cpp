@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -92,7 +94,25 @@ void TFoBasedMemEdit::dokoncitVytvoreni()
     for (QPushButton* b : m_plocha->findChildren<QPushButton*>()) b->setAutoDefault(false);
     PriVytvoreni();
     adjustSize();
-    setFixedSize(sizeHint());
+    QSize velikost = sizeHint();
+    const QSize plocha = volnaPlocha().size();
+    if (!plocha.isEmpty() && velikost.height() > plocha.height()) {
+        // A screen too low for the fields (a notebook at 1280 x 768): the
+        // fields scroll, the commands above and the status line below stay
+        // in view.
+        auto* svitek = new QScrollArea(this);
+        svitek->setObjectName(QStringLiteral("PlochaSvitek"));
+        svitek->setFrameShape(QFrame::NoFrame);
+        svitek->setWidgetResizable(true);
+        svitek->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* l = static_cast<QBoxLayout*>(layout());
+        const int misto = l->indexOf(m_plocha);
+        l->removeWidget(m_plocha);
+        svitek->setWidget(m_plocha);
+        l->insertWidget(misto, svitek, 1);
+        velikost = QSize(velikost.width() + svitek->verticalScrollBar()->sizeHint().width(), plocha.height());
+    }
+    setFixedSize(velikost);
 }
 
 QLabel* TFoBasedMemEdit::panelStavu(int i) const { return m_panely.value(i); }

@@ -33,10 +33,14 @@
 #include <QLocale>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -450,6 +454,35 @@ TEST_F(StitkyOkna, WineEditorSavesThroughItsProcedureWithANewKeyAndFillsToday)
     // The new label is focused and its sheet size reaches the panel.
     EXPECT_EQ(o->aktualniHodnota("ID").toInt(), id);
     EXPECT_EQ(o->PanelTisku->SpinPocetStitku->value(), 24);
+}
+
+// On a screen lower than the editor (these tests run on a notebook's
+// 1280 x 768) the fields scroll between the commands and the status line,
+// and Tab brings each field into view.
+TEST_F(StitkyOkna, WineEditorOnALowScreenScrollsItsFieldsAndKeepsCommandsAndStatusInView)
+{
+    const QRect plocha = QGuiApplication::primaryScreen()->availableGeometry();
+    std::unique_ptr<QWidget> w(VytvoritUzivStitkyView(nullptr, MC_CIS_OBECNE));
+    auto* o = qobject_cast<TFoUzivStitkyView*>(w.get());
+    sModalnim([&] { o->Novy(); }, [&](QWidget* okno) {
+        auto* e = qobject_cast<TFoUzivStitkyEdit*>(okno);
+        ASSERT_NE(e, nullptr);
+        auto* svitek = e->findChild<QScrollArea*>("PlochaSvitek");
+        ASSERT_NE(svitek, nullptr) << "an editor " << e->height() << " px tall on a " << plocha.height() << " px screen";
+        EXPECT_LE(e->height() + 34, plocha.height());
+        EXPECT_GT(svitek->widget()->height(), svitek->viewport()->height());
+        auto* stav = e->findChild<QStatusBar*>("StatusBarEdit");
+        EXPECT_TRUE(e->rect().contains(stav->geometry()));
+        EXPECT_TRUE(e->rect().contains(e->findChild<QToolBar*>()->geometry()));
+        auto* vyber = e->findChild<QCheckBox*>("ChbUzivVyber");
+        e->findChild<TKDBEditTarn*>("EdNazevVyrobek1")->setFocus();
+        for (int i = 0; i < 40 && e->focusWidget() != vyber && e->focusWidget(); ++i)
+            QTest::keyClick(e->focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(e->focusWidget(), vyber);
+        const QRect videt(vyber->mapTo(svitek->viewport(), QPoint(0, 0)), vyber->size());
+        EXPECT_TRUE(svitek->viewport()->rect().contains(videt)) << videt.y() << " in " << svitek->viewport()->height();
+        static_cast<QDialog*>(okno)->reject();
+    });
 }
 
 TEST_F(StitkyOkna, SimpleEditorSavesThroughItsProcedureWithANewKey)
