@@ -10,6 +10,7 @@
 #include "app/ui/FoMain.h"
 #include "app/ui/KorbatoAplikace.h"
 
+#include <QIcon>
 #include <QLocale>
 
 int main(int argc, char** argv)
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     app.zachytavatSignaly();
     app.setApplicationName(QString::fromUtf8(kTitulAplikace));
     app.setApplicationVersion(VerzeProgramu().Build);
+    app.setWindowIcon(QIcon(QStringLiteral(":/korbato.png")));
     // Numbers are read and written with "." whatever the system's locale says;
     // dates are always formatted as dd.MM.yyyy by the program itself.
     QLocale::setDefault(QLocale::c());
