@@ -22,6 +22,7 @@
 // memory. On a busy machine the CPU times are the steadier comparison.
 // KORBATO_DB_PASSWORD overrides the SYSDBA password, as in the tests.
 
+#include "Spolecne.h"
 #include "data/fb/Fb.h"
 #include "framework/ExportDat.h"
 
@@ -52,19 +53,8 @@ const char* const kTz = "TZ=:/etc/localtime";
 
 namespace {
 
-QString heslo()
-{
-    const QString env = qEnvironmentVariable("KORBATO_DB_PASSWORD");
-    return env.isEmpty() ? QStringLiteral("plumbvine") : env;
-}
-
-fb::ParametryPripojeni parametry(const QString& cesta)
-{
-    fb::ParametryPripojeni p;
-    p.databaze = cesta;
-    p.heslo = heslo();
-    return p;
-}
+using bench::median;
+using bench::parametryDatabaze;
 
 QString select(qint64 radku)
 {
@@ -110,7 +100,7 @@ void naplnit(fb::Spojeni& spojeni, qint64 radku)
 // The child process: the program's export of the select into the file.
 int exportovat(const QString& databaze, qint64 radku, const QString& soubor)
 {
-    fb::Spojeni spojeni(parametry(databaze));
+    fb::Spojeni spojeni(parametryDatabaze(databaze));
     fb::Transakce tr(spojeni, fb::Transakce::Druh::Zapis);
     // As the dialog does: a clock check per call, events every 50 ms.
     QElapsedTimer t;
@@ -182,15 +172,6 @@ Mereni spustit(const QStringList& prikaz, const char* navic = nullptr)
     return m;
 }
 
-template <class T, class F>
-double median(const std::vector<T>& v, F f)
-{
-    std::vector<double> x;
-    for (const T& i : v) x.push_back(f(i));
-    std::sort(x.begin(), x.end());
-    const size_t n = x.size();
-    return n % 2 ? x[n / 2] : (x[n / 2 - 1] + x[n / 2]) / 2;
-}
 
 } // namespace
 
@@ -235,10 +216,10 @@ int main(int argc, char** argv)
     const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
     const bool async = !gfix.isEmpty() &&
                        QProcess::execute(gfix, {QStringLiteral("-write"), QStringLiteral("async"), QStringLiteral("-user"),
-                                                QStringLiteral("SYSDBA"), QStringLiteral("-password"), heslo(), cesta}) == 0;
+                                                QStringLiteral("SYSDBA"), QStringLiteral("-password"), bench::hesloDatabaze(), cesta}) == 0;
     const qint64 nejvic = *std::max_element(pocty.begin(), pocty.end());
     try {
-        fb::Spojeni spojeni(parametry(cesta));
+        fb::Spojeni spojeni(parametryDatabaze(cesta));
         QElapsedTimer t;
         t.start();
         naplnit(spojeni, nejvic);
@@ -259,7 +240,7 @@ int main(int argc, char** argv)
         }
         const QString vystupPeer = slozka.filePath(QStringLiteral("isql.txt"));
         const QString vystupProgram = slozka.filePath(QStringLiteral("export.csv"));
-        const QStringList peer{isql, QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"), heslo(),
+        const QStringList peer{isql, QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-password"), bench::hesloDatabaze(),
                                QStringLiteral("-ch"), QStringLiteral("WIN1250"), QStringLiteral("-q"),
                                QStringLiteral("-i"), skript, QStringLiteral("-o"), vystupPeer, cesta};
         const QStringList program{app.applicationFilePath(), QStringLiteral("--export"), cesta, QString::number(n),

@@ -9,6 +9,7 @@
 //    package of the same size whose items carry no stock card (nothing kept).
 // Usage: bench_pohoda [items]. The files go to /tmp and are deleted.
 
+#include "Spolecne.h"
 #include "data/fb/Fb.h"
 #include "pohoda/ImportPohoda.h"
 
@@ -26,17 +27,13 @@ using namespace pohoda;
 
 namespace {
 
-QString heslo()
-{
-    const QString env = qEnvironmentVariable("KORBATO_DB_PASSWORD");
-    return env.isEmpty() ? QStringLiteral("plumbvine") : env;
-}
+using bench::hesloDatabaze;
 
 std::unique_ptr<fb::Spojeni> pripojit(const QString& cesta)
 {
     fb::ParametryPripojeni p;
     p.databaze = cesta;
-    p.heslo = heslo();
+    p.heslo = hesloDatabaze();
     return std::make_unique<fb::Spojeni>(p);
 }
 

@@ -4,6 +4,7 @@
 // The structure-18 database with ROWS rows is built once and kept in the
 // build folder (bench-prevod-ROWS/); every run transfers a fresh copy of it.
 
+#include "Spolecne.h"
 #include "maintenance/PrevodStruktury.h"
 
 #include <QCoreApplication>
@@ -59,7 +60,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int radku = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const QString zdroj = QStringLiteral(KORBATO_STRUKTURA18);
-    const QString heslo = qEnvironmentVariable("KORBATO_DB_PASSWORD", QStringLiteral("plumbvine"));
+    const QString heslo = bench::hesloDatabaze();
     qputenv("ISC_PASSWORD", heslo.toUtf8());
 
     const QString cache = QStringLiteral(KORBATO_BENCH_DIR "/bench-prevod-%1/").arg(radku);

@@ -20,6 +20,7 @@
 // opening the list and after reading all rows.
 // KORBATO_DB_PASSWORD overrides the SYSDBA password, as in the tests.
 
+#include "Spolecne.h"
 #include "data/fb/Fb.h"
 #include "framework/ModelMrizky.h"
 
@@ -42,19 +43,8 @@ constexpr int kRadkuObrazovky = 40;
 
 qint64 g_odpad = 0;   // keeps the reads from being optimised away
 
-QString heslo()
-{
-    const QString env = qEnvironmentVariable("KORBATO_DB_PASSWORD");
-    return env.isEmpty() ? QStringLiteral("plumbvine") : env;
-}
-
-fb::ParametryPripojeni parametry(const QString& cesta)
-{
-    fb::ParametryPripojeni p;
-    p.databaze = cesta;
-    p.heslo = heslo();
-    return p;
-}
+using bench::median;
+using bench::parametryDatabaze;
 
 // The list's factory columns and three more of other kinds, as a typical list.
 RozlozeniSloupcu sloupce()
@@ -66,12 +56,6 @@ RozlozeniSloupcu sloupce()
             {QStringLiteral("COLOR_ROW"), QStringLiteral("Barva"), ZobrazeniBunky::Barva, 50}};
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 struct Pamet {
     long hwmKb = 0, rssKb = 0;
@@ -204,7 +188,7 @@ int merenaPamet(const QString& cesta)
 {
     std::printf("memory (fresh process):\n");
     vypsatPamet("before attaching");
-    fb::Spojeni spojeni(parametry(cesta));
+    fb::Spojeni spojeni(parametryDatabaze(cesta));
     vypsatPamet("attached");
     ModelMrizky m(spojeni);
     m.nastavSloupce(sloupce());
@@ -243,10 +227,10 @@ int main(int argc, char** argv)
     const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
     const bool async = !gfix.isEmpty() &&
                        QProcess::execute(gfix, {QStringLiteral("-write"), QStringLiteral("async"), QStringLiteral("-user"),
-                                                QStringLiteral("SYSDBA"), QStringLiteral("-password"), heslo(), cesta}) == 0;
+                                                QStringLiteral("SYSDBA"), QStringLiteral("-password"), bench::hesloDatabaze(), cesta}) == 0;
 
     try {
-        auto spojeni = std::make_unique<fb::Spojeni>(parametry(cesta));
+        auto spojeni = std::make_unique<fb::Spojeni>(parametryDatabaze(cesta));
         QElapsedTimer t;
         t.start();
         naplnit(*spojeni, radku);

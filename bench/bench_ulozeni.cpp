@@ -15,6 +15,7 @@
 // time per invoice and the ratio program/peer.
 // KORBATO_DB_PASSWORD overrides the SYSDBA password, as in the tests.
 
+#include "Spolecne.h"
 #include "data/Databaze.h"
 #include "data/fb/Fb.h"
 #include "documents/FakturaVydana.h"
@@ -32,11 +33,7 @@ namespace {
 
 constexpr int kRadku = 20;
 
-QString heslo()
-{
-    const QString env = qEnvironmentVariable("KORBATO_DB_PASSWORD");
-    return env.isEmpty() ? QStringLiteral("plumbvine") : env;
-}
+using bench::hesloDatabaze;
 
 double cpu()
 {
@@ -177,7 +174,7 @@ int main(int argc, char** argv)
     for (int vynucene : {1, 0}) {
         fb::ParametryPripojeni p;
         p.databaze = cesta;
-        p.heslo = heslo();
+        p.heslo = hesloDatabaze();
         p.vynuceneZapisy = vynucene;
         fb::Spojeni spojeni(p);
         // Warm-up: the metadata cache, the first pages.
