@@ -197,10 +197,12 @@ TFoFakturaVydanaEdit::TFoFakturaVydanaEdit(QWidget* parent)
     connect(ActInsertNewRadek, &QAction::triggered, this, &TFoFakturaVydanaEdit::InsertNewRadek);
 
     dokoncitVytvoreni();
-    // The invoice editor is a large window the user may resize.
+    // The invoice editor is a large window the user may resize; on a
+    // notebook's screen it starts no larger than the screen.
     setMinimumSize(900, 640);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    resize(1180, 760);
+    const QSize plocha = volnaPlocha().size();
+    resize(plocha.isEmpty() ? QSize(1180, 760) : QSize(1180, 760).boundedTo(plocha));
     PageHlavicka->setCurrentIndex(0);
     PageAdresy->setCurrentIndex(0);
 }

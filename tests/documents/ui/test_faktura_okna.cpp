@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -136,6 +139,9 @@ TEST_F(FakturaOkna, ANewInvoiceFromTheRuleWithRowsByCodeAndByPick)
     QStringList podminky;
     sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
         EXPECT_EQ(e->windowTitle(), "Editace faktury");
+        // On the notebook's screen these tests run on, the editor starts
+        // with its title bar and status line on the screen.
+        EXPECT_LE(e->height() + 34, QGuiApplication::primaryScreen()->availableGeometry().height());
         EXPECT_EQ(e->CbPravidlo->currentText(), "Faktury vydané");
         EXPECT_EQ(e->CbCisloFaktury->currentText(), prvniCislo);
         EXPECT_EQ(e->EdVarSymbol->text(), VariabilniSymbol(prvniCislo));
