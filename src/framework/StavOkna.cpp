@@ -3,6 +3,8 @@
 #include "session/IniSoubor.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace {
 
@@ -52,6 +54,18 @@ QRect NaObrazovku(const QRect& okno, const QList<QRect>& obrazovky)
         return r;
     }
     return VystredenaGeometrie(okno.width(), okno.height(), obrazovky.first());
+}
+
+QRect VolnaPlocha()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry().adjusted(4, 30, -4, -4) : QRect();
+}
+
+QSize VelikostNaPlose(QSize pozadovana)
+{
+    const QRect plocha = VolnaPlocha();
+    return plocha.isEmpty() ? pozadovana : pozadovana.boundedTo(plocha.size());
 }
 
 QRect VystredenaGeometrie(int sirka, int vyska, const QRect& obrazovka)

@@ -32,6 +32,12 @@ void ZapsatGeometrii(const QString& slozkaProgramu, const TInfoIniForm& info);
 QRect NaObrazovku(const QRect& okno, const QList<QRect>& obrazovky);
 // The stored size centred on the work area, shrunk to fit it.
 QRect VystredenaGeometrie(int sirka, int vyska, const QRect& obrazovka);
+// The part of the primary screen's work area a window may take, with room
+// for the frame and the title bar the window manager adds; empty without a
+// screen.
+QRect VolnaPlocha();
+// A window's starting size, no larger than VolnaPlocha().
+QSize VelikostNaPlose(QSize pozadovana);
 
 void ZapsatPosledniSelect(const QString& slozkaProgramu, const QString& okno, const rSQL_Dataset& s);
 // The saved quick filter; empty when none or blank.

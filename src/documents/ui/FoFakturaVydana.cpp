@@ -1,4 +1,5 @@
 #include "FoFakturaVydana.h"
+#include "framework/StavOkna.h"
 
 #include "session/DM1.h"
 #include "session/Dialogs.h"
@@ -201,8 +202,7 @@ TFoFakturaVydanaEdit::TFoFakturaVydanaEdit(QWidget* parent)
     // notebook's screen it starts no larger than the screen.
     setMinimumSize(900, 640);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const QSize plocha = volnaPlocha().size();
-    resize(plocha.isEmpty() ? QSize(1180, 760) : QSize(1180, 760).boundedTo(plocha));
+    resize(VelikostNaPlose(QSize(1180, 760)));
     PageHlavicka->setCurrentIndex(0);
     PageAdresy->setCurrentIndex(0);
 }

@@ -2,6 +2,7 @@
 
 #include "Napoveda.h"
 #include "OvladaceTarn.h"
+#include "framework/StavOkna.h"
 #include "session/DM1.h"
 #include "session/Dialogs.h"
 #include "session/Verze.h"
@@ -95,7 +96,7 @@ void TFoBasedMemEdit::dokoncitVytvoreni()
     PriVytvoreni();
     adjustSize();
     QSize velikost = sizeHint();
-    const QSize plocha = volnaPlocha().size();
+    const QSize plocha = VolnaPlocha().size();
     if (!plocha.isEmpty() && velikost.height() > plocha.height()) {
         // A screen too low for the fields (a notebook at 1280 x 768): the
         // fields scroll, the commands above and the status line below stay

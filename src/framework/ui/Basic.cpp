@@ -65,7 +65,7 @@ void TFoBasic::obnovitGeometrii()
     // A size stored on a larger screen shrinks to this one, leaving room for
     // the frame and the title bar the window manager adds.
     const QSize velikost = g.width > 100 && g.height > 100 ? QSize(g.width, g.height) : size();
-    const QRect r = VystredenaGeometrie(velikost.width(), velikost.height(), volnaPlocha());
+    const QRect r = VystredenaGeometrie(velikost.width(), velikost.height(), VolnaPlocha());
     resize(r.size());
     move(r.left(), r.top() - 26);
 }
@@ -80,10 +80,4 @@ void TFoBasic::setVisible(bool visible)
         move(r.topLeft());
     }
     QDialog::setVisible(visible);
-}
-
-QRect TFoBasic::volnaPlocha()
-{
-    const QList<QRect> plochy = pracovniPlochy();
-    return plochy.isEmpty() ? QRect() : plochy.first().adjusted(4, 30, -4, -4);
 }

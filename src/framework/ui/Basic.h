@@ -28,10 +28,6 @@ protected:
     void obnovitGeometrii();
     // Folder of the local settings files (the program folder).
     static QString slozkaNastaveni();
-    // The part of the primary screen's work area a window may take, with
-    // room for the frame and the title bar the window manager adds; empty
-    // without a screen.
-    static QRect volnaPlocha();
 
 private:
     QRect m_posledniMisto;   // frame geometry when last hidden

@@ -3,6 +3,7 @@
 #include "reports/engine/Malovani.h"
 #include "reports/engine/SestavaData.h"
 
+#include "framework/StavOkna.h"
 #include "session/Dialogs.h"
 #include "data/fb/Fb.h"
 
@@ -119,7 +120,7 @@ EditorSablony::EditorSablony(Sestava& sestava, SpoustecSestavy::UlozitSablonu ul
 
     m_text->setPlainText(sestava.jeNacteno() ? QString::fromUtf8(sestava.ulozitDoDat()) : QString::fromUtf8(zacatek));
     m_text->document()->setModified(false);
-    resize(1300, 850);
+    resize(VelikostNaPlose(QSize(1300, 850)));
     obnovitNahled();
 }
 

@@ -1,4 +1,5 @@
 #include "reports/ui/NahledSestavy.h"
+#include "framework/StavOkna.h"
 #include "session/SlozkaDialogu.h"
 
 #include "reports/engine/Malovani.h"
@@ -86,7 +87,7 @@ NahledSestavy::NahledSestavy(Sestava& sestava, QWidget* rodic)
     connect(pdfT, &QToolButton::clicked, this, &NahledSestavy::exportPdf);
     connect(zavrit, &QToolButton::clicked, this, &QDialog::accept);
 
-    resize(900, 1000);
+    resize(VelikostNaPlose(QSize(900, 1000)));
     obnovit();
 }
 
