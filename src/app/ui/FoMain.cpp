@@ -383,6 +383,9 @@ void TFoMain::changeEvent(QEvent* e)
 void TFoMain::timerFirstRun()
 {
     m_timerFirstRun->stop();
+    // Ended before the start-up began (a signal, a close right after the
+    // window showed): the close sequence runs instead of the start-up.
+    if (AplikaceJeVProcesuUkonceni) return;
     SpojeniSDatabaziJeOK = false;
     try {
         m_vysledek = SpustitStart(m_dm, *this, m_stitky);
@@ -544,6 +547,7 @@ void TFoMain::UkoncitAplikaci()
 {
     if (m_timerClose->isActive()) return;
     AplikaceJeVProcesuUkonceni = true;
+    m_timerFirstRun->stop();
     bool oznameniZobrazeno = false;
     try {
         ZapsatUdalostDoLogu(QStringLiteral("TEST - before uzavritVsechnyForms"), objectName(), windowTitle());

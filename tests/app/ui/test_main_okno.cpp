@@ -214,6 +214,34 @@ TEST_F(MainOkno, NoDatabaseNoLogin)
     EXPECT_FALSE(okno.isVisible());
 }
 
+// A window closed before its first-run timer fires (the desktop ending the
+// program right after it started) runs the close sequence only: no
+// attachment, no login, no message; it used to start the whole start-up in
+// the middle of closing.
+TEST_F(MainOkno, ClosedBeforeTheFirstRunTimerTheStartUpNeverRuns)
+{
+    prostredi.zapsatParamIni("[DATABASE]\nNET=7\n");   // the start-up would stop at a message box
+    ZaznamDialogu dialogy;
+    TDM1 dm{Slozky(prostredi.slozka)};
+    TFoMain okno(dm);
+    bool prihlaseniUkazano = false, startDokoncen = false;
+    okno.nastavPrihlaseni([&](T_UserInfo&) {
+        prihlaseniUkazano = true;
+        return short(1);
+    });
+    QObject::connect(&okno, &TFoMain::startDokoncen, [&] { startDokoncen = true; });
+    okno.show();
+    okno.close();   // the close sequence begins: its notice, then its own timer
+    QEventLoop smycka;
+    QTimer::singleShot(1500, &smycka, &QEventLoop::quit);   // past both 500 ms timers
+    smycka.exec();
+    EXPECT_FALSE(startDokoncen);
+    EXPECT_FALSE(prihlaseniUkazano);
+    EXPECT_FALSE(dm.jePripojeno());
+    EXPECT_TRUE(bezVarovaniRozliseni(dialogy.texty()).isEmpty()) << dialogy.texty().join("|").toStdString();
+    EXPECT_FALSE(okno.isVisible());
+}
+
 // "Převod dat do nové struktury" on a database of the required version still
 // offers the transfer; agreed, the transfer window runs, closes itself, and
 // the program ends on the converted database.
