@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 using fb::Prikaz;
 using fb::Transakce;
@@ -275,6 +276,59 @@ TEST(SdileneDatabaze, TwoWorkstationsCreatingRecordsAtOnceLoseNone)
     }
     EXPECT_EQ(jedna(prvni, "SELECT COUNT(*) FROM C_ZBOZI").toInt(), 200);
     EXPECT_EQ(jedna(druhe, "SELECT COUNT(DISTINCT KOD_KARTA) FROM C_ZBOZI").toInt(), 200);
+}
+
+// Two workstations saving new invoices at the same moment, each head taking
+// its key inside its own save: every invoice is stored whole, under its own
+// key, with its own rows.
+TEST(SdileneDatabaze, TwoWorkstationsSavingNewInvoicesAtOnceLoseNone)
+{
+    ServerDb server;
+    VYZADUJE_SERVER(server);
+    constexpr int kFaktur = 40, kRadku = 5;
+    auto pracoviste = [&](const QString& predpona) {
+        fb::Spojeni spojeni(server.parametry());
+        const Databaze db(spojeni);
+        for (int i = 0; i < kFaktur; ++i) {
+            MemTable h = MemTable::proTabulku("FAKTURA_HEAD");
+            h.otevrit();
+            h.pridat();
+            h.nastavit("CISLO_FAKTURA", QStringLiteral("%1%2").arg(predpona).arg(i, 4, 10, QLatin1Char('0')));
+            h.ulozit();
+            MemTable r = MemTable::proTabulku("FAKTURA_ROWS");
+            r.otevrit();
+            for (int k = 0; k < kRadku; ++k) {
+                r.pridat();
+                r.nastavit("RADEK_A", QStringLiteral("%1 řádek %2").arg(predpona).arg(k));
+                r.nastavit("MNOZSTVI", "1");
+                r.nastavit("CENA_BEZ_DPH", "100");
+                r.nastavit("DPH_SAZBA", 21);
+                r.ulozit();
+            }
+            db.UlozitDoklad(h, "FAKTURA_HEAD", &r, "FAKTURA_ROWS");
+        }
+    };
+    std::exception_ptr chyba;
+    std::thread druhe([&] {
+        try {
+            pracoviste("B");
+        } catch (...) {
+            chyba = std::current_exception();
+        }
+    });
+    EXPECT_NO_THROW(pracoviste("A"));
+    druhe.join();
+    EXPECT_FALSE(chyba) << "the second workstation's save failed";
+    fb::Spojeni kontrola(server.parametry());
+    EXPECT_EQ(jedna(kontrola, "SELECT COUNT(DISTINCT ID) FROM FAKTURA_HEAD WHERE CISLO_FAKTURA STARTING WITH 'A' "
+                              "OR CISLO_FAKTURA STARTING WITH 'B'").toInt(), 2 * kFaktur);
+    // Every invoice has exactly its own rows.
+    EXPECT_EQ(jedna(kontrola, "SELECT COUNT(*) FROM FAKTURA_HEAD h WHERE (h.CISLO_FAKTURA STARTING WITH 'A' "
+                              "OR h.CISLO_FAKTURA STARTING WITH 'B') AND (SELECT COUNT(*) FROM FAKTURA_ROWS r "
+                              "WHERE r.ID_HEAD = h.ID AND r.RADEK_A STARTING WITH LEFT(h.CISLO_FAKTURA, 1)) = 5").toInt(),
+              2 * kFaktur);
+    EXPECT_EQ(jedna(kontrola, "SELECT COUNT(DISTINCT ID) FROM FAKTURA_ROWS").toInt(),
+              jedna(kontrola, "SELECT COUNT(*) FROM FAKTURA_ROWS").toInt());
 }
 
 TEST(SdileneDatabaze, AStaleRecordDoesNotOverwriteAnotherUsersChange)
