@@ -78,10 +78,10 @@ bool TDM1::PripojeniKDatabazi()
 void TDM1::pripojitPredem()
 {
     if (m_predem.valid() || jePripojeno()) return;
-    m_paramIni = OtevritParamIni(m_slozky);
-    const TDatabaseNetInfo info = NacistDatabaseNetInfo(m_paramIni);
+    const IniSoubor ini = OtevritParamIni(m_slozky);
+    const TDatabaseNetInfo info = NacistDatabaseNetInfo(ini);
     if (!info.Chyba.isEmpty()) return;
-    m_predemParametry = ParametryPripojeni(m_paramIni, NazevSouboruDatabaze(info, m_slozky.data()));
+    m_predemParametry = ParametryPripojeni(ini, NazevSouboruDatabaze(info, m_slozky.data()));
     m_predem = std::async(std::launch::async,
                           [p = m_predemParametry] { return std::make_unique<fb::Spojeni>(p); });
 }
@@ -97,7 +97,7 @@ std::unique_ptr<fb::Spojeni> TDM1::prevzitPripojeniPredem(const fb::ParametryPri
         return nullptr;
     }
     // A setting changed since: the early attachment is detached here.
-    if (!(p == m_predemParametry)) return nullptr;
+    if (p != m_predemParametry) return nullptr;
     return spojeni;
 }
 
