@@ -40,7 +40,7 @@ struct Instalace {
     {
         QDir().mkpath(koren + "BIN");
         QDir().mkpath(koren + "DATA");
-        QFile::copy(QStringLiteral(KORBATO_TEST_DB), koren + "DATA/KORBATO.FDB");
+        QFile::copy(vzorovaDatabaze(), koren + "DATA/KORBATO.FDB");
         // As the package manager leaves it: nobody but root may write it.
         QFile::setPermissions(koren + "DATA/KORBATO.FDB", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         zapsat(koren + "Reports/Faktura_01.fr3", "dodana faktura");

@@ -16,6 +16,8 @@ QString hesloDatabaze()
     return env.isEmpty() ? QStringLiteral("plumbvine") : env;
 }
 
+QString vzorovaDatabaze() { return QStringLiteral(KORBATO_TEST_DB); }
+
 TestDb::TestDb()
 {
     if (!m_dir.isValid()) throw std::runtime_error("cannot create a temporary folder");

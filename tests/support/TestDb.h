@@ -17,6 +17,9 @@
 
 #include <memory>
 
+// The freshly built database every test copies.
+QString vzorovaDatabaze();
+
 class TestDb {
 public:
     TestDb();                       // copies the built database into a temporary folder
