@@ -183,7 +183,7 @@ int main(int argc, char** argv)
                            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
                            "EXECUTE PROCEDURE POHODA_POHYBY_IU(I + 1, DATEADD(MOD(I, 300) DAY TO DATE '2024-01-01'), "
                            "'Ryzlink vlašský 2022 0,75 l', MOD(I, 24) + 1, 10, I + 1, 101 + MOD(I, 50), 'ks', "
-                           "'Vinařství Šťastný s.r.o.', '25512345', 'Sklad vína', 'Nákup lahví', 1); "
+                           "'Vinařství Šťastný s.r.o.', '25512345', 'Sklad vína', 'Nákup lahví', 1, 1); "
                            "I = I + 1; END END")
                            .arg(radku))
             .provest();
@@ -220,7 +220,7 @@ int main(int argc, char** argv)
                    (r.MnozstviPolozek ? r.MnozstviPolozek->toString() : QStringLiteral("NULL")) + u',' +
                    QString::number(d.DrPoh) + u',' + id + u',' + QString::number(r.IdStockItem) + u',' + lit(r.Mj) +
                    u',' + lit(d.NazevDodOdb) + u',' + lit(d.ICO) + u',' + lit(r.SkladNazev) + u',' + lit(d.PriText) +
-                   QStringLiteral(",1);\n");
+                   QStringLiteral(",1,1);\n");
             if (++n == 200) {
                 fb::Prikaz(tr, sql + QStringLiteral("END")).provest();
                 n = 0;

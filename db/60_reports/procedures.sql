@@ -120,9 +120,10 @@ BEGIN
     MATCHING (ID_KARTA);
 END^
 
-/* One movement per item id, direction, date and stock card: the same item read
-   twice (for example from two overlapping invoice exports) is stored once, while
-   receipt, issue and invoice items that share an id number stay apart. */
+/* One movement per item id, document kind, direction, date and stock card: the
+   same item read twice (for example from two overlapping invoice exports) is
+   stored once, while receipt, issue and invoice items that share an id number
+   stay apart, also when they share their date and stock card. */
 CREATE OR ALTER PROCEDURE POHODA_POHYBY_IU (
     ID            INTEGER,
     DOKLAD_DATUM  DATE,
@@ -136,16 +137,17 @@ CREATE OR ALTER PROCEDURE POHODA_POHYBY_IU (
     DOD_ODB_ICO   VARCHAR(10),
     SKLAD_NAZEV   VARCHAR(40),
     DOKLAD_TEXT   VARCHAR(60),
-    JETO_PRIJEMKA D_BOOL)
+    JETO_PRIJEMKA D_BOOL,
+    DRUH_DOKLAD   SMALLINT)
 AS
 BEGIN
   UPDATE OR INSERT INTO POHODA_POHYBY (
       ID, DOKLAD_DATUM, NAZEV_POLOZKA, MNOZSTVI, DRPOH, ID_DOKLAD, ID_POLOZKA, KOD_MJ,
-      DOD_ODB_NAZEV, DOD_ODB_ICO, SKLAD_NAZEV, DOKLAD_TEXT, JETO_PRIJEMKA)
+      DOD_ODB_NAZEV, DOD_ODB_ICO, SKLAD_NAZEV, DOKLAD_TEXT, JETO_PRIJEMKA, DRUH_DOKLAD)
     VALUES (
       :ID, :DOKLAD_DATUM, :NAZEV_POLOZKA, :MNOZSTVI, :DRPOH, :ID_DOKLAD, :ID_POLOZKA, :KOD_MJ,
-      :DOD_ODB_NAZEV, :DOD_ODB_ICO, :SKLAD_NAZEV, :DOKLAD_TEXT, :JETO_PRIJEMKA)
-    MATCHING (ID, JETO_PRIJEMKA, DOKLAD_DATUM, ID_POLOZKA);
+      :DOD_ODB_NAZEV, :DOD_ODB_ICO, :SKLAD_NAZEV, :DOKLAD_TEXT, :JETO_PRIJEMKA, :DRUH_DOKLAD)
+    MATCHING (ID, DRUH_DOKLAD, JETO_PRIJEMKA, DOKLAD_DATUM, ID_POLOZKA);
 END^
 
 /* Stock movements of a period per stock item, in the item's units and in litres

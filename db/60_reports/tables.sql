@@ -70,9 +70,11 @@ CREATE TABLE POHODA_KARTA (
 );
 
 /* Stock movement items from Pohoda. ID (= ID_DOKLAD) is Pohoda's item id, unique
-   only within one agenda, so a movement is identified by the item id together
-   with its direction, date and stock card (see POHODA_POHYBY_IU). JETO_PRIJEMKA:
-   1 receipt, 0 issue or invoice; DRPOH: 1 opening stock, 10 other. */
+   only within one agenda and one kind of document, so a movement is identified by
+   the item id together with its document kind, direction, date and stock card
+   (see POHODA_POHYBY_IU). DRUH_DOKLAD: 1 receipt note, 2 issue note, 3 issued
+   invoice; JETO_PRIJEMKA: 1 receipt, 0 issue or invoice; DRPOH: 1 opening stock,
+   10 other. */
 CREATE TABLE POHODA_POHYBY (
     ID            INTEGER,
     DOKLAD_DATUM  DATE,
@@ -86,7 +88,8 @@ CREATE TABLE POHODA_POHYBY (
     DOD_ODB_ICO   VARCHAR(10),
     SKLAD_NAZEV   VARCHAR(40),
     DOKLAD_TEXT   VARCHAR(60),
-    JETO_PRIJEMKA D_BOOL
+    JETO_PRIJEMKA D_BOOL,
+    DRUH_DOKLAD   SMALLINT
 );
 CREATE INDEX IX_POHODA_POHYBY_ID ON POHODA_POHYBY (ID);
 CREATE INDEX IX_POHODA_POHYBY_POLOZKA ON POHODA_POHYBY (ID_POLOZKA, DOKLAD_DATUM);

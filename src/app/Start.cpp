@@ -6,6 +6,7 @@
 #include "session/IniSoubor.h"
 #include "session/Verze.h"
 #include "session/VyjimkaLog.h"
+#include "maintenance/DruhDokladuPohoda.h"
 #include "maintenance/SirkaSloupcu.h"
 #include "maintenance/GeneratoryARazitka.h"
 #include "maintenance/SystemoveCiselniky.h"
@@ -110,6 +111,7 @@ VysledekStartu SpustitStart(TDM1& dm, RozhraniStartu& okno, TNastaveniStitku& st
     if (!KontrolaVerzeStruktury(dm, false, true, [&](short s, short p) { return okno.otevritPrevod(s, p); }))
         return VysledekStartu::UkoncitIhned;
     RozsiritSloupceFakturPriOtevreni(dm.db().spojeni());   // columns widened since the database was built
+    DoplnitDruhDokladuPohodaPriOtevreni(dm.db().spojeni());   // Pohoda movements keyed by their document kind
 
     // 5a. A database built before the key generators and the change-stamp
     //     triggers gets what it lacks. When that fails the work goes on: a

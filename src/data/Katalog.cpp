@@ -324,6 +324,7 @@ const DefinicePole kPohodaPohyby[] = {
     {"ID", Int}, {"DOKLAD_DATUM", Date}, {"NAZEV_POLOZKA", Text, 60}, {"MNOZSTVI", Dec, 3}, {"DRPOH", Int},
     {"ID_DOKLAD", Int}, {"ID_POLOZKA", Int}, {"KOD_MJ", Text, 5}, {"DOD_ODB_NAZEV", Text, 60},
     {"DOD_ODB_ICO", Text, 10}, {"SKLAD_NAZEV", Text, 40}, {"DOKLAD_TEXT", Text, 60}, {"JETO_PRIJEMKA", Bool},
+    {"DRUH_DOKLAD", Small},
 };
 
 const DefinicePole kSeznamFields[] = {

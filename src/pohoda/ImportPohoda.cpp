@@ -115,6 +115,7 @@ enum PoleKarty { KId, KNazev, KMj, KObjem, KSklad, KKod, KPocet };
 enum PolePolozky { PText, PMnozstvi, PMj, PSklad, PIdKarty, PId, PPocet };
 
 struct PopisDruhu {
+    DruhDokladuPohoda druh;
     const char* seznam;   // below the root element
     const char* hlavicka[HPocet];
     const char* polozky;
@@ -122,6 +123,7 @@ struct PopisDruhu {
 };
 
 const PopisDruhu kPrijemky = {
+    DruhDokladuPohoda::Prijemka,
     "rsp:responsePackItem/lst:listPrijemka",
     {"pri:prijemkaHeader/pri:date", "pri:prijemkaHeader/pri:number/typ:numberRequested",
      "pri:prijemkaHeader/pri:partnerIdentity/typ:address/typ:company",
@@ -131,6 +133,7 @@ const PopisDruhu kPrijemky = {
      "pri:id"},
 };
 const PopisDruhu kVydejky = {
+    DruhDokladuPohoda::Vydejka,
     "rsp:responsePackItem/lst:listVydejka",
     {"vyd:vydejkaHeader/vyd:date", "vyd:vydejkaHeader/vyd:number/typ:numberRequested",
      "vyd:vydejkaHeader/vyd:partnerIdentity/typ:address/typ:company",
@@ -140,6 +143,7 @@ const PopisDruhu kVydejky = {
      "vyd:id"},
 };
 const PopisDruhu kFaktury = {
+    DruhDokladuPohoda::FakturaVydana,
     "rsp:responsePackItem/lst:listInvoice",
     {"inv:invoiceHeader/inv:date", "inv:invoiceHeader/inv:number/typ:numberRequested",
      "inv:invoiceHeader/inv:partnerIdentity/typ:address/typ:company",
@@ -315,7 +319,8 @@ ChybaSouboruPohoda chybiSeznam(const QString& cesta, const char* seznam)
         QStringLiteral("Soubor %1 není exportem očekávaného druhu (chybí %2)").arg(cesta, QLatin1String(seznam)));
 }
 
-int nacistKarty(const QString& cesta, std::deque<KartaPohoda>& karty, const PrubehCteni& prubeh)
+int nacistKarty(const QString& cesta, std::deque<KartaPohoda>& karty, const PrubehCteni& prubeh,
+                QStringList* nenactene)
 {
     Ctenar c(cesta, prubeh);
     if (!c.najitSeznam(kSeznamKaret)) throw chybiSeznam(cesta, kSeznamKaret);
@@ -343,6 +348,11 @@ int nacistKarty(const QString& cesta, std::deque<KartaPohoda>& karty, const Prub
         k.NazevSkladPolozka = orizni(h[KNazev], kDelkaNazev);
         k.Mj = orizni(h[KMj], kDelkaMj);
         k.Objem = desetinne(h[KObjem]);
+        if (!k.Objem && !h[KObjem].trimmed().isEmpty() && nenactene)
+            *nenactene << QStringLiteral("%1 - skladová karta %2 „%3“: objem „%4“ není číslo, karta je načtena bez objemu")
+                              .arg(cesta)
+                              .arg(*id)
+                              .arg(h[KNazev].trimmed(), h[KObjem].trimmed());
         k.SkladNazev = orizni(h[KSklad], kDelkaSklad);
         k.CarovyKod = orizni(h[KKod], kDelkaKod);
         k.KodKarta = k.CarovyKod;
@@ -353,7 +363,7 @@ int nacistKarty(const QString& cesta, std::deque<KartaPohoda>& karty, const Prub
 }
 
 int nacistPohyby(const PopisDruhu& popis, const QString& cesta, RadkyPohybu& radky,
-                 const PrubehCteni& prubeh)
+                 const PrubehCteni& prubeh, QStringList* nenactene)
 {
     Ctenar c(cesta, prubeh);
     if (!c.najitSeznam(popis.seznam)) throw chybiSeznam(cesta, popis.seznam);
@@ -398,8 +408,19 @@ int nacistPohyby(const PopisDruhu& popis, const QString& cesta, RadkyPohybu& rad
         for (const Polozka& p : polozky) {
             const auto idKarty = celeCislo(p[PIdKarty]);
             if (!idKarty) continue;   // a text line, a line without a stock card
+            const std::optional<Decimal> mnozstvi = desetinne(p[PMnozstvi]);
+            if (!mnozstvi) {
+                // Stored without its quantity it would count as nothing.
+                if (nenactene)
+                    *nenactene << QStringLiteral("%1 - doklad %2, položka „%3“ (id %4): množství „%5“ není číslo, "
+                                                 "položka nebyla načtena")
+                                      .arg(cesta, h[HCislo].trimmed(), p[PText].trimmed(), p[PId].trimmed(),
+                                           p[PMnozstvi].trimmed());
+                continue;
+            }
             if (!doklad) {
                 doklad = std::make_shared<DokladPohoda>();
+                doklad->Druh = popis.druh;
                 doklad->DatumDoklad = DatumDokladu(h[HDatum]);
                 doklad->CisloDoklad = orizni(h[HCislo], kDelkaCislo);
                 doklad->NazevDodOdb = orizni(h[HPartner], kDelkaNazev);
@@ -411,7 +432,7 @@ int nacistPohyby(const PopisDruhu& popis, const QString& cesta, RadkyPohybu& rad
             r.doklad = doklad;
             r.ID = celeCislo(p[PId]);
             r.NazevSkladPolozka = nazvy(orizni(p[PText], kDelkaNazev));
-            r.MnozstviPolozek = desetinne(p[PMnozstvi]);
+            r.MnozstviPolozek = mnozstvi;
             r.Mj = jednotky(orizni(p[PMj], kDelkaMj));
             r.SkladNazev = sklady(orizni(p[PSklad], kDelkaSklad));
             r.IdStockItem = *idKarty;
@@ -435,13 +456,14 @@ QString NamespacePohoda(const QString& prefix)
     return QLatin1String(kNsZaklad) + QLatin1String(kNs[nsPrefixu(prefix)].schema);
 }
 
-int NacistSoubor(DruhSouboru druh, const QString& cesta, TabulkyPohoda& t, const PrubehCteni& prubeh)
+int NacistSoubor(DruhSouboru druh, const QString& cesta, TabulkyPohoda& t, const PrubehCteni& prubeh,
+                 QStringList* nenactene)
 {
     switch (druh) {
-    case DruhSouboru::SkladoveKarty: return nacistKarty(cesta, t.MemTaSklKarty, prubeh);
-    case DruhSouboru::Prijemky: return nacistPohyby(kPrijemky, cesta, t.MemTaPrijemky, prubeh);
-    case DruhSouboru::Vydejky: return nacistPohyby(kVydejky, cesta, t.MemTaVydejky, prubeh);
-    case DruhSouboru::FakturyVydane: return nacistPohyby(kFaktury, cesta, t.MemTaVydejky, prubeh);
+    case DruhSouboru::SkladoveKarty: return nacistKarty(cesta, t.MemTaSklKarty, prubeh, nenactene);
+    case DruhSouboru::Prijemky: return nacistPohyby(kPrijemky, cesta, t.MemTaPrijemky, prubeh, nenactene);
+    case DruhSouboru::Vydejky: return nacistPohyby(kVydejky, cesta, t.MemTaVydejky, prubeh, nenactene);
+    case DruhSouboru::FakturyVydane: return nacistPohyby(kFaktury, cesta, t.MemTaVydejky, prubeh, nenactene);
     }
     return 0;
 }
@@ -537,6 +559,7 @@ void zapsatPohyby(fb::Prikaz& p, const RadkyPohybu& radky, bool prijemka)
         p.nastav(10, text(r.SkladNazev));
         p.nastav(11, text(d.PriText));
         p.nastav(12, prijemka ? 1 : 0);
+        p.nastav(13, qint16(d.Druh));
         p.provest();
     }
 }
@@ -577,7 +600,7 @@ void ZapsatDoDatabaze(fb::Spojeni& spojeni, const TabulkyPohoda& t, const std::f
     zapis(QStringLiteral("Čas zpracování skl. karet %1").arg(cas()));
     const QString volani = QStringLiteral(
         "EXECUTE PROCEDURE POHODA_POHYBY_IU(:ID, :DOKLAD_DATUM, :NAZEV_POLOZKA, :MNOZSTVI, :DRPOH, :ID_DOKLAD, "
-        ":ID_POLOZKA, :KOD_MJ, :DOD_ODB_NAZEV, :DOD_ODB_ICO, :SKLAD_NAZEV, :DOKLAD_TEXT, :JETO_PRIJEMKA)");
+        ":ID_POLOZKA, :KOD_MJ, :DOD_ODB_NAZEV, :DOD_ODB_ICO, :SKLAD_NAZEV, :DOKLAD_TEXT, :JETO_PRIJEMKA, :DRUH_DOKLAD)");
     {
         fb::Prikaz p(tr, volani);
         p.vycistitParametry();
@@ -606,12 +629,16 @@ void ImportPohoda::ImportSouboru(DruhSouboru druh, const QString& cesta)
     if (vynulovatPrubeh) vynulovatPrubeh();
     QElapsedTimer stopky;
     stopky.start();
+    QStringList nenactene;
     try {
-        NacistSoubor(druh, cesta, tabulky, prubeh);
+        NacistSoubor(druh, cesta, tabulky, prubeh, &nenactene);
     } catch (...) {
-        dialogy().chyba(QString::fromUtf8(kTextChybaXml), QStringLiteral("Chyba"));
+        for (const QString& r : nenactene) denik(r);
+        dialogy().chyba(QString::fromUtf8(kTextChybaXml) + cesta, QStringLiteral("Chyba"));
         throw;
     }
+    for (const QString& r : nenactene) denik(r);
+    if (!nenactene.isEmpty() && !m_neuplne.contains(cesta)) m_neuplne << cesta;
     const char* co = nullptr;
     switch (druh) {
     case DruhSouboru::SkladoveKarty: co = "%1 - čas zpracování sklad.karet %2"; break;
@@ -626,6 +653,7 @@ bool ImportPohoda::KompletniImport()
 {
     if (povolitPrikazy) povolitPrikazy(false);
     if (vymazatDenik) vymazatDenik();
+    m_neuplne.clear();
     struct Krok {
         DruhSouboru druh;
         QString cesta;
@@ -644,24 +672,54 @@ bool ImportPohoda::KompletniImport()
             if (k.chybi) denik(QString::fromUtf8(k.chybi).arg(k.cesta));
             continue;
         }
+        if (!ok) {
+            // The step ended at a malformed file: the files after it stay unread.
+            denik(QStringLiteral("%1 - nenačten, import byl přerušen").arg(k.cesta));
+            if (!m_neuplne.contains(k.cesta)) m_neuplne << k.cesta;
+            continue;
+        }
         try {
             ImportSouboru(k.druh, k.cesta);
         } catch (...) {
             const std::exception_ptr e = std::current_exception();
             denik(QStringLiteral("%1 - import přerušen: %2").arg(k.cesta, TextChyby(e)));
+            if (!m_neuplne.contains(k.cesta)) m_neuplne << k.cesta;
             ZpracovatChybu(e, QStringLiteral("FoPohodaSkladDataImport"),
                            QStringLiteral("Modul pro import dat z účetního systému Pohoda"));
             ok = false;
-            break;
         }
     }
-    if (ok) dialogy().informace(QStringLiteral("Import je dokončen, nyní můžete data zpracovat "), TitulekAplikace());
+    if (!m_neuplne.isEmpty())
+        denik(QStringLiteral("Import ze souborů nebyl úplný, neúplně načtené soubory: %1")
+                  .arg(m_neuplne.join(QStringLiteral(", "))));
+    if (ok && m_neuplne.isEmpty())
+        dialogy().informace(QStringLiteral("Import je dokončen, nyní můžete data zpracovat "), TitulekAplikace());
+    else if (ok)
+        dialogy().upozorneni(QStringLiteral("Import ze souborů nebyl úplný: některé položky se nepodařilo načíst "
+                                            "(podrobnosti jsou v deníku importu).\r\n\r\nNeúplně načtené soubory:\r\n%1")
+                                 .arg(m_neuplne.join(QStringLiteral("\r\n"))),
+                             TitulekAplikace());
     if (povolitPrikazy) povolitPrikazy(true);
-    return ok;
+    return m_neuplne.isEmpty();
+}
+
+bool ImportPohoda::PotvrditZpracovani()
+{
+    if (m_neuplne.isEmpty()) return true;
+    const bool ano = dialogy().otazka(
+        QStringLiteral("Import ze souborů nebyl úplný, tyto soubory se nenačetly celé:\r\n%1\r\n\r\n"
+                       "Zpracováním se dosavadní záznamy v databázi nahradí jen tím, co se načetlo, a přehledy "
+                       "skladových pohybů nebudou úplné. Přesto nahradit data v databázi?")
+            .arg(m_neuplne.join(QStringLiteral("\r\n"))),
+        TitulekAplikace(), Odpoved::Ne);
+    denik(ano ? QStringLiteral("Zpracování neúplného importu potvrdil uživatel")
+              : QStringLiteral("Zpracování zrušeno, data v databázi zůstala beze změny"));
+    return ano;
 }
 
 bool ImportPohoda::ZpracovatZaznamy(fb::Spojeni& spojeni)
 {
+    if (!PotvrditZpracovani()) return false;
     if (povolitPrikazy) povolitPrikazy(false);
     bool ok = true;
     try {

@@ -39,8 +39,14 @@ struct KartaPohoda {
     QString KodKarta;            // 20
 };
 
+// The kind of document a movement comes from (POHODA_POHYBY.DRUH_DOKLAD).
+// Item ids are unique only within one kind, so the kind is part of a
+// movement's key.
+enum class DruhDokladuPohoda : qint16 { Prijemka = 1, Vydejka = 2, FakturaVydana = 3 };
+
 // The header values of one document, kept once for all its items.
 struct DokladPohoda {
+    DruhDokladuPohoda Druh = DruhDokladuPohoda::Prijemka;
     QDate DatumDoklad;
     QString CisloDoklad;         // 30
     QString NazevDodOdb;         // 60
@@ -95,9 +101,14 @@ using PrubehCteni = std::function<void(qint64 precteno, qint64 velikost)>;
 // MemTaPrijemky, issues and invoices to MemTaVydejky, cards to MemTaSklKarty).
 // An item without a numeric stock card id is skipped; so is a card without a
 // numeric id. Texts are cut to their field sizes. The number of rows appended.
+// An item whose quantity is not a number is not taken (it would count as
+// nothing in the overviews), nor is a card's volume that is filled but not a
+// number (the card is taken without it); each gets a line naming the file,
+// the document and the item in `nenactene`, and the file is then incomplete.
 // A malformed file, or one without the list of its kind, throws
 // ChybaSouboruPohoda; the rows appended before the fault stay.
-int NacistSoubor(DruhSouboru druh, const QString& cesta, TabulkyPohoda& tabulky, const PrubehCteni& prubeh = {});
+int NacistSoubor(DruhSouboru druh, const QString& cesta, TabulkyPohoda& tabulky, const PrubehCteni& prubeh = {},
+                 QStringList* nenactene = nullptr);
 
 // The movement kind of a document: 1 when its text holds "Počáteční" (opening
 // stock), else 10.
@@ -123,8 +134,9 @@ void UlozitSouboryPohoda(const QString& ini, const SouboryPohoda& soubory);
 
 // Step 2: one write transaction deletes the old movements and cards and writes
 // every row of the tables through POHODA_KARTA_IU and POHODA_POHYBY_IU (receipts
-// with JETO_PRIJEMKA 1, issues and invoices with 0). A database error rolls it
-// all back: the previous contents stay whole. denik gets the journal lines.
+// with JETO_PRIJEMKA 1, issues and invoices with 0, each with the kind of its
+// document). A database error rolls it all back: the previous contents stay
+// whole. denik gets the journal lines.
 void ZapsatDoDatabaze(fb::Spojeni& spojeni, const TabulkyPohoda& tabulky,
                       const std::function<void(const QString&)>& denik = {});
 
@@ -144,11 +156,24 @@ public:
     // Step 1: cards, receipts, issues, invoices 1 and 2, in this order. A
     // missing file is noted in the journal (a missing invoice file is passed
     // over). A malformed file shows its message, goes to the error handler and
-    // ends the step; the rows read so far stay. False after such an error.
+    // ends the step; the rows read so far stay. A file read only in part (the
+    // malformed one, those the ended step did not read, one with items that
+    // were not taken) is named in the journal and kept in neuplneSoubory().
+    // True when every file was read whole.
     bool KompletniImport();
-    // Step 2 over the connection; false when the database refused (the error
-    // went to the error handler, the previous contents stay).
+    // Step 2 over the connection: after an incomplete step 1 it first asks
+    // (PotvrditZpracovani). False when the user declined or the database
+    // refused (the error went to the error handler, the previous contents
+    // stay).
     bool ZpracovatZaznamy(fb::Spojeni& spojeni);
+
+    // The files the last step 1 did not read whole (empty after a complete
+    // step 1, and before any).
+    const QStringList& neuplneSoubory() const { return m_neuplne; }
+    // Before step 2: after an incomplete step 1 the question whether to
+    // replace the database's data anyway (preselected "Ne"); true when there
+    // is nothing to ask or the user said "Ano".
+    bool PotvrditZpracovani();
 
     // One file: reads it, logs its time; a fault shows the message and
     // rethrows.
@@ -156,9 +181,10 @@ public:
 
 private:
     void denik(const QString& radek);
+    QStringList m_neuplne;
 };
 
-// The message of a malformed file.
+// The message of a malformed file; the file's path follows it.
 inline constexpr const char* kTextChybaXml =
     "Nastal problém při zpracování XML souboru, zkontrolujte zda máte správný soubor ";
 

@@ -7,6 +7,7 @@
 #include "test_tisk_zaznam.h"
 #include "data/Databaze.h"
 #include "framework/KratkeDatum.h"
+#include "maintenance/DruhDokladuPohoda.h"
 #include "pohoda/ImportPohoda.h"
 #include "pohoda/PrehledPohoda.h"
 #include "session/Dialogs.h"
@@ -60,6 +61,54 @@ TabulkyPohoda nactiVse()
     NacistSoubor(DruhSouboru::FakturyVydane, fixture("faktury.xml"), t);
     NacistSoubor(DruhSouboru::FakturyVydane, fixture("faktury_utf8.xml"), t);
     return t;
+}
+
+// One item of a hand-made package: each item is a document of its own.
+struct PolozkaBalicku {
+    const char* cislo;      // document number
+    const char* datum;
+    const char* id;         // item id
+    const char* karta;      // stock card id
+    const char* mnozstvi;   // as the file holds it
+    const char* text;
+};
+
+// A package of receipts, issues or invoices in UTF-8 with the usual prefixes.
+QString zapsatBalicek(const QTemporaryDir& dir, const char* jmeno, DruhSouboru druh,
+                      std::initializer_list<PolozkaBalicku> polozky)
+{
+    struct Nazvy {
+        const char* prefix;
+        const char* seznam;
+        const char* doklad;
+    };
+    const Nazvy n = druh == DruhSouboru::Prijemky ? Nazvy{"pri", "listPrijemka", "prijemka"}
+                    : druh == DruhSouboru::Vydejky ? Nazvy{"vyd", "listVydejka", "vydejka"}
+                                                   : Nazvy{"inv", "listInvoice", "invoice"};
+    const QString p = QLatin1String(n.prefix), d = QLatin1String(n.doklad);
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<rsp:responsePack xmlns:rsp=\"%1\" xmlns:lst=\"%2\" xmlns:%3=\"%4\" xmlns:typ=\"%5\">"
+                                 "<rsp:responsePackItem><lst:%6>")
+                      .arg(NamespacePohoda("rsp"), NamespacePohoda("lst"), p, NamespacePohoda(p), NamespacePohoda("typ"),
+                           QLatin1String(n.seznam));
+    for (const PolozkaBalicku& x : polozky) {
+        xml += QStringLiteral("<lst:%1><%2:%3Header><%2:number><typ:numberRequested>%4</typ:numberRequested></%2:number>"
+                              "<%2:date>%5</%2:date><%2:text>Doklad %4</%2:text></%2:%3Header>"
+                              "<%2:%3Detail><%2:%3Item><%2:id>%6</%2:id><%2:text>%7</%2:text>"
+                              "<%2:quantity>%8</%2:quantity><%2:unit>ks</%2:unit><%2:stockItem>"
+                              "<typ:store><typ:ids>Sklad vína</typ:ids></typ:store>"
+                              "<typ:stockItem><typ:id>%9</typ:id></typ:stockItem></%2:stockItem></%2:%3Item>"
+                              "</%2:%3Detail></lst:%1>")
+                   .arg(d, p, d,
+                        QString::fromUtf8(x.cislo), QLatin1String(x.datum), QLatin1String(x.id),
+                        QString::fromUtf8(x.text), QString::fromUtf8(x.mnozstvi), QLatin1String(x.karta));
+    }
+    xml += QStringLiteral("</lst:%1></rsp:responsePackItem></rsp:responsePack>\n").arg(QLatin1String(n.seznam));
+    const QString cesta = dir.filePath(QLatin1String(jmeno));
+    QFile f(cesta);
+    if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the package");
+    f.write(xml.toUtf8());
+    return cesta;
 }
 
 const QStringList kPrijemky = {
@@ -281,12 +330,145 @@ TEST_F(PohodaKroky, AMalformedFileShowsTheMessageAndEndsTheImport)
     EXPECT_FALSE(imp.KompletniImport());
     const QStringList z = zpravy();
     ASSERT_EQ(z.size(), 2);
-    EXPECT_EQ(z[0], "Chyba: Nastal problém při zpracování XML souboru, zkontrolujte zda máte správný soubor ");
+    // The first box names the file.
+    EXPECT_EQ(z[0], "Chyba: Nastal problém při zpracování XML souboru, zkontrolujte zda máte správný soubor " +
+                        fixture("poskozeny.xml"));
     EXPECT_TRUE(z[1].contains("poskozeny.xml")) << z[1].toStdString();   // the error handler
-    // The receipts read so far stay; the files after it are not read.
+    // The receipts read so far stay; the files after it are not read, and the
+    // journal names every file not read whole.
     EXPECT_EQ(radky(imp.tabulky.MemTaPrijemky), kPrijemky);
     EXPECT_TRUE(imp.tabulky.MemTaVydejky.empty());
+    const QStringList neuplne = {fixture("poskozeny.xml"), fixture("vydejky.xml"), fixture("faktury.xml"),
+                                 fixture("faktury_utf8.xml")};
+    EXPECT_EQ(imp.neuplneSoubory(), neuplne);
+    EXPECT_TRUE(denik.contains(fixture("vydejky.xml") + " - nenačten, import byl přerušen")) << denik.join("\n").toStdString();
+    EXPECT_EQ(denik.last(), "Import ze souborů nebyl úplný, neúplně načtené soubory: " + neuplne.join(", "));
     EXPECT_EQ(prikazy, QList<bool>({false, true}));
+}
+
+// Pohoda numbers the items of each kind of document on its own: an issue-note
+// item and an invoice item may share their id, date and stock card.
+TEST_F(PohodaKroky, AnIssueAndAnInvoiceItemSharingTheirIdDateAndCardStayTwoMovements)
+{
+    QTemporaryDir dir;
+    imp.soubory.Prijemka = zapsatBalicek(dir, "prijemky.xml", DruhSouboru::Prijemky,
+                                         {{"P1", "2024-02-10", "7", "101", "30", "Ryzlink vlašský 2022"}});
+    imp.soubory.Vydejka = zapsatBalicek(dir, "vydejky.xml", DruhSouboru::Vydejky,
+                                        {{"V1", "2024-02-10", "7", "101", "6", "Ryzlink vlašský 2022"}});
+    imp.soubory.FakturaVydana = zapsatBalicek(dir, "faktury.xml", DruhSouboru::FakturyVydane,
+                                              {{"F1", "2024-02-10", "7", "101", "4", "Ryzlink vlašský 2022"}});
+    // The same invoices exported twice are still one movement each.
+    imp.soubory.FakturaVydana2 = imp.soubory.FakturaVydana;
+    ASSERT_TRUE(imp.KompletniImport());
+    ASSERT_EQ(imp.tabulky.MemTaVydejky.size(), 3u);
+    ASSERT_TRUE(imp.ZpracovatZaznamy(*spojeni));
+
+    EXPECT_EQ(sloupec("SELECT ID || '|' || DRUH_DOKLAD || '|' || JETO_PRIJEMKA || '|' || MNOZSTVI FROM POHODA_POHYBY "
+                      "ORDER BY DRUH_DOKLAD"),
+              QStringList({"7|1|1|30.000", "7|2|0|6.000", "7|3|0|4.000"}));
+    // The overview counts both issues.
+    EXPECT_EQ(sloupec("SELECT MNOZSTVI_PRIJEM || '|' || MNOZSTVI_VYDEJ || '|' || MNOZSTVI_KONEC "
+                      "FROM POHODA_NAPOCET_OBDODI_MAIN('2024-02-01', '2024-02-29') WHERE ID_KARTA = 101"),
+              QStringList({"30.000|10.000|20.000"}));
+}
+
+// A step 1 that did not read every file whole is not followed by a step 2
+// that silently replaces the database's data: it asks first, "Ne" preselected.
+TEST_F(PohodaKroky, StepTwoAfterAnIncompleteStepOneAsksBeforeReplacingTheData)
+{
+    QTemporaryDir dir;
+    const SouboryPohoda cele = imp.soubory;
+    const QString spatneMnozstvi =
+        zapsatBalicek(dir, "vydejky_mnozstvi.xml", DruhSouboru::Vydejky,
+                      {{"V9", "2024-02-12", "71", "101", "6 ks", "Ryzlink vlašský 2022"},
+                       {"V10", "2024-02-13", "72", "102", "", "Müller Thurgau 2023"},
+                       {"V11", "2024-02-14", "73", "102", "2,5", "Müller Thurgau 2023"}});
+    const QString pohyby = "SELECT ID || '|' || MNOZSTVI FROM POHODA_POHYBY ORDER BY ID";
+    struct Pripad {
+        const char* nazev;
+        QString SouboryPohoda::*soubor;
+        QString cesta;
+        QStringList neuplne;
+        QStringList vDeniku;
+    };
+    const Pripad pripady[] = {
+        {"a malformed file ends the step part-way", &SouboryPohoda::Prijemka, fixture("poskozeny.xml"),
+         {fixture("poskozeny.xml"), fixture("vydejky.xml"), fixture("faktury.xml"), fixture("faktury_utf8.xml")},
+         {fixture("faktury.xml") + " - nenačten, import byl přerušen"}},
+        {"quantities that are not numbers", &SouboryPohoda::Vydejka, spatneMnozstvi, {spatneMnozstvi},
+         {spatneMnozstvi + " - doklad V9, položka „Ryzlink vlašský 2022“ (id 71): množství „6 ks“ není číslo, "
+                           "položka nebyla načtena",
+          spatneMnozstvi + " - doklad V10, položka „Müller Thurgau 2023“ (id 72): množství „“ není číslo, "
+                           "položka nebyla načtena"}},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.nazev);
+        // A complete import in the database; step 2 after it asks nothing.
+        imp.tabulky.vyprazdnit();
+        imp.soubory = cele;
+        ASSERT_TRUE(imp.KompletniImport());
+        zaznam.volani.clear();
+        ASSERT_TRUE(imp.ZpracovatZaznamy(*spojeni));
+        for (const auto& v : zaznam.volani) EXPECT_NE(v.tlacitka, Tlacitka::AnoNe) << v.text.toStdString();
+        const QStringList pred = sloupec(pohyby);
+
+        imp.tabulky.vyprazdnit();
+        imp.soubory.*p.soubor = p.cesta;
+        EXPECT_FALSE(imp.KompletniImport());
+        EXPECT_EQ(imp.neuplneSoubory(), p.neuplne);
+        for (const QString& r : p.vDeniku) EXPECT_TRUE(denik.contains(r)) << r.toStdString() << "\n" << denik.join("\n").toStdString();
+        EXPECT_TRUE(denik.contains("Import ze souborů nebyl úplný, neúplně načtené soubory: " + p.neuplne.join(", ")));
+
+        // The question, answered by its preselected button: nothing changes.
+        zaznam.volani.clear();
+        zaznam.odpovedi.clear();
+        EXPECT_FALSE(imp.ZpracovatZaznamy(*spojeni));
+        ASSERT_EQ(zaznam.volani.size(), 1);
+        const auto& otazka = zaznam.volani[0];
+        EXPECT_EQ(otazka.tlacitka, Tlacitka::AnoNe);
+        EXPECT_EQ(otazka.vychozi, Odpoved::Ne);
+        EXPECT_TRUE(otazka.text.startsWith("Import ze souborů nebyl úplný")) << otazka.text.toStdString();
+        EXPECT_TRUE(otazka.text.endsWith("Přesto nahradit data v databázi?")) << otazka.text.toStdString();
+        for (const QString& f : p.neuplne) EXPECT_TRUE(otazka.text.contains(f)) << f.toStdString();
+        EXPECT_EQ(sloupec(pohyby), pred);
+        EXPECT_EQ(denik.last(), "Zpracování zrušeno, data v databázi zůstala beze změny");
+
+        // "Ano" replaces them with what was read; an item without a readable
+        // quantity is not among them.
+        zaznam.volani.clear();
+        zaznam.odpovedi = {Odpoved::Ano};
+        EXPECT_TRUE(imp.ZpracovatZaznamy(*spojeni));
+        const size_t pocet = imp.tabulky.MemTaPrijemky.size() + imp.tabulky.MemTaVydejky.size();
+        EXPECT_EQ(size_t(sloupec(pohyby).size()), pocet);
+        EXPECT_EQ(JednaHodnota(*spojeni, "SELECT COUNT(*) FROM POHODA_POHYBY WHERE ID IN (71, 72) OR MNOZSTVI IS NULL").toInt(), 0);
+    }
+    // The readable quantity of the same file was taken.
+    EXPECT_EQ(sloupec("SELECT ID || '|' || MNOZSTVI FROM POHODA_POHYBY WHERE ID = 73"), QStringList({"73|2.500"}));
+}
+
+// A filled stock-card volume that is not a number is named, not taken as "no volume" silently.
+TEST(PohodaCteni, AVolumeThatIsNotANumberIsNamed)
+{
+    QTemporaryDir dir;
+    const QString cesta = dir.filePath("zasoby.xml");
+    QFile f(cesta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<rsp:responsePack xmlns:rsp=\"%1\" xmlns:lStk=\"%2\" xmlns:stk=\"%3\">"
+                           "<rsp:responsePackItem><lStk:listStock><lStk:stock><stk:stockHeader><stk:id>5</stk:id>"
+                           "<stk:name>Frankovka</stk:name><stk:volume>0,75 l</stk:volume></stk:stockHeader></lStk:stock>"
+                           "<lStk:stock><stk:stockHeader><stk:id>6</stk:id><stk:name>Krabice</stk:name>"
+                           "<stk:volume></stk:volume></stk:stockHeader></lStk:stock>"
+                           "</lStk:listStock></rsp:responsePackItem></rsp:responsePack>\n")
+                .arg(NamespacePohoda("rsp"), NamespacePohoda("lStk"), NamespacePohoda("stk"))
+                .toUtf8());
+    f.close();
+    TabulkyPohoda t;
+    QStringList nenactene;
+    ASSERT_EQ(NacistSoubor(DruhSouboru::SkladoveKarty, cesta, t, {}, &nenactene), 2);
+    EXPECT_EQ(nenactene, QStringList({cesta + " - skladová karta 5 „Frankovka“: objem „0,75 l“ není číslo, karta je "
+                                              "načtena bez objemu"}));
+    EXPECT_FALSE(t.MemTaSklKarty[0].Objem.has_value());
 }
 
 TEST_F(PohodaKroky, StepTwoReplacesBothTablesWithTheImportedRows)
@@ -438,4 +620,80 @@ TEST_F(PohodaPrehledTisk, TheOverviewSumsTheImportedMovementsOfThePeriod)
     TiskPrehledu(kPrehledBezPrepoctu, QDate(2024, 2, 1), QDate(2024, 2, 29), k);
     EXPECT_EQ(behy.behy.size(), 1u);   // cancelled: nothing printed
     VyberKTisku() = TVyberKTisku{};
+}
+
+// ---------------------------------------------------------------- an older database
+
+namespace {
+
+// Runs a statement with ":NAME" variables in its body as it is.
+void provestDdl(Databaze& d, const QString& sql)
+{
+    d.ProvestPrikaz(QStringLiteral("EXECUTE BLOCK AS BEGIN EXECUTE STATEMENT %1; END").arg(fb::textovyLiteral(sql)));
+}
+
+QStringList parametryProcedury(fb::Spojeni& spojeni)
+{
+    return SloupecHodnot(spojeni, "SELECT TRIM(P.RDB$PARAMETER_NAME) || ':' || "
+                                  "IIF(P.RDB$FIELD_SOURCE STARTING WITH 'RDB$', '', TRIM(P.RDB$FIELD_SOURCE)) || ':' || "
+                                  "F.RDB$FIELD_TYPE || ':' || COALESCE(F.RDB$CHARACTER_LENGTH, 0) || ':' || "
+                                  "COALESCE(F.RDB$FIELD_SCALE, 0) FROM RDB$PROCEDURE_PARAMETERS P "
+                                  "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE "
+                                  "WHERE P.RDB$PROCEDURE_NAME = 'POHODA_POHYBY_IU' ORDER BY P.RDB$PARAMETER_NUMBER");
+}
+
+QString teloProcedury(fb::Spojeni& spojeni)
+{
+    return JednaHodnota(spojeni, "SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = "
+                                 "'POHODA_POHYBY_IU'")
+        .toString()
+        .trimmed();
+}
+
+} // namespace
+
+TEST(PohodaStruktura, AnOlderDatabaseGetsTheDocumentKindWhenItIsOpened)
+{
+    TestDb db;
+    auto spojeni = db.pripojit();
+    Databaze d(*spojeni);
+    const QStringList parametry = parametryProcedury(*spojeni);
+    const QString telo = teloProcedury(*spojeni);
+    ASSERT_EQ(parametry.last().section(u':', 0, 0), "DRUH_DOKLAD");
+    EXPECT_TRUE(DoplnitDruhDokladuPohoda(*spojeni).isEmpty());   // the shipped database has it
+
+    // The movements' table and procedure as databases were built before.
+    provestDdl(d, "CREATE OR ALTER PROCEDURE POHODA_POHYBY_IU (ID INTEGER, DOKLAD_DATUM DATE, NAZEV_POLOZKA VARCHAR(60), "
+                  "MNOZSTVI NUMERIC(18,3), DRPOH INTEGER, ID_DOKLAD INTEGER, ID_POLOZKA INTEGER, KOD_MJ VARCHAR(5), "
+                  "DOD_ODB_NAZEV VARCHAR(60), DOD_ODB_ICO VARCHAR(10), SKLAD_NAZEV VARCHAR(40), DOKLAD_TEXT VARCHAR(60), "
+                  "JETO_PRIJEMKA D_BOOL) AS BEGIN UPDATE OR INSERT INTO POHODA_POHYBY (ID, DOKLAD_DATUM, NAZEV_POLOZKA, "
+                  "MNOZSTVI, DRPOH, ID_DOKLAD, ID_POLOZKA, KOD_MJ, DOD_ODB_NAZEV, DOD_ODB_ICO, SKLAD_NAZEV, DOKLAD_TEXT, "
+                  "JETO_PRIJEMKA) VALUES (:ID, :DOKLAD_DATUM, :NAZEV_POLOZKA, :MNOZSTVI, :DRPOH, :ID_DOKLAD, :ID_POLOZKA, "
+                  ":KOD_MJ, :DOD_ODB_NAZEV, :DOD_ODB_ICO, :SKLAD_NAZEV, :DOKLAD_TEXT, :JETO_PRIJEMKA) "
+                  "MATCHING (ID, JETO_PRIJEMKA, DOKLAD_DATUM, ID_POLOZKA); END");
+    d.ProvestPrikaz("ALTER TABLE POHODA_POHYBY DROP DRUH_DOKLAD");
+    d.ProvestPrikaz("INSERT INTO POHODA_POHYBY (ID, ID_POLOZKA, MNOZSTVI, JETO_PRIJEMKA) VALUES (1, 101, 5, 1)");
+
+    EXPECT_EQ(DoplnitDruhDokladuPohoda(*spojeni), QStringList({"POHODA_POHYBY.DRUH_DOKLAD", "POHODA_POHYBY_IU"}));
+    EXPECT_TRUE(DoplnitDruhDokladuPohoda(*spojeni).isEmpty());
+    // The same procedure as the shipped one, and the rows kept.
+    EXPECT_EQ(parametryProcedury(*spojeni), parametry);
+    EXPECT_EQ(teloProcedury(*spojeni), telo);
+    EXPECT_EQ(SloupecHodnot(*spojeni, "SELECT ID || '|' || MNOZSTVI || '|' || COALESCE(DRUH_DOKLAD, 0) FROM POHODA_POHYBY"),
+              QStringList({"1|5.000|0"}));
+
+    // An issue and an invoice that collide now stay two movements.
+    TabulkyPohoda t;
+    auto doklad = [](DruhDokladuPohoda druh) {
+        auto x = std::make_shared<DokladPohoda>();
+        x->Druh = druh;
+        x->DatumDoklad = QDate(2024, 2, 10);
+        return x;
+    };
+    t.MemTaVydejky.push_back(PohybPohoda{doklad(DruhDokladuPohoda::Vydejka), 7, "Ryzlink", Decimal::fromInt(6), "ks", "", 101});
+    t.MemTaVydejky.push_back(
+        PohybPohoda{doklad(DruhDokladuPohoda::FakturaVydana), 7, "Ryzlink", Decimal::fromInt(4), "ks", "", 101});
+    ZapsatDoDatabaze(*spojeni, t);
+    EXPECT_EQ(SloupecHodnot(*spojeni, "SELECT DRUH_DOKLAD || '|' || MNOZSTVI FROM POHODA_POHYBY ORDER BY DRUH_DOKLAD"),
+              QStringList({"2|6.000", "3|4.000"}));
 }

@@ -235,6 +235,7 @@ QWidget* TFoPohodaSkladDataImport::vytvoritMrizku(const QString& jmeno, ModelTab
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->verticalHeader()->setDefaultSectionSize(20);
     grid->verticalHeader()->hide();
+    m_mrizky.push_back(grid);
     l->addWidget(grid);
     pata = new QLabel;
     pata->setObjectName(QStringLiteral("LbPocet") + jmeno);
@@ -248,6 +249,8 @@ void TFoPohodaSkladDataImport::obnovitMrizky()
     m_modelPrijemky->obnovit();
     m_modelVydejky->obnovit();
     m_modelKarty->obnovit();
+    // Columns as wide as their caption and the values of the first rows.
+    for (QTableView* grid : m_mrizky) grid->resizeColumnsToContents();
     auto pata = [](QLabel* l, size_t n) { l->setText(QStringLiteral("Počet záznamů: %1").arg(n)); };
     pata(m_pataPrijemky, t.MemTaPrijemky.size());
     pata(m_pataVydejky, t.MemTaVydejky.size());

@@ -83,6 +83,7 @@ private:
     QLabel* m_pataPrijemky = nullptr;
     QLabel* m_pataVydejky = nullptr;
     QLabel* m_pataKarty = nullptr;
+    std::vector<QTableView*> m_mrizky;
     int m_posledniKrok = -1;
 };
 

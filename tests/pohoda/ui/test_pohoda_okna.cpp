@@ -22,6 +22,8 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QGroupBox>
+#include <QProcess>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,6 +41,24 @@ using namespace pohoda;
 namespace {
 
 QString fixture(const char* jmeno) { return QStringLiteral(KORBATO_FIXTURES "/pohoda/") + QLatin1String(jmeno); }
+
+// The captions of the import's grids that would not show whole.
+QStringList orezaneTitulky(TFoPohodaSkladDataImport& d)
+{
+    QStringList orezane;
+    for (const char* jmeno : {"GridPrijemky", "GridVydejky", "GridSkladKarty"}) {
+        auto* grid = d.findChild<QTableView*>(QLatin1String(jmeno));
+        if (!grid) return {QStringLiteral("no grid %1").arg(QLatin1String(jmeno))};
+        QHeaderView* h = grid->horizontalHeader();
+        for (int i = 0; i < h->count(); ++i)
+            if (h->sectionSize(i) < h->sectionSizeHint(i))
+                orezane << QStringLiteral("%1: %2 (%3 < %4 px)")
+                               .arg(QLatin1String(jmeno), grid->model()->headerData(i, Qt::Horizontal).toString())
+                               .arg(h->sectionSize(i))
+                               .arg(h->sectionSizeHint(i));
+    }
+    return orezane;
+}
 
 class PohodaOkna : public ::testing::Test {
 protected:
@@ -98,8 +118,11 @@ TEST_F(PohodaOkna, TheImportReadsTheFilesShowsThemAndWritesThemIntoTheDatabase)
     // The paths come from the settings file.
     EXPECT_EQ(d.EdPrijemka->text(), fixture("prijemky.xml"));
     EXPECT_EQ(d.EdFakturaVydana2->text(), fixture("faktury_utf8.xml"));
+    // Every caption of the grids shows whole, before and after the import.
+    EXPECT_EQ(orezaneTitulky(d), QStringList()) << "on opening";
 
     d.BtnKompletniImport->click();
+    EXPECT_EQ(orezaneTitulky(d), QStringList()) << "after the import";
     EXPECT_TRUE(d.BtnKompletniImport->isEnabled());
     EXPECT_TRUE(d.BtnZpracovat->isEnabled());
     ASSERT_EQ(d.ListDenik->count(), 5);
@@ -225,6 +248,87 @@ TEST_F(PohodaOkna, TheOverviewAsksItsOptionAndPrintsThePeriod)
     EXPECT_EQ(behy.behy[1].nazev, "Přehled o pohybech produktu s přepočtem na litry");
     EXPECT_EQ(VyberKTisku().ItemIndexNavrat, 1);
     snimek(d, "prehled_dialog");
+}
+
+// ---------------------------------------------------------------- the printed overviews
+
+// The text of a PDF, its lines with their blanks squeezed.
+QStringList radkyPdf(const QString& pdf)
+{
+    QProcess pr;
+    pr.start("pdftotext", {"-layout", pdf, "-"});
+    if (!pr.waitForFinished(60000) || pr.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed";
+        return {};
+    }
+    QStringList radky;
+    for (const QString& r : QString::fromUtf8(pr.readAllStandardOutput()).split(u'\n'))
+        if (!r.trimmed().isEmpty()) radky << r.simplified();
+    return radky;
+}
+
+QString radekZacinajici(const QStringList& radky, const QString& zacatek)
+{
+    for (const QString& r : radky)
+        if (r.startsWith(zacatek)) return r;
+    return QStringLiteral("(no line starting with %1)").arg(zacatek);
+}
+
+class PohodaPrehledPdf : public ProstrediTisku {};
+
+// The totals of the overviews are the sums of what their rows print: two
+// items of 0,375 l each print 0,38 l, and their total is 0,76 l, not the
+// 0,75 l of the unrounded litres.
+TEST_F(PohodaPrehledPdf, TheTotalsAddUpThePrintedRows)
+{
+    for (const char* s : {"USER/prehled_zasob_poh_01.fr3", "USER/prehled_zasob_poh_02.fr3"}) {
+        QDir().mkpath(sestavy + "USER");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KORBATO_REPORTS "/") + s, sestavy + s)) << s;
+    }
+    struct Pohyb {
+        int karta;
+        QDate datum;
+        int prijemka, drpoh;
+    };
+    for (int karta : {301, 302})
+        databaze->ProvestPrikaz("INSERT INTO POHODA_KARTA (ID_KARTA, NAZEV_POLOZKA, OBJEM, KOD_MJ, SKLAD_NAZEV) VALUES "
+                                "(:K, :N, 0.375, 'ks', 'Sklad')",
+                                {{"K", karta}, {"N", QStringLiteral("Pálava %1 0,375 l").arg(karta)}});
+    int id = 0;
+    for (const Pohyb& p : {Pohyb{301, QDate(2024, 1, 2), 1, 1}, Pohyb{301, QDate(2024, 2, 3), 1, 10},
+                           Pohyb{301, QDate(2024, 2, 4), 0, 10}, Pohyb{302, QDate(2024, 1, 2), 1, 1},
+                           Pohyb{302, QDate(2024, 2, 3), 1, 10}, Pohyb{302, QDate(2024, 2, 4), 0, 10}})
+        databaze->ProvestPrikaz("INSERT INTO POHODA_POHYBY (ID, ID_POLOZKA, DOKLAD_DATUM, MNOZSTVI, JETO_PRIJEMKA, DRPOH, "
+                                "DRUH_DOKLAD) VALUES (:ID, :K, :D, 1, :P, :DR, :DD)",
+                                {{"ID", ++id}, {"K", p.karta}, {"D", p.datum}, {"P", p.prijemka}, {"DR", p.drpoh},
+                                 {"DD", p.prijemka ? 1 : 2}});
+
+    k.volbaPrehledu = [](int) { return 0; };
+    struct Pripad {
+        int sestava;
+        QString radek;    // the first item's row from its volume or unit on
+        QString celkem;
+    };
+    const Pripad jednaMj[] = {
+        {kPrehledSPrepoctem, "ks 0,375 0,38 0,38 0,38 0,38 1", "Celkem, počet položek: 2 0,76 0,76 0,76 0,76"},
+        {kPrehledBezPrepoctu, "ks 1 1 1 1", "Celkem, počet položek: 2 ks 2 2 2 2"},
+    };
+    for (const Pripad& p : jednaMj) {
+        SCOPED_TRACE(p.sestava);
+        behy.pdf = slozka.filePath(QStringLiteral("prehled_%1.pdf").arg(p.sestava));
+        TiskPrehledu(p.sestava, QDate(2024, 2, 1), QDate(2024, 2, 29), k);
+        const QStringList radky = radkyPdf(behy.pdf);
+        EXPECT_TRUE(radekZacinajici(radky, "Pálava 301").endsWith(p.radek)) << radky.join("\n").toStdString();
+        EXPECT_EQ(radekZacinajici(radky, "Celkem"), p.celkem) << radky.join("\n").toStdString();
+    }
+
+    // Quantities of different units are not added up.
+    databaze->ProvestPrikaz("UPDATE POHODA_KARTA SET KOD_MJ = 'l' WHERE ID_KARTA = 302");
+    behy.pdf = slozka.filePath("prehled_101_mj.pdf");
+    TiskPrehledu(kPrehledBezPrepoctu, QDate(2024, 2, 1), QDate(2024, 2, 29), k);
+    EXPECT_EQ(radekZacinajici(radkyPdf(behy.pdf), "Celkem"),
+              "Celkem, počet položek: 2 Součty nejsou uvedeny: položky mají různé měrné jednotky");
+    VyberKTisku() = TVyberKTisku{};
 }
 
 } // namespace
