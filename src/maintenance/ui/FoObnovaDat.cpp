@@ -93,7 +93,7 @@ TfoObnovaDat::TfoObnovaDat(TDM1& dm, QWidget* rodic) : QDialog(rodic), m_dm(dm)
 
     nacistSeznam();
     aktualizovat();
-    resize(560, 420);
+    resize(640, 420);
 }
 
 void TfoObnovaDat::nacistSeznam()
@@ -104,14 +104,17 @@ void TfoObnovaDat::nacistSeznam()
                                       .entryInfoList(QStringList{VzorZaloh(m_verze)}, QDir::Files, QDir::Name | QDir::Reversed);
     for (const QFileInfo& f : soubory) {
         const bool automaticka = JeAutomatickaZaloha(f.fileName());
-        QString text = QStringLiteral("%1   (%2 kB)").arg(f.fileName()).arg((f.size() + 1023) / 1024);
-        if (automaticka) text += QStringLiteral("   – automatická záloha před obnovou");
-        auto* polozka = new QListWidgetItem(text, m_seznam);
+        const qint64 kB = (f.size() + 1023) / 1024;
+        auto* polozka = new QListWidgetItem(
+            automaticka ? QStringLiteral("%1   (%2 kB, automatická před obnovou)").arg(f.fileName()).arg(kB)
+                        : QStringLiteral("%1   (%2 kB)").arg(f.fileName()).arg(kB),
+            m_seznam);
         polozka->setData(Qt::UserRole, f.absoluteFilePath());
         if (automaticka) {
             QFont pismo = polozka->font();
             pismo.setItalic(true);
             polozka->setFont(pismo);
+            polozka->setToolTip(QStringLiteral("Automatická záloha dat pořízená před obnovou dat"));
         }
     }
 }

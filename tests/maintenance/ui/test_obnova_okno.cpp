@@ -111,7 +111,7 @@ TEST_F(ObnovaOkno, AutomatickeZalohyJsouVSeznamuOznaceny)
     auto* seznam = okno.findChild<QListWidget*>("SeznamZaloh");
     ASSERT_EQ(seznam->count(), 2);
     EXPECT_TRUE(seznam->item(0)->text().startsWith("KB19-20190320-101500-pred-obnovou.fbk"));
-    EXPECT_TRUE(seznam->item(0)->text().endsWith("automatická záloha před obnovou")) << seznam->item(0)->text().toStdString();
+    EXPECT_TRUE(seznam->item(0)->text().endsWith("kB, automatická před obnovou)")) << seznam->item(0)->text().toStdString();
     EXPECT_TRUE(seznam->item(0)->font().italic());
     EXPECT_FALSE(seznam->item(1)->text().contains("automatická")) << seznam->item(1)->text().toStdString();
     EXPECT_FALSE(seznam->item(1)->font().italic());
