@@ -5,6 +5,7 @@
 #include "session/Slozky.h"
 #include "session/VyjimkaLog.h"
 #include "session/data/Pripojeni.h"
+#include "UschovaneKopie.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -572,9 +573,14 @@ void PrevodStruktury::vymenaSouboru(RozhraniPrevodu& okno)
         zapis(okno, QStringLiteral("Původní databázi %1 se nepodařilo najít").arg(m_stara));
         m_kodChyby = 4;
     }
-    if (m_kodChyby == 0 && QFileInfo::exists(m_zalozni) && !QFile::remove(m_zalozni)) {
-        zapis(okno, QStringLiteral("Původní záložní soubor %1 se nepodařilo smazat").arg(m_zalozni));
-        m_kodChyby = 5;
+    // The old database kept by an earlier transfer is not thrown away: it
+    // moves aside under its date (the newest few are kept).
+    if (m_kodChyby == 0 && QFileInfo::exists(m_zalozni)) {
+        QString chyba;
+        if (!OdsunoutUschovanouKopii(m_zalozni, &chyba)) {
+            zapis(okno, QStringLiteral("Původní záložní soubor %1 se nepodařilo přejmenovat").arg(m_zalozni));
+            m_kodChyby = 5;
+        }
     }
     if (m_kodChyby == 0) {
         // The old file gets its backup name as a second name first, so that
@@ -658,10 +664,34 @@ bool PrevodStruktury::Prevod(RozhraniPrevodu& okno)
     m_sekund = stopky.elapsed() / 1000.0;
     okno.stavovyRadek(TextCasuOperace(m_sekund));
     UlozProtokolPrevodu();
-    // The working file is gone after a successful swap; after codes 4-6 it is
-    // removed; a converted file that could not take the original name stays.
-    if (m_kodChyby >= 4 && m_kodChyby <= 6) QFile::remove(m_pracovni);
+    // The working file is gone after a successful swap; after codes 5 and 6
+    // (the old database still under its name) it is removed. Without the old
+    // database (code 4) it holds the only copy of the data, and a converted
+    // file that could not take the original name (code 7) stays too.
+    if (m_kodChyby == 5 || m_kodChyby == 6) QFile::remove(m_pracovni);
     return m_kodChyby == 0;
+}
+
+QString PrevodStruktury::PopisChybyVymeny() const
+{
+    const QString stara = QDir::toNativeSeparators(m_stara), pracovni = QDir::toNativeSeparators(m_pracovni),
+                  zalozni = QDir::toNativeSeparators(m_zalozni);
+    switch (m_kodChyby) {
+    case 4:
+        return QStringLiteral("Původní databáze %1 nebyla nalezena. Převedená data jsou uložena v souboru %2.")
+            .arg(stara, pracovni);
+    case 5:
+        return QStringLiteral("Databáze %1 zůstává beze změny. Dříve uschovaný soubor %2 nelze přejmenovat.")
+            .arg(stara, zalozni);
+    case 6:
+        return QStringLiteral("Databáze %1 zůstává beze změny. Nelze ji uschovat jako %2.").arg(stara, zalozni);
+    case 7:
+        return QStringLiteral("Databáze %1 zůstává beze změny (kopie v souboru %2). Převedená databáze je uložena v "
+                              "souboru %3.")
+            .arg(stara, zalozni, pracovni);
+    default:
+        return {};
+    }
 }
 
 void PrevodStruktury::UlozProtokolPrevodu()

@@ -8,7 +8,8 @@
 // The old database is only read until the final swap. The swap keeps a name
 // for every file at every moment: the old file first gets its backup name as a
 // second link, then the converted file replaces the original name in one
-// rename. A transfer stopped at any point (an error, a killed process) leaves
+// rename; an old database kept by an earlier transfer first moves aside under
+// its date. A transfer stopped at any point (an error, a killed process) leaves
 // the old database under its name, whole.
 
 #include "data/fb/Fb.h"
@@ -151,6 +152,9 @@ public:
     // The error code of the swap (0, 4, 5, 6; 7: the converted file could not
     // take the original name).
     int kodChyby() const { return m_kodChyby; }
+    // After a failed swap: where the database, its kept copy and the
+    // converted data are, in a sentence or two; empty after a clean one.
+    QString PopisChybyVymeny() const;
     double sekund() const { return m_sekund; }
 
     // Appends this run's log to Protokol.txt.

@@ -3,6 +3,7 @@
 #include "session/DM1.h"
 #include "session/Dialogs.h"
 #include "session/Verze.h"
+#include "UschovaneKopie.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +14,8 @@
 
 #include <filesystem>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace {
 
@@ -43,7 +46,10 @@ QString posledniRadky(const QString& text, int kolik)
     return radky.join(u'\n');
 }
 
-bool zalohaGbak(TDM1& dm, const QString& soubor, const PrubehZalohy& prubeh, QString& chyba)
+// The backup by the external tool into soubor. The answer is whether the
+// tool made it; a failure to attach again afterwards goes to poZaloze, on
+// its own: it does not make the finished backup any worse.
+bool zalohaGbak(TDM1& dm, const QString& soubor, const PrubehZalohy& prubeh, QString& chyba, QString& poZaloze)
 {
     const QString gbak = NajitGbak(dm.slozky());
     if (gbak.isEmpty()) {
@@ -65,6 +71,11 @@ bool zalohaGbak(TDM1& dm, const QString& soubor, const PrubehZalohy& prubeh, QSt
     proces.setProcessEnvironment(prikaz.prostredi);
     proces.setWorkingDirectory(QFileInfo(gbak).absolutePath());
     proces.setProcessChannelMode(QProcess::MergedChannels);
+    // The tool asks on its console when it cannot go on (a full disk, the
+    // next volume): it gets an empty input and no terminal of its own, so
+    // such a question ends as its error instead of waiting for ever.
+    proces.setStandardInputFile(QProcess::nullDevice());
+    proces.setChildProcessModifier([] { ::setsid(); });
     proces.start();
     bool ok = proces.waitForStarted(10000);
     QString vystup;
@@ -84,11 +95,10 @@ bool zalohaGbak(TDM1& dm, const QString& soubor, const PrubehZalohy& prubeh, QSt
             if (!posledni.isEmpty()) chyba += u'\n' + posledni;
         }
     }
-    if (odpojeno && !dm.PripojeniKDatabazi()) {
-        chyba += (chyba.isEmpty() ? QString() : QStringLiteral("\n")) +
-                 QStringLiteral("Po záloze se program nepřipojil zpět k databázi.");
-        return false;
-    }
+    if (odpojeno && !dm.PripojeniKDatabazi())
+        poZaloze = QStringLiteral("Po záloze se program nepřipojil zpět k databázi %1; ukončete prosím aplikaci "
+                                  "a spusťte ji znovu.")
+                       .arg(QDir::toNativeSeparators(p.databaze));
     return ok;
 }
 
@@ -157,7 +167,7 @@ PrikazGbak SestavitPrikazGbak(const QString& gbak, const fb::ParametryPripojeni&
 
 bool ProvedZalohuDat(TDM1& dm, const QString& JmenoSouboru, const PrubehZalohy& prubeh, QString* chyba)
 {
-    QString duvod;
+    QString duvod, poZaloze;
     const QString prace = rozpracovany(JmenoSouboru);
     bool ok = false;
     try {
@@ -167,7 +177,7 @@ bool ProvedZalohuDat(TDM1& dm, const QString& JmenoSouboru, const PrubehZalohy& 
                                          .toStdString());
         odstranitSoubor(prace);
         if (dm.netInfo.PouzivatGbak) {
-            ok = zalohaGbak(dm, prace, prubeh, duvod);
+            ok = zalohaGbak(dm, prace, prubeh, duvod, poZaloze);
         } else {
             const fb::ParametryPripojeni p = pripojeniDm(dm);
             fb::Sluzby sluzby(p);
@@ -186,9 +196,31 @@ bool ProvedZalohuDat(TDM1& dm, const QString& JmenoSouboru, const PrubehZalohy& 
         ok = false;
         duvod = hlaseniChyby(e);
     }
+    // Only an unfinished backup goes; a finished one stands whatever came after it.
     if (!ok) odstranitSoubor(prace);
-    if (chyba) *chyba = duvod;
+    if (chyba) {
+        QStringList texty;
+        if (!ok) texty << duvod;
+        if (!poZaloze.isEmpty()) texty << poZaloze;
+        *chyba = texty.join(u'\n');
+    }
     return ok;
+}
+
+QString NazevAutomatickeZalohy(TDM1& dm)
+{
+    QString zaklad = NazevSouboruZalohy(dm);
+    zaklad.chop(4);   // ".fbk"
+    const QString pripona = QString::fromUtf8(kPriponaAutomatickeZalohy);
+    // Two restores within one second still get a backup each.
+    QString nazev = zaklad + pripona;
+    for (int i = 2; QFileInfo::exists(nazev); ++i) nazev = zaklad + QStringLiteral("-%1").arg(i) + pripona;
+    return nazev;
+}
+
+bool JeAutomatickaZaloha(const QString& soubor)
+{
+    return soubor.endsWith(QString::fromUtf8(kPriponaAutomatickeZalohy), Qt::CaseInsensitive);
 }
 
 void ZalohovaniDat(TDM1& dm, const PrubehZalohy& prubeh, const std::function<void()>& konecPrubehu)
@@ -219,11 +251,14 @@ void ZalohovaniDat(TDM1& dm, const PrubehZalohy& prubeh, const std::function<voi
         }
     }
     if (konecPrubehu) konecPrubehu();
-    if (ok)
+    if (ok) {
         dialogy().informace(QStringLiteral("Záloha dat byla provedena "), QString());
-    else
+        // What failed after the backup (attaching again) is told on its own.
+        if (!chyba.isEmpty()) dialogy().upozorneni(chyba, titul);
+    } else {
         dialogy().upozorneni(QStringLiteral("Záloha dat nebyla zřejmě provedena ") + QStringLiteral("\r\n\r\n") + chyba,
                              QString());
+    }
 }
 
 bool ObnovaDatPovolena(TDM1& dm)
@@ -260,32 +295,44 @@ public:
     QString zprava;
 };
 
-// The structure version of a restored database, read on an attachment of its own.
-int verzeObnovene(const fb::ParametryPripojeni& p)
+QString poskozena(const QString& souborZalohy)
+{
+    return QStringLiteral("Záloha je poškozená nebo neúplná (%1).").arg(QDir::toNativeSeparators(souborZalohy));
+}
+
+// The structure version of a restored database, read on an attachment of its
+// own. A database without the program's version row is no backup of its data.
+int verzeObnovene(const fb::ParametryPripojeni& p, const QString& souborZalohy)
 {
     fb::Spojeni s(p);
     int verze = 0;
-    {
+    try {
         fb::Transakce tr(s, fb::Transakce::Druh::Cteni);
         fb::Prikaz q(tr, QStringLiteral("SELECT VERZE_STRUKTURA FROM SYSTEM_INFO"));
         q.otevrit();
         if (q.dalsi()) verze = q.hodnota(0).toInt();
         q.zavrit();
         tr.commit();
+    } catch (const fb::ChybaDatabaze&) {
+        s.odpojit();
+        throw ChybaObnovy(QStringLiteral("Soubor %1 není záloha databáze programu %2.")
+                              .arg(QDir::toNativeSeparators(souborZalohy), QString::fromUtf8(kTitulAplikace)));
     }
     s.odpojit();
+    if (verze <= 0) throw ChybaObnovy(poskozena(souborZalohy));
     return verze;
 }
 
 // Atomic on one file system: at every moment the database's name holds
-// either the old or the new file.
+// either the old or the new file. A copy kept by an earlier restore moves
+// aside under its date first.
 void vymenitSoubory(const SouboryObnovy& s)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path db(s.databaze.toStdString()), nova(s.nova.toStdString()), puvodni(s.puvodni.toStdString());
-    fs::remove(puvodni, ec);
-    ec.clear();
+    QString chyba;
+    if (!OdsunoutUschovanouKopii(s.puvodni, &chyba)) throw ChybaObnovy(chyba);
     fs::create_hard_link(db, puvodni, ec);
     if (ec) {
         ec.clear();
@@ -321,10 +368,15 @@ void obnovitDoNoveho(const fb::ParametryPripojeni& p, const QString& souborZaloh
     if (!u.jeNaServeru() && !odstranitSoubor(u.soubor))
         throw ChybaObnovy(QStringLiteral("Soubor %1 z předchozí obnovy nelze odstranit.").arg(QDir::toNativeSeparators(u.soubor)));
     volby.nahradit = u.jeNaServeru();
-    sluzby.obnova(souborZalohy, soubory.nova, volby, prubeh);
+    try {
+        sluzby.obnova(souborZalohy, soubory.nova, volby, prubeh);
+    } catch (const fb::ChybaDatabaze& e) {
+        if (fb::jeChybaCteniZalohy(e)) throw ChybaObnovy(poskozena(souborZalohy) + QStringLiteral("\r\n") + e.zprava());
+        throw;
+    }
     fb::ParametryPripojeni nova = p;
     nova.databaze = soubory.nova;
-    const int verze = verzeObnovene(nova);
+    const int verze = verzeObnovene(nova, souborZalohy);
     if (verze != pozadovanaVerze)
         throw ChybaObnovy(QStringLiteral("Záloha obsahuje databázi verze %1, program pracuje s verzí %2.")
                               .arg(verze)
@@ -347,6 +399,29 @@ void uklidNove(const fb::ParametryPripojeni& p, const SouboryObnovy& soubory)
     }
 }
 
+// Whether the database on the server is whole and in use: a restore over it
+// that was refused at its start leaves it so; one that failed part-way leaves
+// an unfinished database, shut down or held by the server's restore.
+bool databazeVProvozu(const fb::ParametryPripojeni& p)
+{
+    try {
+        fb::Spojeni s(p);
+        int rezim = -1;
+        {
+            fb::Transakce tr(s, fb::Transakce::Druh::Cteni);
+            fb::Prikaz q(tr, QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"));
+            q.otevrit();
+            if (q.dalsi()) rezim = q.hodnota(0).toInt();
+            q.zavrit();
+            tr.commit();
+        }
+        s.odpojit();
+        return rezim == 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 } // namespace
 
 bool ObnovitData(TDM1& dm, const QString& souborZalohy, bool zalohaPredObnovou, const PrubehZalohy& prubeh)
@@ -358,7 +433,18 @@ bool ObnovitData(TDM1& dm, const QString& souborZalohy, bool zalohaPredObnovou, 
         dialogy().upozorneni(neprovedena + vadny, titul);
         return false;
     }
-    // The waiting dialog stays from the automatic backup to the end.
+    const fb::ParametryPripojeni p = pripojeniDm(dm);
+    const SouboryObnovy soubory = SouboryObnovyPro(p.databaze);
+    const bool naServeru = fb::rozdelitNazevDatabaze(p.databaze).jeNaServeru();
+    // On a server the restore writes over the database itself: should it
+    // fail part-way, the automatic backup is the only copy of the data
+    // before it.
+    if (naServeru) zalohaPredObnovou = true;
+    auto faze = [&](const QString& text) {
+        if (prubeh) prubeh(text, 0);
+    };
+
+    // The waiting dialog stays from the first step to the end.
     dialogy().zobrazitCekani();
     struct Cekani {
         bool zobrazeno = true;
@@ -369,38 +455,41 @@ bool ObnovitData(TDM1& dm, const QString& souborZalohy, bool zalohaPredObnovou, 
         }
         ~Cekani() { skryt(); }
     } cekani;
-    if (zalohaPredObnovou) {
-        QString chyba;
-        if (!QDir().mkpath(dm.slozky().archiv()) || !ProvedZalohuDat(dm, NazevSouboruZalohy(dm), prubeh, &chyba)) {
-            cekani.skryt();
-            dialogy().upozorneni(QStringLiteral("Automatická záloha dat před obnovou se nezdařila, obnova nebyla provedena.") +
-                                     QStringLiteral("\r\n\r\n") + chyba,
-                                 titul);
-            return false;
-        }
-    }
+    auto odmitnout = [&](const QString& text) {
+        cekani.skryt();
+        dialogy().upozorneni(text, titul);
+        return false;
+    };
 
-    const fb::ParametryPripojeni p = pripojeniDm(dm);
-    const SouboryObnovy soubory = SouboryObnovyPro(p.databaze);
-    const bool naServeru = fb::rozdelitNazevDatabaze(p.databaze).jeNaServeru();
-
-    // 1. Into a new file: proves the backup restores, the working database
-    //    is not touched.
+    // 1. Into a new file: proves the chosen backup restores, before anything
+    //    else is done; the working database is not touched.
+    faze(QStringLiteral("Zkušební obnova zálohy do souboru %1").arg(QDir::toNativeSeparators(soubory.nova)));
     try {
         obnovitDoNoveho(p, souborZalohy, soubory, verzeStruktury(dm), prubeh);
     } catch (const ChybaObnovy& e) {
         uklidNove(p, soubory);
-        cekani.skryt();
-        dialogy().upozorneni(neprovedena + e.zprava, titul);
-        return false;
+        return odmitnout(neprovedena + e.zprava);
     } catch (const std::exception& e) {
         uklidNove(p, soubory);
-        cekani.skryt();
-        dialogy().upozorneni(neprovedena + hlaseniChyby(e), titul);
-        return false;
+        return odmitnout(neprovedena + hlaseniChyby(e));
     }
 
-    // 2. Put it in place of the working database.
+    // 2. The data as they are now, into the archive under a name of their own.
+    QString zalohaPred;
+    if (zalohaPredObnovou) {
+        faze(QStringLiteral("Automatická záloha dat před obnovou"));
+        zalohaPred = NazevAutomatickeZalohy(dm);
+        QString chyba;
+        if (!QDir().mkpath(dm.slozky().archiv()) || !ProvedZalohuDat(dm, zalohaPred, prubeh, &chyba)) {
+            uklidNove(p, soubory);
+            return odmitnout(QStringLiteral("Automatická záloha dat před obnovou se nezdařila, obnova nebyla provedena.") +
+                             QStringLiteral("\r\n\r\n") + chyba);
+        }
+        // A failure to attach again after the backup does not matter here:
+        // the restore attaches anew.
+    }
+
+    // 3. Put it in place of the working database.
     dm.odpojit(false);
     QString chyba;
     if (!naServeru) {
@@ -417,26 +506,49 @@ bool ObnovitData(TDM1& dm, const QString& souborZalohy, bool zalohaPredObnovou, 
     } else {
         // A server's files cannot be renamed from here: the proven backup is
         // restored over the database, which the server allows only while
-        // nobody else works with it.
+        // nobody else works with it. The restored copy beside it stays until
+        // that has succeeded.
+        faze(QStringLiteral("Obnova databáze %1").arg(QDir::toNativeSeparators(p.databaze)));
+        QString chybaServeru;
         try {
             fb::Sluzby sluzby(p);
             fb::VolbyObnovy volby;
             volby.nahradit = true;
             sluzby.obnova(souborZalohy, p.databaze, volby, prubeh);
         } catch (const std::exception& e) {
+            chybaServeru = hlaseniChyby(e);
+            if (chybaServeru.isEmpty()) chybaServeru = QStringLiteral("neznámá chyba");
+        }
+        if (chybaServeru.isEmpty()) {
+            uklidNove(p, soubory);
+        } else {
+            const QString kopie =
+                QStringLiteral("Data ze zálohy jsou obnovena v databázi %1, data před obnovou jsou uložena v záloze %2.")
+                    .arg(QDir::toNativeSeparators(soubory.nova), QDir::toNativeSeparators(zalohaPred));
+            if (!databazeVProvozu(p)) {
+                // Not attached again: the program must not work with an
+                // unfinished database.
+                cekani.skryt();
+                dialogy().chyba(QStringLiteral("Obnova databáze %1 na serveru se nezdařila a databáze není úplná; "
+                                               "program s ní nebude pracovat.\r\n")
+                                        .arg(QDir::toNativeSeparators(p.databaze)) +
+                                    chybaServeru + QStringLiteral("\r\n\r\n") + kopie +
+                                    QStringLiteral("\r\n\r\nObnovu zopakujte, až budou všichni ostatní uživatelé "
+                                                   "odpojeni, nebo požádejte správce serveru, aby databázi %1 "
+                                                   "přejmenoval na %2. Potom aplikaci spusťte znovu.")
+                                        .arg(QDir::toNativeSeparators(fb::rozdelitNazevDatabaze(soubory.nova).soubor),
+                                             QDir::toNativeSeparators(fb::rozdelitNazevDatabaze(p.databaze).soubor)),
+                                titul);
+                return false;
+            }
             chyba = QStringLiteral("Databázi na serveru nelze přepsat; pravděpodobně s ní pracují jiní uživatelé "
                                    "(obnovu lze provést jen tehdy, když jsou všichni ostatní odpojeni).\r\n") +
-                    hlaseniChyby(e);
+                    chybaServeru + QStringLiteral("\r\n\r\n") + kopie;
         }
-        uklidNove(p, soubory);
     }
     if (!dm.jePripojeno() && !dm.PripojeniKDatabazi())
         chyba += QStringLiteral("\r\nK databázi se nelze znovu připojit, ukončete prosím aplikaci a spusťte ji znovu.");
-    if (!chyba.isEmpty()) {
-        cekani.skryt();
-        dialogy().upozorneni(neprovedena + chyba.trimmed(), titul);
-        return false;
-    }
+    if (!chyba.isEmpty()) return odmitnout(neprovedena + chyba.trimmed());
     cekani.skryt();
     dialogy().informace(QStringLiteral("  Obnova dat byla provedena, zkontrolujte si prosím správnost údajů \r\n"
                                        "Pro správnou inicializaci údajů se doporučuje se ukončit aplikaci a znovu pustit "),
@@ -450,10 +562,11 @@ QString InformaceOObnove()
         "Obnova nahradí všechna data v databázi údaji ze zvolené zálohy; co bylo zapsáno po jejím vytvoření, "
         "se ztratí.\r\n\r\n"
         "Nabízejí se jen zálohy stejné verze databáze, s jakou pracuje tento program (složka DARCHIVES).\r\n\r\n"
-        "Je-li zaškrtnuta volba \"Automatická záloha dat před obnovou\", uloží se nejprve záloha současných dat, "
-        "ke které se lze vrátit.\r\n\r\n"
+        "Je-li zaškrtnuta volba \"Automatická záloha dat před obnovou\", uloží se záloha současných dat, "
+        "ke které se lze vrátit; v seznamu záloh je označena jako automatická.\r\n\r\n"
         "Záloha se nejprve obnoví do nového souboru vedle databáze; teprve když se to podaří, nahradí původní "
-        "databázi. Původní databáze se uschová jako soubor s dodatkem _PRED_OBNOVOU. Nepodaří-li se obnova, "
-        "zůstává databáze beze změny.\r\n\r\n"
+        "databázi. Původní databáze se uschová jako soubor s dodatkem _PRED_OBNOVOU; kopie uschovaná předchozí obnovou "
+        "se přejmenuje s datem a ponechají se tři nejnovější. Nepodaří-li se obnova, zůstává databáze beze změny.\r\n\r\n"
+        "Na serveru se záloha před obnovou provádí vždy: obnova tam přepisuje databázi přímo.\r\n\r\n"
         "Během obnovy nesmí s databází pracovat jiní uživatelé.");
 }

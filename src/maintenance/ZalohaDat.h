@@ -32,6 +32,12 @@ QString NazevSouboruZalohy(const QString& slozkaArchivu, int verzeStruktury, con
 // The same for the running program: its archive folder, the database's
 // structure version and the current time.
 QString NazevSouboruZalohy(TDM1& dm);
+// The automatic backup made before a restore: the backup name with
+// "-pred-obnovou" before ".fbk", so that the restore list tells it apart from
+// the user's own backups (and still offers it).
+inline constexpr const char* kPriponaAutomatickeZalohy = "-pred-obnovou.fbk";
+QString NazevAutomatickeZalohy(TDM1& dm);
+bool JeAutomatickaZaloha(const QString& soubor);
 // The restore dialog's file filter: "Záloha dat (KB19*.fbk)" and the pattern "KB19*.fbk".
 QString FiltrZaloh(int verzeStruktury);
 QString VzorZaloh(int verzeStruktury);
@@ -61,7 +67,8 @@ PrikazGbak SestavitPrikazGbak(const QString& gbak, const fb::ParametryPripojeni&
 // Makes the backup into JmenoSouboru. True only when it finished and the
 // file is a complete backup; otherwise false with the reason in chyba.
 // A local database backed up by gbak is detached for the time of the backup
-// (the embedded engine holds its file exclusively) and attached again.
+// (the embedded engine holds its file exclusively) and attached again; when
+// that fails, the finished backup stands (true) and chyba tells the failure.
 bool ProvedZalohuDat(TDM1& dm, const QString& JmenoSouboru, const PrubehZalohy& prubeh = {}, QString* chyba = nullptr);
 
 // The command "Zálohování dat": right, archive folder, question, backup,
@@ -81,11 +88,17 @@ struct SouboryObnovy {
 };
 SouboryObnovy SouboryObnovyPro(const QString& databaze);
 
-// Restores the database from souborZalohy (with a backup of the current
-// data first when zalohaPredObnovou) and reconnects. Shows the waiting
-// dialog while it works and the final message; a failure shows its reason
-// and leaves the connected database as it was. Returns whether the data
-// were restored.
+// Restores the database from souborZalohy and reconnects: first a trial
+// restore into the sibling file (which proves the chosen backup), then the
+// automatic backup of the current data when zalohaPredObnovou (always on a
+// server, where the restore writes over the database itself), then the swap.
+// The engine never asks anything: a damaged or incomplete backup is refused
+// with "Záloha je poškozená nebo neúplná". Shows the waiting dialog while it
+// works and the final message; a failure shows its reason and leaves the
+// connected database as it was, or, when a restore over a server's database
+// failed part-way, stays detached and names where the restored data and the
+// data before the restore are. Each step starts with a progress line.
+// Returns whether the data were restored.
 bool ObnovitData(TDM1& dm, const QString& souborZalohy, bool zalohaPredObnovou, const PrubehZalohy& prubeh = {});
 
 // The short explanation of "Informace o obnově".

@@ -7,6 +7,7 @@
 #include "app/Start.h"
 #include "data/Databaze.h"
 #include "maintenance/PrevodStruktury.h"
+#include "maintenance/UschovaneKopie.h"
 #include "session/DM1.h"
 #include "session/Dialogs.h"
 #include "session/Prihlaseni.h"
@@ -434,7 +435,7 @@ TEST_F(Prevod18, SwapFailuresKeepTheOldDatabaseUnderItsName)
              QDir().mkpath(t.data + "KORBATO_OLD.FDB/obsah");
          },
          {}, {},
-         {"Původní záložní soubor " + zalozni + " se nepodařilo smazat", "Operace převodu se nezdařila. Chybový kod 5"}, true},
+         {"Původní záložní soubor " + zalozni + " se nepodařilo přejmenovat", "Operace převodu se nezdařila. Chybový kod 5"}, true},
         {"the old file gone before the swap", {}, "faze2",
          [](Prevod18& t) { QFile::rename(t.data + "KORBATO.FDB", t.data + "JINAM.FDB"); },
          {"Původní databázi " + stara + " se nepodařilo najít", "Operace převodu se nezdařila. Chybový kod 4"}, false},
@@ -453,9 +454,51 @@ TEST_F(Prevod18, SwapFailuresKeepTheOldDatabaseUnderItsName)
         EXPECT_EQ(okno.logy.mid(okno.logy.size() - 2), p.konec);
         EXPECT_EQ(prevod->kodChyby(), p.konec.last().right(1).toInt());
         if (p.staraNaMiste) EXPECT_EQ(obsahStare(stara), pred);
-        // After codes 4-6 the working file is removed.
-        EXPECT_FALSE(QFile::exists(data + "KORBATO_NEW.FDB"));
+        // With the old database under its name (codes 5, 6) the working file
+        // is removed; without it (code 4) the working file holds the only
+        // copy of the data and stays.
+        EXPECT_EQ(QFile::exists(data + "KORBATO_NEW.FDB"), !p.staraNaMiste);
+        EXPECT_EQ(prevod->PopisChybyVymeny().contains(data + "KORBATO_NEW.FDB"), !p.staraNaMiste)
+            << prevod->PopisChybyVymeny().toStdString();
+        QFile::remove(data + "KORBATO_NEW.FDB");
+        QFile::rename(data + "JINAM.FDB", stara);
     }
+}
+
+TEST_F(Prevod18, OldDatabaseOfAnEarlierTransferMovesAsideWithItsDate)
+{
+    // Copies kept by earlier transfers: the one under the kept name and
+    // three dated ones. The new transfer keeps the old database, moves the
+    // previous copy aside under its date and keeps the three newest dated.
+    const QString zalozni = data + "KORBATO_OLD.FDB";
+    auto soubor = [](const QString& cesta, const QByteArray& obsah, const QDateTime& cas) {
+        QFile f(cesta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(obsah);
+        f.flush();
+        f.setFileTime(cas, QFileDevice::FileModificationTime);
+    };
+    soubor(zalozni, "predchozi", QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
+    soubor(data + "KORBATO_OLD_20210101-000000.FDB", "nejstarsi", QDateTime(QDate(2021, 1, 1), QTime(0, 0)));
+    soubor(data + "KORBATO_OLD_20220101-000000.FDB", "2022", QDateTime(QDate(2022, 1, 1), QTime(0, 0)));
+    soubor(data + "KORBATO_OLD_20230101-000000.FDB", "2023", QDateTime(QDate(2023, 1, 1), QTime(0, 0)));
+    const QStringList stareRadky = obsahStare(data + "KORBATO.FDB");
+
+    ZaznamDialogu dialogy;
+    auto prevod = novyPrevod();
+    ZaznamPrevodu okno;
+    ASSERT_TRUE(prevod->Spustit(okno)) << okno.logy.join("\n").toStdString();
+    EXPECT_EQ(obsahStare(zalozni), stareRadky);
+    auto obsah = [](const QString& cesta) {
+        QFile f(cesta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(chybí)");
+    };
+    EXPECT_EQ(DatovaneKopie(zalozni), (QStringList{data + "KORBATO_OLD_20240506-070809.FDB",
+                                                   data + "KORBATO_OLD_20230101-000000.FDB",
+                                                   data + "KORBATO_OLD_20220101-000000.FDB"}));
+    EXPECT_EQ(obsah(data + "KORBATO_OLD_20240506-070809.FDB"), "predchozi");
+    EXPECT_EQ(obsah(data + "KORBATO_OLD_20230101-000000.FDB"), "2023");
+    EXPECT_FALSE(QFile::exists(data + "KORBATO_OLD_20210101-000000.FDB"));
 }
 
 TEST_F(Prevod18, UpdateXmlAndPathProblemsStopBeforeAnyWork)

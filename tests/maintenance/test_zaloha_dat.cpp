@@ -5,6 +5,7 @@
 #include "TestProgram.h"
 #include "data/Databaze.h"
 #include "data/fb/Sluzby.h"
+#include "maintenance/UschovaneKopie.h"
 #include "maintenance/ZalohaDat.h"
 #include "session/DM1.h"
 #include "session/Dialogs.h"
@@ -16,8 +17,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QThread>
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,6 +75,70 @@ QString jmenoFirmy(TDM1& dm)
 QStringList zalohyVeSlozce(const QString& slozka)
 {
     return QDir(slozka).entryList(QStringList{"*"}, QDir::Files, QDir::Name);
+}
+
+QString jmenoFirmyV(const fb::ParametryPripojeni& p)
+{
+    fb::Spojeni s(p);
+    return JednaHodnota(s, "SELECT IU_OBCHODNI_JMENO FROM PARAM_GLOBAL WHERE ID = 1").toString();
+}
+
+// A program run with a terminal (a pty) as its input and output, as when the
+// user starts it from a terminal. Nobody ever types into the terminal.
+struct BehSTerminalem {
+    bool skoncil = false;
+    int kod = -1;
+    QString vystup;
+};
+
+BehSTerminalem spustitSTerminalem(const QStringList& argumenty, int mezSekund)
+{
+    std::vector<QByteArray> a;
+    for (const QString& s : argumenty) a.push_back(s.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& b : a) argv.push_back(b.data());
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    BehSTerminalem beh;
+    if (pid < 0) return beh;
+    QByteArray vystup;
+    auto precist = [&](int cekat) {
+        pollfd p{terminal, POLLIN, 0};
+        if (poll(&p, 1, cekat) <= 0) return false;
+        char buf[4096];
+        const ssize_t n = read(terminal, buf, sizeof buf);
+        if (n <= 0) return false;
+        vystup.append(buf, int(n));
+        return true;
+    };
+    // Waits for the end, with a generous bound for a loaded machine; a
+    // program that still runs then waits for an answer and is killed.
+    QElapsedTimer cas;
+    cas.start();
+    int stav = 0;
+    for (;;) {
+        precist(200);
+        if (waitpid(pid, &stav, WNOHANG) == pid) {
+            beh.skoncil = true;
+            break;
+        }
+        if (cas.elapsed() > mezSekund * 1000LL) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &stav, 0);
+            break;
+        }
+    }
+    while (precist(0)) {
+    }
+    close(terminal);
+    beh.kod = beh.skoncil && WIFEXITED(stav) ? WEXITSTATUS(stav) : -1;
+    beh.vystup = QString::fromUtf8(vystup);
+    return beh;
 }
 
 class ZalohaDat : public ::testing::Test {
@@ -199,7 +271,7 @@ TEST_F(ZalohaDat, ObnovaPoskozeneZalohySelzeADatabazeZustane)
         const char* duvod;
     };
     const Pripad pripady[] = {
-        {"truncated", [](QFile& f) { f.resize(f.size() / 2); }, nullptr},
+        {"truncated", [](QFile& f) { f.resize(f.size() / 2); }, "Záloha je poškozená nebo neúplná"},
         {"overwritten in the middle",
          [](QFile& f) {
              f.open(QIODevice::ReadWrite);
@@ -224,12 +296,17 @@ TEST_F(ZalohaDat, ObnovaPoskozeneZalohySelzeADatabazeZustane)
         p.poskodit(f);
         const auto pred = obsahDatabaze(*dm);
 
+        // The file is proven before the automatic backup is made: a damaged
+        // one adds nothing to the archive.
+        const QStringList zalohyPred = zalohyVeSlozce(archiv);
         ZaznamDialogu d;
-        EXPECT_FALSE(ObnovitData(*dm, vadna, false));
+        EXPECT_FALSE(ObnovitData(*dm, vadna, true));
         ASSERT_FALSE(d.texty().isEmpty());
         EXPECT_TRUE(d.texty().last().startsWith("Obnova dat nebyla provedena, databáze zůstala beze změny."))
             << d.texty().last().toStdString();
-        if (p.duvod) EXPECT_TRUE(d.texty().last().contains(QString::fromUtf8(p.duvod)));
+        if (p.duvod) EXPECT_TRUE(d.texty().last().contains(QString::fromUtf8(p.duvod))) << d.texty().last().toStdString();
+        EXPECT_FALSE(d.texty().last().contains("verze 0")) << d.texty().last().toStdString();
+        EXPECT_EQ(zalohyVeSlozce(archiv), zalohyPred);
         // Still attached to the same, unchanged and usable database.
         ASSERT_TRUE(dm->jePripojeno());
         EXPECT_EQ(obsahDatabaze(*dm), pred);
@@ -239,6 +316,113 @@ TEST_F(ZalohaDat, ObnovaPoskozeneZalohySelzeADatabazeZustane)
         EXPECT_FALSE(QFileInfo::exists(SouboryObnovyPro(program.db.cesta()).nova));
         EXPECT_FALSE(QFileInfo::exists(SouboryObnovyPro(program.db.cesta()).puvodni));
     }
+}
+
+TEST_F(ZalohaDat, PoskozenaZalohaSTerminalemNaVstupuSkonciChybouANeceka)
+{
+    // The program started from a terminal: the engine must not ask there
+    // for the rest of the backup and wait for ever.
+    const QString soubor = zalohovat();
+    zmenitData(*dm);
+    const auto pred = obsahDatabaze(*dm);
+    const QString vadna = archiv + "KB19-20190319-080502.fbk";
+    ASSERT_TRUE(QFile::copy(soubor, vadna));
+    {
+        QFile f(vadna);
+        ASSERT_TRUE(f.resize(f.size() / 2));
+    }
+    // The other process's engine opens the database file itself.
+    dm->odpojit(false);
+    const BehSTerminalem beh =
+        spustitSTerminalem({QStringLiteral(KORBATO_ZALOHA_DRIVER), "obnova", program.slozka, vadna}, 240);
+    ASSERT_TRUE(beh.skoncil) << "the restore still waited after 240 s: " << beh.vystup.toStdString();
+    EXPECT_EQ(beh.kod, 1) << beh.vystup.toStdString();
+    EXPECT_FALSE(beh.vystup.contains("Press return")) << beh.vystup.toStdString();
+    EXPECT_TRUE(beh.vystup.contains("Záloha je poškozená nebo neúplná")) << beh.vystup.toStdString();
+    EXPECT_FALSE(beh.vystup.contains("verze 0")) << beh.vystup.toStdString();
+
+    ASSERT_TRUE(dm->PripojeniKDatabazi());
+    EXPECT_EQ(obsahDatabaze(*dm), pred);
+    EXPECT_FALSE(QFileInfo::exists(SouboryObnovyPro(program.db.cesta()).nova));
+}
+
+TEST(UschovaneKopie, JmenoSDatem)
+{
+    const QDateTime cas(QDate(2019, 3, 19), QTime(8, 5, 2));
+    struct Pripad {
+        QString kopie, ocekavano;
+    };
+    const Pripad pripady[] = {
+        {"/data/KORBATO_PRED_OBNOVOU.FDB", "/data/KORBATO_PRED_OBNOVOU_20190319-080502.FDB"},
+        {"/data/KORBATO_OLD.FDB", "/data/KORBATO_OLD_20190319-080502.FDB"},
+        {"/data/bez_pripony", "/data/bez_pripony_20190319-080502"},
+    };
+    for (const Pripad& p : pripady) EXPECT_EQ(NazevDatovaneKopie(p.kopie, cas), p.ocekavano);
+}
+
+TEST_F(ZalohaDat, KopiePredObnovouSeDalsiObnovouNezahodi)
+{
+    // Each restore keeps the database before it; the copy of the restore
+    // before moves aside under its date, the three newest of those stay.
+    const QString soubor = zalohovat();
+    const SouboryObnovy s = SouboryObnovyPro(program.db.cesta());
+    fb::ParametryPripojeni p = program.db.parametry();
+    for (int i = 1; i <= 5; ++i) {
+        dm->db().ProvestPrikaz(QString("UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = 'Před obnovou %1' WHERE ID = 1").arg(i));
+        ZaznamDialogu d;
+        ASSERT_TRUE(ObnovitData(*dm, soubor, false)) << d.texty().join('\n').toStdString();
+        EXPECT_EQ(jmenoFirmy(*dm), "Vinařství Pod Kopcem");
+    }
+    p.databaze = s.puvodni;
+    EXPECT_EQ(jmenoFirmyV(p), "Před obnovou 5");
+    const QStringList datovane = DatovaneKopie(s.puvodni);
+    QStringList firmy;
+    for (const QString& kopie : datovane) {
+        EXPECT_TRUE(QRegularExpression("/KORBATO_PRED_OBNOVOU_\\d{8}-\\d{6}(_\\d+)?\\.FDB$").match(kopie).hasMatch())
+            << kopie.toStdString();
+        p.databaze = kopie;
+        firmy << jmenoFirmyV(p);
+    }
+    EXPECT_EQ(firmy, (QStringList{"Před obnovou 4", "Před obnovou 3", "Před obnovou 2"}));
+}
+
+TEST_F(ZalohaDat, HotovaZalohaZustaneKdyzSeProgramNepripojiZpet)
+{
+    // The external tool finishes a complete backup, and then the database
+    // cannot be attached again (here: it went away meanwhile).
+    const QString dobra = program.program.path() + "/dobra.fbk";
+    ASSERT_TRUE(QFile::rename(zalohovat(), dobra));
+    const QString db = program.db.cesta();
+    program.zapsatParamIni(QString("[DATABASE]\nNET=2\nPATH=%1\n[BACKUP]\nGBAK_USE=1\n").arg(db).toUtf8());
+    ASSERT_TRUE(dm->PripojeniKDatabazi());
+    const QString nastroje = dm->slozky().nastroje();
+    QDir().mkpath(nastroje);
+    {
+        QFile f(nastroje + "gbak");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QString("#!/bin/sh\n"
+                        "for a in \"$@\"; do cil=\"$a\"; done\n"
+                        "cp '%1' \"$cil\" && mv '%2' '%2.pryc'\n")
+                    .arg(dobra, db)
+                    .toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFile::ExeOwner);
+    }
+
+    ZaznamDialogu d;
+    d.odpovedi = {Odpoved::Ano};
+    ZalohovaniDat(*dm);
+    ASSERT_TRUE(QFile::rename(db + ".pryc", db));
+
+    const QStringList zalohy = zalohyVeSlozce(archiv);
+    ASSERT_EQ(zalohy.size(), 1) << zalohy.join(' ').toStdString();
+    EXPECT_TRUE(QRegularExpression("^KB19-\\d{8}-\\d{6}\\.fbk$").match(zalohy.first()).hasMatch());
+    EXPECT_TRUE(OverSouborZalohy(archiv + zalohy.first()).isEmpty());
+    ASSERT_EQ(d.texty().size(), 3) << d.texty().join('\n').toStdString();
+    EXPECT_EQ(d.texty()[1], "Záloha dat byla provedena ");
+    EXPECT_TRUE(d.texty()[2].startsWith("Po záloze se program nepřipojil zpět k databázi")) << d.texty()[2].toStdString();
+    EXPECT_EQ(d.volani[2].ikona, Ikona::Upozorneni);
+    ASSERT_TRUE(dm->PripojeniKDatabazi());
 }
 
 TEST_F(ZalohaDat, AutomatickaZalohaPredObnovouUchovaSoucasnaData)
@@ -254,6 +438,11 @@ TEST_F(ZalohaDat, AutomatickaZalohaPredObnovouUchovaSoucasnaData)
     QStringList zalohy = zalohyVeSlozce(archiv);
     ASSERT_EQ(zalohy.size(), 2);
     zalohy.removeAll(QFileInfo(soubor).fileName());
+    // Offered by the restore, and told apart from the user's own backups.
+    EXPECT_TRUE(QRegularExpression("^KB19-\\d{8}-\\d{6}-pred-obnovou\\.fbk$").match(zalohy.first()).hasMatch())
+        << zalohy.first().toStdString();
+    EXPECT_TRUE(JeAutomatickaZaloha(zalohy.first()));
+    EXPECT_FALSE(JeAutomatickaZaloha(QFileInfo(soubor).fileName()));
 
     // The automatic backup holds the data as they were before the restore.
     ASSERT_TRUE(ObnovitData(*dm, archiv + zalohy.first(), false));
@@ -449,4 +638,67 @@ TEST(ZalohaDatServer, ZalohaKKlientoviAObnovaZKlienta)
     ASSERT_TRUE(ObnovitData(dm, soubor, false)) << d.texty().join('\n').toStdString();
     ASSERT_TRUE(dm.jePripojeno());
     EXPECT_EQ(obsahDatabaze(dm), pred);
+}
+
+TEST(ZalohaDatServer, NezdarenaObnovaPresDatabaziNechaObnovenouKopiiAZalohu)
+{
+    ServerDb server;
+    VYZADUJE_SERVER(server);
+    TestProgram program;
+    program.zapsatParamIni(QString("[DATABASE]\nNET=2\nPATH=%1\n").arg(server.parametry().databaze).toUtf8());
+    TDM1 dm{Slozky(program.slozka)};
+    ASSERT_TRUE(dm.PripojeniKDatabazi());
+    ASSERT_EQ(OverUzivatele(dm.db(), "admin", "korbato", NastaveniPrihlaseni{}, dm.uzivatel), OvereniPlatne);
+    dm.prava.NacistPravaRole(dm.db(), dm.uzivatel.RoleUzivatel);
+    dm.db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = 'Ze zálohy' WHERE ID = 1");
+    const auto zeZalohy = obsahDatabaze(dm);
+    const QString archiv = dm.slozky().archiv();
+    QDir().mkpath(archiv);
+    const QString soubor = NazevSouboruZalohy(dm);
+    QString chyba;
+    ASSERT_TRUE(ProvedZalohuDat(dm, soubor, {}, &chyba)) << chyba.toStdString();
+    dm.db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = 'Dnešní data' WHERE ID = 1");
+
+    // The restore over the database breaks off half-way (the connection to
+    // the server is lost), after the server has begun to replace it. The
+    // backup before the restore is made although it was not asked for.
+    bool prepisuje = false, preruseno = false;
+    const qint64 velikost = QFileInfo(soubor).size();
+    auto prubeh = [&](const QString& radek, qint64 bajty) {
+        if (radek.startsWith("Obnova databáze ")) prepisuje = true;
+        if (prepisuje && bajty > velikost / 2) {
+            preruseno = true;
+            throw std::runtime_error("spojení se serverem přerušeno");
+        }
+    };
+    ZaznamDialogu d;
+    EXPECT_FALSE(ObnovitData(dm, soubor, false, prubeh));
+    ASSERT_TRUE(preruseno);
+    ASSERT_FALSE(d.texty().isEmpty());
+    const QString zprava = d.texty().last();
+
+    // The restored data stay in the copy beside the database, the data of
+    // before in the automatic backup, and the message names both.
+    const SouboryObnovy s = SouboryObnovyPro(server.parametry().databaze);
+    const QStringList zalohy = zalohyVeSlozce(archiv);
+    ASSERT_EQ(zalohy.size(), 2) << zalohy.join(' ').toStdString();
+    const QString automaticka = archiv + (JeAutomatickaZaloha(zalohy[0]) ? zalohy[0] : zalohy[1]);
+    ASSERT_TRUE(JeAutomatickaZaloha(automaticka));
+    EXPECT_TRUE(OverSouborZalohy(automaticka).isEmpty());
+    EXPECT_TRUE(zprava.contains(s.nova)) << zprava.toStdString();
+    EXPECT_TRUE(zprava.contains(automaticka)) << zprava.toStdString();
+    fb::ParametryPripojeni kopie = server.parametry();
+    kopie.databaze = s.nova;
+    {
+        fb::Spojeni spojeni(kopie);
+        EXPECT_EQ(obsahDatabaze(spojeni), zeZalohy);
+    }
+    // The program does not work on with a database the restore left unfinished.
+    EXPECT_FALSE(dm.jePripojeno());
+
+    // The automatic backup holds today's data.
+    fb::ParametryPripojeni kontrola = server.parametry();
+    kontrola.databaze = kontrola.databaze.replace("KORBATO.FDB", "KONTROLA.FDB");
+    fb::Sluzby(server.parametry()).obnova(automaticka, kontrola.databaze, fb::VolbyObnovy{});
+    EXPECT_EQ(jmenoFirmyV(kontrola), "Dnešní data");
 }

@@ -1,6 +1,8 @@
-// A small program for the crash test of backup and restore: it makes the
-// database larger, or runs one backup or one restore of the installation in
-// the given program folder, and says by its exit code whether it succeeded.
+// A small program for the crash test of backup and restore (and for the
+// restore with a terminal as its input): it makes the database larger, or
+// runs one backup or one restore of the installation in the given program
+// folder, says by its exit code whether it succeeded and prints the messages
+// the user would have seen.
 //
 //   zaloha_kill9_driver zvetsit <database> <rows>
 //   zaloha_kill9_driver zaloha  <program folder>
@@ -9,6 +11,7 @@
 #include "data/Databaze.h"
 #include "maintenance/ZalohaDat.h"
 #include "session/DM1.h"
+#include "session/Dialogs.h"
 #include "session/data/Pripojeni.h"
 
 #include <QCoreApplication>
@@ -81,8 +84,12 @@ int main(int argc, char** argv)
         if (a.size() == 4 && a[1] == u"obnova") {
             auto dm = pripojit(a[2]);
             if (!dm) return 2;
-            // No one answers here: the silent dialogs are in place.
-            return ObnovitData(*dm, a[3], false) ? 0 : 1;
+            // No one answers here: the messages are recorded and printed.
+            ZaznamDialogu dialogy;
+            const bool ok = ObnovitData(*dm, a[3], false);
+            for (const QString& t : dialogy.texty()) std::printf("zprava: %s\n", t.toUtf8().constData());
+            std::fflush(stdout);
+            return ok ? 0 : 1;
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -9,6 +9,9 @@
 
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace Firebird;
 
 namespace fb {
@@ -222,6 +225,17 @@ UmisteniDatabaze rozdelitNazevDatabaze(const QString& databaze)
 Sluzby::Sluzby(const ParametryPripojeni& p) : m_uzivatel(p.uzivatel), m_heslo(p.heslo)
 {
     const UmisteniDatabaze u = rozdelitNazevDatabaze(p.databaze);
+    // The embedded engine's services run in this process and, when they want
+    // to ask (a full disk, another volume), read the process's own input. The
+    // program takes nothing from a console: a terminal there is replaced by
+    // an empty input, so such a question ends instead of waiting for ever.
+    if (!u.jeNaServeru() && ::isatty(STDIN_FILENO)) {
+        const int prazdny = ::open("/dev/null", O_RDONLY);
+        if (prazdny >= 0) {
+            ::dup2(prazdny, STDIN_FILENO);
+            ::close(prazdny);
+        }
+    }
     m_spravce = u.jeNaServeru() ? u.server + QStringLiteral(":service_mgr") : QStringLiteral("service_mgr");
 }
 
@@ -262,14 +276,19 @@ void Sluzby::obnova(const QString& souborZalohy, const QString& databaze, const 
                     const PrubehSluzby& prubeh)
 {
     const UmisteniDatabaze u = rozdelitNazevDatabaze(databaze);
+    // The backup always travels through the service's input, also to the
+    // embedded engine: read from a file by name, a backup that ends too soon
+    // makes the engine ask on the console for the next volume (and wait for
+    // an answer nobody gives). Streamed, its end is the end of the input and
+    // the restore fails with the engine's error.
     QFile soubor(souborZalohy);
-    if (u.jeNaServeru() && !soubor.open(QIODevice::ReadOnly))
+    if (!soubor.open(QIODevice::ReadOnly))
         throw ChybaDatabaze(QStringLiteral("Soubor zálohy %1 nelze otevřít: %2").arg(souborZalohy, soubor.errorString()));
     Pripojeni svc(m_spravce, m_uzivatel, m_heslo);
     Spb spb(IXpbBuilder::SPB_START);
     volej([&] {
         spb.tag(isc_action_svc_restore);
-        spb.text(isc_spb_bkp_file, u.jeNaServeru() ? QByteArrayLiteral("stdin") : nazevSouboru(souborZalohy));
+        spb.text(isc_spb_bkp_file, QByteArrayLiteral("stdin"));
         spb.text(isc_spb_dbname, nazevSouboru(u.soubor));
         spb.cislo(isc_spb_options, volby.nahradit ? isc_spb_res_replace : isc_spb_res_create);
         if (volby.strankoveBuffery > 0) spb.cislo(isc_spb_res_buffers, volby.strankoveBuffery);
@@ -277,7 +296,15 @@ void Sluzby::obnova(const QString& souborZalohy, const QString& databaze, const 
         spb.tag(isc_spb_verbose);
     });
     svc.start(spb);
-    svc.cist(prubeh, nullptr, u.jeNaServeru() ? &soubor : nullptr);
+    svc.cist(prubeh, nullptr, &soubor);
+}
+
+bool jeChybaCteniZalohy(const ChybaDatabaze& e)
+{
+    // The backup tool's own messages (facility 12): a file it cannot read
+    // as a backup, an attribute it does not expect, an input that ends early.
+    constexpr qint64 kZacatek = 336330752;   // isc_facility 12, code 0
+    return e.gdsKod() >= kZacatek && e.gdsKod() < kZacatek + 65536;
 }
 
 void zrusitDatabazi(const ParametryPripojeni& p)

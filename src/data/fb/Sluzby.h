@@ -8,6 +8,10 @@
 // streams the client's file to the service, so the server needs no access to
 // the user's archive folder.
 //
+// A restore always streams the backup file through the service's input, so
+// the engine never asks for another volume: a file that ends too soon is an
+// error.
+//
 // Every call runs until the service has ended. The service's own error (a
 // damaged backup file, a database in use, no right to write the file) is
 // raised as ChybaDatabaze when the service finishes.
@@ -66,6 +70,10 @@ private:
     QString m_spravce;
     QString m_uzivatel, m_heslo;
 };
+
+// Whether a service's error comes from the backup tool reading the backup
+// (a damaged or incomplete file), not from the database or the server.
+bool jeChybaCteniZalohy(const ChybaDatabaze& e);
 
 // Deletes a database file through the engine (an attachment that drops the
 // database); used for a file that a restore left behind on a server.

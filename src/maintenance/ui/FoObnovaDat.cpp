@@ -2,6 +2,7 @@
 
 #include "session/DM1.h"
 #include "session/Dialogs.h"
+#include "data/fb/Sluzby.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,6 +56,17 @@ TfoObnovaDat::TfoObnovaDat(TDM1& dm, QWidget* rodic) : QDialog(rodic), m_dm(dm)
     m_zalohaPred->setObjectName(QStringLiteral("ChbZalohaPredObnovou"));
     m_zalohaPred->setChecked(true);
     sloupec->addWidget(m_zalohaPred);
+    if (fb::rozdelitNazevDatabaze(m_cil).jeNaServeru()) {
+        // On a server the restore writes over the database itself; should it
+        // fail part-way, this backup is the only copy of today's data.
+        m_zalohaPred->setEnabled(false);
+        auto* poznamka = new QLabel(QStringLiteral("Databáze je na serveru: obnova přepisuje databázi přímo, proto se "
+                                                   "záloha současných dat před obnovou provádí vždy."),
+                                    this);
+        poznamka->setObjectName(QStringLiteral("LabelZalohaVzdy"));
+        poznamka->setWordWrap(true);
+        sloupec->addWidget(poznamka);
+    }
 
     auto* tlacitka = new QHBoxLayout;
     auto* info = new QPushButton(QStringLiteral("Informace o obnově"), this);
@@ -81,7 +93,7 @@ TfoObnovaDat::TfoObnovaDat(TDM1& dm, QWidget* rodic) : QDialog(rodic), m_dm(dm)
 
     nacistSeznam();
     aktualizovat();
-    resize(560, 420);
+    resize(640, 420);
 }
 
 void TfoObnovaDat::nacistSeznam()
@@ -91,9 +103,19 @@ void TfoObnovaDat::nacistSeznam()
     const QFileInfoList soubory = QDir(m_dm.slozky().archiv())
                                       .entryInfoList(QStringList{VzorZaloh(m_verze)}, QDir::Files, QDir::Name | QDir::Reversed);
     for (const QFileInfo& f : soubory) {
+        const bool automaticka = JeAutomatickaZaloha(f.fileName());
+        const qint64 kB = (f.size() + 1023) / 1024;
         auto* polozka = new QListWidgetItem(
-            QStringLiteral("%1   (%2 kB)").arg(f.fileName()).arg((f.size() + 1023) / 1024), m_seznam);
+            automaticka ? QStringLiteral("%1   (%2 kB, automatická před obnovou)").arg(f.fileName()).arg(kB)
+                        : QStringLiteral("%1   (%2 kB)").arg(f.fileName()).arg(kB),
+            m_seznam);
         polozka->setData(Qt::UserRole, f.absoluteFilePath());
+        if (automaticka) {
+            QFont pismo = polozka->font();
+            pismo.setItalic(true);
+            polozka->setFont(pismo);
+            polozka->setToolTip(QStringLiteral("Automatická záloha dat pořízená před obnovou dat"));
+        }
     }
 }
 

@@ -33,6 +33,12 @@ TFoUpdateDatabase::TFoUpdateDatabase(std::unique_ptr<PrevodStruktury> prevod, QS
     m_chyba = new QLabel(this);
     m_chyba->setObjectName(QStringLiteral("LabelChyba"));
     m_chyba->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    m_chyba->setWordWrap(true);
+    m_chyba->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_zavreni = new QTimer(this);
+    m_zavreni->setObjectName(QStringLiteral("TimerZavreni"));
+    m_zavreni->setSingleShot(true);
+    connect(m_zavreni, &QTimer::timeout, this, &QDialog::accept);
     m_konec = new QPushButton(QStringLiteral("Konec"), this);
     m_konec->setObjectName(QStringLiteral("BtnKonec"));
     m_stav = new QStatusBar(this);
@@ -86,8 +92,18 @@ void TFoUpdateDatabase::spustit()
     QApplication::restoreOverrideCursor();
     m_bezi = false;
     m_konec->setEnabled(true);
+    if (dokoncen && !m_prevedeno) {
+        // The swap failed: the label says where the files are, and the window
+        // waits for "Konec" so that the user can read it and the log.
+        m_chyba->setText(QStringLiteral("Převod se nezdařil, chybový kód %1.\n").arg(m_prevod->kodChyby()) +
+                         m_prevod->PopisChybyVymeny());
+        m_konec->setFocus();
+    }
     prekreslit(true);
-    if (dokoncen) QTimer::singleShot(cekaniNaZavreni, this, &QDialog::accept);
+    if (dokoncen && m_prevedeno) {
+        m_zavreni->setInterval(cekaniNaZavreni);
+        m_zavreni->start();
+    }
 }
 
 void TFoUpdateDatabase::closeEvent(QCloseEvent* e)

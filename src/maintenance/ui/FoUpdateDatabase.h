@@ -3,7 +3,8 @@
 // the current table), the log, an error label, "Konec" and a status bar. The
 // transfer starts by itself 300 ms after the window is shown, after the
 // program's own connection is closed; the window closes itself 5 s after a
-// transfer that ran to its end.
+// clean transfer. After a failure (a database error or a swap that did not
+// complete) the error label and the log stay until the user presses "Konec".
 
 #include "maintenance/PrevodStruktury.h"
 
@@ -18,6 +19,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
+class QTimer;
 
 class TFoUpdateDatabase : public QDialog, private RozhraniPrevodu {
     Q_OBJECT
@@ -55,6 +57,7 @@ private:
     QLabel* m_chyba;
     QPushButton* m_konec;
     QStatusBar* m_stav;
+    QTimer* m_zavreni;   // closes the window after a clean transfer
     QElapsedTimer m_posledniPrekresleni;
     bool m_bezi = false;
     bool m_prevedeno = false;

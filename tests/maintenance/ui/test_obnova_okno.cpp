@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -99,6 +100,41 @@ TEST_F(ObnovaOkno, NabiziJenZalohySoucasneVerzeAObnoviJenExistujiciSoubor)
     EXPECT_EQ(firma(), "Ze zálohy");
     // No automatic backup was asked for.
     EXPECT_EQ(QDir(archiv).entryList(QStringList{"KB19*.fbk"}, QDir::Files).size(), 1);
+}
+
+TEST_F(ObnovaOkno, AutomatickeZalohyJsouVSeznamuOznaceny)
+{
+    QString chyba;
+    ASSERT_TRUE(ProvedZalohuDat(*dm, archiv + "KB19-20190319-080502.fbk", {}, &chyba)) << chyba.toStdString();
+    ASSERT_TRUE(QFile::copy(archiv + "KB19-20190319-080502.fbk", archiv + "KB19-20190320-101500-pred-obnovou.fbk"));
+    TfoObnovaDat okno(*dm);
+    auto* seznam = okno.findChild<QListWidget*>("SeznamZaloh");
+    ASSERT_EQ(seznam->count(), 2);
+    EXPECT_TRUE(seznam->item(0)->text().startsWith("KB19-20190320-101500-pred-obnovou.fbk"));
+    EXPECT_TRUE(seznam->item(0)->text().endsWith("kB, automatická před obnovou)")) << seznam->item(0)->text().toStdString();
+    EXPECT_TRUE(seznam->item(0)->font().italic());
+    EXPECT_FALSE(seznam->item(1)->text().contains("automatická")) << seznam->item(1)->text().toStdString();
+    EXPECT_FALSE(seznam->item(1)->font().italic());
+    // Enabled and ticked on a local database: the user may do without it.
+    EXPECT_TRUE(okno.findChild<QCheckBox*>("ChbZalohaPredObnovou")->isEnabled());
+    EXPECT_EQ(okno.findChild<QLabel*>("LabelZalohaVzdy"), nullptr);
+}
+
+TEST(ObnovaOknoServer, ZalohuPredObnovouNelzeNaServeruVypnout)
+{
+    ServerDb server;
+    VYZADUJE_SERVER(server);
+    TestProgram program;
+    program.zapsatParamIni(QString("[DATABASE]\nNET=2\nPATH=%1\n").arg(server.parametry().databaze).toUtf8());
+    auto dm = program.prihlasitAdmina();
+    TfoObnovaDat okno(*dm);
+    auto* zalohaPred = okno.findChild<QCheckBox*>("ChbZalohaPredObnovou");
+    ASSERT_TRUE(zalohaPred);
+    EXPECT_TRUE(zalohaPred->isChecked());
+    EXPECT_FALSE(zalohaPred->isEnabled());
+    auto* poznamka = okno.findChild<QLabel*>("LabelZalohaVzdy");
+    ASSERT_TRUE(poznamka);
+    EXPECT_TRUE(poznamka->text().contains("provádí vždy")) << poznamka->text().toStdString();
 }
 
 TEST_F(ObnovaOkno, InformaceOObnoveVysvetluje)

@@ -45,11 +45,12 @@ protected:
     }
     void TearDown() override { nastavVyjimkaLog(nullptr); }
 
+    template <typename Prevod = PrevodStruktury>
     std::unique_ptr<TFoUpdateDatabase> okno()
     {
         fb::ParametryPripojeni ucet;
         ucet.heslo = hesloDatabaze();
-        auto p = std::make_unique<PrevodStruktury>(ucet, data, dir.path() + "/Update/");
+        auto p = std::make_unique<Prevod>(ucet, data, dir.path() + "/Update/");
         p->CisloSoucasnaStruktura = 18;
         p->CisloPozadovanaStruktura = 19;
         auto o = std::make_unique<TFoUpdateDatabase>(std::move(p), program, [this] { ++zavrenoSpojeni; });
@@ -130,6 +131,53 @@ TEST_F(PrevodOkno, FailureShowsTheErrorAndWaitsForKonec)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains("GEN_ZRUSENY"));
     EXPECT_FALSE(QFile::exists(data + "KORBATO_OLD.FDB"));
+}
+
+// The converted file cannot take the database's name (error code 7).
+class PrevodBezPresunu : public PrevodStruktury {
+public:
+    using PrevodStruktury::PrevodStruktury;
+    bool presunout(const QString& z, const QString& na) override
+    {
+        if (z.endsWith("KORBATO_NEW.FDB")) return false;
+        return PrevodStruktury::presunout(z, na);
+    }
+};
+
+TEST_F(PrevodOkno, FailedSwapKeepsTheWindowOpenWithThePaths)
+{
+    ZaznamDialogu dialogy;
+    auto o = okno<PrevodBezPresunu>();
+    auto* chyba = o->findChild<QLabel*>("LabelChyba");
+    auto* konec = o->findChild<QPushButton*>("BtnKonec");
+    auto* zavreni = o->findChild<QTimer*>("TimerZavreni");
+    ASSERT_TRUE(chyba && konec && zavreni);
+    QTimer hlidka;
+    bool stisknuto = false, zavreniNaplanovano = true, viditelne = false;
+    QObject::connect(&hlidka, &QTimer::timeout, [&] {
+        if (!stisknuto && !chyba->text().isEmpty() && konec->isEnabled()) {
+            stisknuto = true;
+            // Nothing will close the window but the user.
+            zavreniNaplanovano = zavreni->isActive();
+            viditelne = o->isVisible();
+            konec->click();
+        }
+    });
+    hlidka.start(20);
+    EXPECT_EQ(o->exec(), QDialog::Rejected);
+    ASSERT_TRUE(stisknuto) << "the window closed without showing the failure";
+    EXPECT_TRUE(viditelne);
+    EXPECT_FALSE(zavreniNaplanovano);
+    EXPECT_FALSE(o->prevedeno());
+    EXPECT_EQ(o->prevod().kodChyby(), 7);
+    const QString text = chyba->text();
+    EXPECT_TRUE(text.startsWith("Převod se nezdařil, chybový kód 7.")) << text.toStdString();
+    for (const QString& cesta : {data + "KORBATO.FDB", data + "KORBATO_OLD.FDB", data + "KORBATO_NEW.FDB"})
+        EXPECT_TRUE(text.contains(cesta)) << text.toStdString();
+    EXPECT_TRUE(o->findChild<QPlainTextEdit*>("MemoLog")->toPlainText().contains("Chybový kod") ||
+                o->findChild<QPlainTextEdit*>("MemoLog")->toPlainText().contains("se nepodařila zkopírovat"));
+    EXPECT_TRUE(QFile::exists(data + "KORBATO_NEW.FDB"));
+    EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join("|").toStdString();
 }
 
 TEST_F(PrevodOkno, MissingUpdateXmlClosesWithoutATransfer)
