@@ -74,7 +74,7 @@ void IniSoubor::nacist()
         const qsizetype strednik = komentare && !komentar ? radek.indexOf(u';') : -1;
         const QString hlavicka = strednik < 0 ? radek : radek.left(strednik).trimmed();
         if (hlavicka.startsWith(u'[') && hlavicka.endsWith(u']')) {
-            m_sekce.push_back({hlavicka.mid(1, hlavicka.size() - 2).trimmed(), {}});
+            m_sekce.push_back({hlavicka.mid(1, hlavicka.size() - 2).trimmed(), {}, false, {}});
             m_sekce.back().komentarHlavicky = strednik < 0 ? QString() : radek.mid(hlavicka.size());
             aktualni = &m_sekce.back();
             continue;
@@ -86,7 +86,7 @@ void IniSoubor::nacist()
             m_nezarazene.push_back({cisloRadku, radek});
         if (!aktualni) {
             // Comments before the first section stay where they are.
-            if (m_sekce.isEmpty()) m_sekce.push_back({QString(), {}, true});
+            if (m_sekce.isEmpty()) m_sekce.push_back({QString(), {}, true, {}});
             m_sekce.back().radky.push_back({QString(), radek});
             continue;
         }
@@ -208,7 +208,7 @@ bool IniSoubor::zapsat(const QString& sekce, const QString& klic, const QString&
     for (Sekce& s : m_sekce)
         if (!s.bezHlavicky && s.nazev.compare(sekce, Qt::CaseInsensitive) == 0) cil = &s;
     if (!cil) {
-        m_sekce.push_back({sekce, {}});
+        m_sekce.push_back({sekce, {}, false, {}});
         cil = &m_sekce.back();
     }
     QString ciste = hodnota;

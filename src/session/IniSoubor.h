@@ -60,7 +60,7 @@ private:
         QString nazev;
         QVector<Radek> radky;
         bool bezHlavicky = false;   // the comment lines before the first section
-        QString komentarHlavicky = {};   // what followed the header's "]" ("   ; server")
+        QString komentarHlavicky;   // what followed the header's "]" ("   ; server")
     };
     struct NezarazenyRadek {
         int cislo;       // 1-based line number in the file
