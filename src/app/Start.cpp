@@ -6,6 +6,7 @@
 #include "session/IniSoubor.h"
 #include "session/Verze.h"
 #include "session/VyjimkaLog.h"
+#include "session/data/Pripojeni.h"
 #include "maintenance/DruhDokladuPohoda.h"
 #include "maintenance/SirkaSloupcu.h"
 #include "maintenance/GeneratoryARazitka.h"
@@ -158,6 +159,16 @@ VysledekStartu SpustitStart(TDM1& dm, RozhraniStartu& okno, TNastaveniStitku& st
             SpustitPlneniCiselniku(dm, okno);
             dialogy().informace(QStringLiteral("Provedeno automatické vyplnění systémových číselníků"), QString());
         }
+    }
+
+    // A shared database still open with the shipped password: whoever knows
+    // it (the documentation prints it) reaches the firm's data over the
+    // network. The user who may change the parameters is told, every start.
+    if (MuzeMenitParametryFirmy(dm)) {
+        const fb::ParametryPripojeni pripojeni = ParametryPripojeni(dm.paramIni(), dm.nazevDatabaze());
+        if (VychoziHesloNaServeru(pripojeni))
+            dialogy().upozorneni(TextVychoziHesloNaServeru(pripojeni.databaze, dm.slozky().paramIni()),
+                                 QStringLiteral("Upozornění"));
     }
 
     // A firm without a name would print invoices without their supplier:

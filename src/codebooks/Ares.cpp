@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 #include <memory>
 
@@ -185,19 +186,41 @@ TWebServiceAres ProvestPozadavekAres(const QUrl& adresa, int casovyLimitSekund, 
     w.URLPozadavek = adresa.toString(QUrl::FullyEncoded);
     QNetworkAccessManager spojeni;
     QNetworkRequest pozadavek(adresa);
-    pozadavek.setTransferTimeout(std::max(1, casovyLimitSekund) * 1000);
+    const int limitMs = std::max(1, casovyLimitSekund) * 1000;
+    // The transfer's own limit covers a silent server; the deadline below
+    // covers one that keeps sending a byte now and then.
+    pozadavek.setTransferTimeout(limitMs);
     if (!accept.isEmpty()) pozadavek.setRawHeader("Accept", accept);
     std::unique_ptr<QNetworkReply> odpoved(spojeni.get(pozadavek));
+    QByteArray telo;
+    QString chyba;
+    auto precist = [&] {
+        telo += odpoved->readAll();
+        if (telo.size() > kNejvetsiOdpovedAres && chyba.isEmpty()) {
+            chyba = QStringLiteral("Odpověď registru je větší než %1 kB").arg(kNejvetsiOdpovedAres / 1024);
+            odpoved->abort();
+        }
+    };
     if (!odpoved->isFinished()) {
         QEventLoop smycka;
+        QTimer termin;
+        termin.setSingleShot(true);
+        QObject::connect(&termin, &QTimer::timeout, &smycka, [&] {
+            chyba = QStringLiteral("Registr neodpověděl do %1 s").arg(limitMs / 1000);
+            odpoved->abort();
+        });
+        QObject::connect(odpoved.get(), &QNetworkReply::readyRead, &smycka, precist);
         QObject::connect(odpoved.get(), &QNetworkReply::finished, &smycka, &QEventLoop::quit);
-        smycka.exec(QEventLoop::ExcludeUserInputEvents);
+        termin.start(limitMs);
+        if (!odpoved->isFinished()) smycka.exec(QEventLoop::ExcludeUserInputEvents);
     }
+    if (chyba.isEmpty()) precist();
     const QVariant stav = odpoved->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int kod = stav.isValid() ? stav.toInt() : 0;
-    w.NavratovaHodnota = QString::fromUtf8(odpoved->readAll());
-    w.Ok = kod == 200 && odpoved->error() == QNetworkReply::NoError;
-    w.ErrorCode = kod ? QString::number(kod) : odpoved->errorString();
+    if (telo.size() > kNejvetsiOdpovedAres) telo.truncate(kNejvetsiOdpovedAres);
+    w.NavratovaHodnota = QString::fromUtf8(telo);
+    w.Ok = chyba.isEmpty() && kod == 200 && odpoved->error() == QNetworkReply::NoError;
+    w.ErrorCode = !chyba.isEmpty() ? chyba : kod ? QString::number(kod) : odpoved->errorString();
     return w;
 }
 

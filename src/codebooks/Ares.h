@@ -87,8 +87,14 @@ QUrl AdresaPozadavkuRest(const QString& host, const QString& ico);
 // zero-padded on the left to 8 digits.
 QString IcoProRest(const QString& ico);
 
+// The largest answer read (the register's answers are a few kilobytes).
+inline constexpr qsizetype kNejvetsiOdpovedAres = 1024 * 1024;
+
 // A GET request, waited for (the event loop keeps running, user input is not
-// processed). Never throws for transfer problems; they come back in the result.
+// processed). The whole request, answer included, takes at most
+// casovyLimitSekund, and an answer larger than kNejvetsiOdpovedAres is cut
+// off; both fail the request (ErrorCode says why). Never throws for transfer
+// problems; they come back in the result.
 TWebServiceAres ProvestPozadavekAres(const QUrl& adresa, int casovyLimitSekund, const QByteArray& accept = {});
 
 // Reads the XML answer. Returns false when the answer has no "are:Odpoved"

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTime>
 
 #include <algorithm>
@@ -666,4 +667,31 @@ void ModelMrizky::fetchMore(const QModelIndex& parent)
 {
     if (parent.isValid()) return;
     nacist(m_davka);
+}
+
+QUrl AdresaOdkazu(const QString& textBunky)
+{
+    const QString text = textBunky.trimmed();
+    if (text.isEmpty()) return {};
+    static const QRegularExpression povolene(QStringLiteral("^(https?|mailto):"), QRegularExpression::CaseInsensitiveOption);
+    // Any other scheme ("file:", "smb:", "javascript:", "C:\\"), but not a
+    // host with its port ("www.vino.cz:8080").
+    static const QRegularExpression jineSchema(QStringLiteral("^[a-z][a-z0-9+.-]*:(?![0-9])"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QUrl url;
+    if (povolene.match(text).hasMatch()) {
+        url = QUrl(text, QUrl::StrictMode);
+    } else if (jineSchema.match(text).hasMatch() || text.contains(QStringLiteral("://")) ||
+               text.contains(QRegularExpression(QStringLiteral("\\s")))) {
+        return {};   // another scheme, or a text that is no address
+    } else if (text.contains(u'@') && !text.contains(u'/')) {
+        url = QUrl(QStringLiteral("mailto:") + text, QUrl::StrictMode);
+    } else if (!text.startsWith(u'/') && !text.startsWith(u'.') && !text.startsWith(u'~') && !text.startsWith(u'\\')) {
+        url = QUrl(QStringLiteral("http://") + text, QUrl::StrictMode);
+    }
+    if (!url.isValid()) return {};
+    const QString schema = url.scheme().toLower();
+    if (schema == u"mailto") return url.path().contains(u'@') ? url : QUrl();
+    if ((schema == u"http" || schema == u"https") && !url.host().isEmpty()) return url;
+    return {};
 }

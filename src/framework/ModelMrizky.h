@@ -34,6 +34,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 
 #include <memory>
@@ -172,3 +173,9 @@ private:
     double m_trvani = 0;
     double m_trvaniObnoveni = 0;
 };
+
+// The address a click on a link cell opens: http and https addresses (a bare
+// "www.vino.cz" as http), mailto addresses (a bare "info@vino.cz" as
+// mailto:); anything else (a file, a path, another scheme) gives an invalid
+// QUrl and opens nothing.
+QUrl AdresaOdkazu(const QString& textBunky);

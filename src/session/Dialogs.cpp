@@ -1,5 +1,8 @@
 #include "Dialogs.h"
 
+#include <QCoreApplication>
+#include <QVariant>
+
 namespace {
 
 class TicheDialogy : public Dialogs {
@@ -19,6 +22,12 @@ Dialogs* g_dialogy = &g_tiche;
 Dialogs& dialogy() { return *g_dialogy; }
 
 void nastavDialogy(Dialogs* d) { g_dialogy = d ? d : &g_tiche; }
+
+bool ProgramSeUkoncuje()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && app->property("korbatoUkoncovani").toBool();
+}
 
 Odpoved ZaznamDialogu::zprava(const QString& text, const QString& titulek, Ikona ikona, Tlacitka tlacitka, Odpoved vychozi)
 {

@@ -49,6 +49,11 @@ Dialogs& dialogy();
 // Installs d (not owned); nullptr restores the silent one.
 void nastavDialogy(Dialogs* d);
 
+// True once the desktop is ending the program (logout, shutdown, a signal;
+// the application object marks it): windows then close without asking, and
+// what their user had not saved is discarded, as the session ends anyway.
+bool ProgramSeUkoncuje();
+
 // Records every call; answers questions from `odpovedi` in order (Ok / the
 // preselected button when the queue is empty).
 class ZaznamDialogu : public Dialogs {

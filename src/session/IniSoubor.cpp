@@ -51,6 +51,7 @@ bool IniSoubor::existuje() const { return QFile::exists(m_cesta); }
 void IniSoubor::nacist()
 {
     m_sekce.clear();
+    m_nezarazene.clear();
     QFile f(m_cesta);
     if (!f.open(QIODevice::ReadOnly)) return;
     const QByteArray data = f.readAll();
@@ -61,19 +62,31 @@ void IniSoubor::nacist()
         if (QTextCodec* c = QTextCodec::codecForName("Windows-1250")) text = c->toUnicode(data);
     }
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    const bool komentare = m_komentare == Komentare::ZaStrednikem;
     Sekce* aktualni = nullptr;
+    int cisloRadku = 0;
     for (QString radek : text.split(u'\n')) {
+        ++cisloRadku;
         radek = radek.trimmed();
         if (radek.isEmpty()) continue;
-        if (radek.startsWith(u'[') && radek.endsWith(u']')) {
-            m_sekce.push_back({radek.mid(1, radek.size() - 2).trimmed(), {}});
+        const bool komentar = radek.startsWith(u';');
+        // A header may carry a comment of its own: "[DATABASE]   ; server".
+        const qsizetype strednik = komentare && !komentar ? radek.indexOf(u';') : -1;
+        const QString hlavicka = strednik < 0 ? radek : radek.left(strednik).trimmed();
+        if (hlavicka.startsWith(u'[') && hlavicka.endsWith(u']')) {
+            m_sekce.push_back({hlavicka.mid(1, hlavicka.size() - 2).trimmed(), {}, false, {}});
+            m_sekce.back().komentarHlavicky = strednik < 0 ? QString() : radek.mid(hlavicka.size());
             aktualni = &m_sekce.back();
             continue;
         }
-        const qsizetype rovnase = radek.startsWith(u';') ? -1 : radek.indexOf(u'=');
+        const qsizetype rovnase = komentar ? -1 : radek.indexOf(u'=');
+        // A line that is neither a header, a key with its value in a section,
+        // nor a comment: the file says something this reader cannot place.
+        if (komentare && !komentar && (!aktualni || rovnase <= 0 || hlavicka.startsWith(u'[')))
+            m_nezarazene.push_back({cisloRadku, radek});
         if (!aktualni) {
             // Comments before the first section stay where they are.
-            if (m_sekce.isEmpty()) m_sekce.push_back({QString(), {}, true});
+            if (m_sekce.isEmpty()) m_sekce.push_back({QString(), {}, true, {}});
             m_sekce.back().radky.push_back({QString(), radek});
             continue;
         }
@@ -82,11 +95,22 @@ void IniSoubor::nacist()
     }
 }
 
+QString IniSoubor::chybaRozboru() const
+{
+    if (m_nezarazene.isEmpty()) return {};
+    const NezarazenyRadek& r = m_nezarazene.front();
+    return QStringLiteral("Soubor %1 nelze přečíst: řádek %2 „%3“ není záhlaví sekce ([SEKCE]), "
+                          "klíč s hodnotou v sekci (KLIC=hodnota) ani komentář (začíná „;“).")
+        .arg(m_cesta)
+        .arg(r.cislo)
+        .arg(r.text);
+}
+
 bool IniSoubor::ulozit() const
 {
     QString text;
     for (const Sekce& s : m_sekce) {
-        if (!s.bezHlavicky) text += u'[' + s.nazev + QStringLiteral("]\r\n");
+        if (!s.bezHlavicky) text += u'[' + s.nazev + u']' + s.komentarHlavicky + QStringLiteral("\r\n");
         for (const Radek& r : s.radky)
             text += (r.klic.isEmpty() ? r.surova : r.klic + u'=' + r.surova) + QStringLiteral("\r\n");
         text += QStringLiteral("\r\n");
@@ -184,7 +208,7 @@ bool IniSoubor::zapsat(const QString& sekce, const QString& klic, const QString&
     for (Sekce& s : m_sekce)
         if (!s.bezHlavicky && s.nazev.compare(sekce, Qt::CaseInsensitive) == 0) cil = &s;
     if (!cil) {
-        m_sekce.push_back({sekce, {}});
+        m_sekce.push_back({sekce, {}, false, {}});
         cil = &m_sekce.back();
     }
     QString ciste = hodnota;

@@ -6,7 +6,9 @@
 //
 // A file opened with Komentare::ZaStrednikem (param.ini, which people edit by
 // hand) also takes text after an unquoted ";" as a comment: "NET=2   ; server"
-// is 2. A value in double quotes keeps its ";" ("PASSWORD=\"ab;c\"" is ab;c).
+// is 2, and "[DATABASE]   ; server" is the header of DATABASE. A value in
+// double quotes keeps its ";" ("PASSWORD=\"ab;c\"" is ab;c). A line such a
+// file cannot place is kept and reported by chybaRozboru().
 // Writing a value keeps the comment that followed the old one, and quotes a
 // value that would otherwise not read back the same.
 
@@ -36,6 +38,10 @@ public:
     // is not a whole number / not 0, 1, true or false.
     std::optional<int> cisloPovinne(const QString& sekce, const QString& klic) const;
     std::optional<bool> logickaPovinna(const QString& sekce, const QString& klic) const;
+    // A file with comments (param.ini): the Czech message naming the file and
+    // the first line that is neither a section header, a KEY=value inside a
+    // section nor a comment; empty when every line has its place.
+    QString chybaRozboru() const;
     // The message for a value the key does not accept; `platne` says what it takes.
     QString zpravaNeplatneHodnoty(const QString& sekce, const QString& klic, const QString& platne) const;
 
@@ -54,6 +60,11 @@ private:
         QString nazev;
         QVector<Radek> radky;
         bool bezHlavicky = false;   // the comment lines before the first section
+        QString komentarHlavicky;   // what followed the header's "]" ("   ; server")
+    };
+    struct NezarazenyRadek {
+        int cislo;       // 1-based line number in the file
+        QString text;
     };
     void nacist();
     bool ulozit() const;
@@ -63,6 +74,7 @@ private:
     QString m_cesta;
     Komentare m_komentare;
     QVector<Sekce> m_sekce;
+    QVector<NezarazenyRadek> m_nezarazene;
 };
 
 class Slozky;

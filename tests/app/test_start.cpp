@@ -11,6 +11,7 @@
 #include "session/Verze.h"
 #include "session/VyjimkaLog.h"
 #include "data/Databaze.h"
+#include "session/data/Pripojeni.h"
 
 #include <gtest/gtest.h>
 
@@ -402,6 +403,65 @@ TEST_F(Start, AFirmWithoutANameIsOfferedItsIdentity)
             }
         EXPECT_EQ(otazky, p.otazky);
         EXPECT_EQ(okno.identita, p.okna);
+    }
+}
+
+// The shipped password is in the documentation: a shared database on a
+// server still open with it is open to anyone on the network who read it.
+TEST(VychoziHeslo, OnlyAServerWithTheShippedPasswordCounts)
+{
+    struct Pripad {
+        const char* databaze;
+        const char* heslo;
+        bool varovat;
+    };
+    const Pripad pripady[] = {
+        {"server:/srv/korbato/KORBATO.FDB", kVychoziHesloDatabaze, true},
+        {"192.168.1.5/3050:C:\\DATA\\KORBATO.FDB", kVychoziHesloDatabaze, true},
+        {"localhost:/srv/korbato/KORBATO.FDB", kVychoziHesloDatabaze, true},
+        {"server:/srv/korbato/KORBATO.FDB", "Vinice-2019-sklep", false},
+        {"/home/vinar/Korbato/DATA/KORBATO.FDB", kVychoziHesloDatabaze, false},   // the embedded engine
+        {"C:\\Korbato\\DATA\\KORBATO.FDB", kVychoziHesloDatabaze, false},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.databaze);
+        fb::ParametryPripojeni parametry;
+        parametry.databaze = QString::fromUtf8(p.databaze);
+        parametry.heslo = QString::fromUtf8(p.heslo);
+        EXPECT_EQ(VychoziHesloNaServeru(parametry), p.varovat);
+    }
+}
+
+// Started against the Firebird server: the user who may change the
+// parameters is told that the database is open to anyone who knows the
+// shipped password and how to set another; a user without that right is not.
+TEST_F(Start, AServerDatabaseWithTheShippedPasswordIsReported)
+{
+    ServerDb server;
+    VYZADUJE_SERVER(server);
+    prostredi.zapsatParamIni(QString("[DATABASE]\nNET=2\nPATH=%1\n").arg(server.parametry().databaze).toUtf8());
+    // The server of the tests may run with another password (the setting's
+    // environment variable); then there is nothing to report.
+    const bool vychozi = hesloDatabaze() == QLatin1String(kVychoziHesloDatabaze);
+    const QString varovani = TextVychoziHesloNaServeru(server.parametry().databaze, slozkaProgramu + "param.ini");
+    EXPECT_TRUE(varovani.contains("Kdokoli, kdo toto heslo zná")) << varovani.toStdString();
+    EXPECT_TRUE(varovani.contains("--generate-password"));
+    for (const bool pravo : {true, false}) {
+        SCOPED_TRACE(pravo);
+        ZaznamDialogu dialogy;
+        OknoProTest okno;
+        EXPECT_EQ(spustit(okno,
+                          [&](TDM1& dm) {
+                              dm.db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = 'Vinařství U Sklepa' WHERE ID = 1");
+                              dm.db().ProvestPrikaz("UPDATE C_ROLE_PRAVA_SEZNAM SET AKCE_POVOLENA = :P WHERE ID_ROLE = 1 AND "
+                                                    "ID_MODUL = 'MC_CIS_OBECNE' AND ID_AKCE = 'AC_EDIT_REC'",
+                                                    {{"P", pravo ? 1 : 0}});
+                          }),
+                  VysledekStartu::Pracovat);
+        const bool ukazano = dialogy.texty().contains(varovani);
+        EXPECT_EQ(ukazano, pravo && vychozi) << dialogy.texty().join("|").toStdString();
+        for (const auto& v : dialogy.volani)
+            if (v.text == varovani) EXPECT_EQ(v.ikona, Ikona::Upozorneni);
     }
 }
 

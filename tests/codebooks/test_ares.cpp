@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QTemporaryDir>
 
 namespace {
@@ -231,6 +235,55 @@ TEST_F(AresServer, OtherStatusesNoNetworkAndIllFormedAnswers)
     EXPECT_EQ(dialogy.texty(), QStringList{kNelze});
     EXPECT_FALSE(bezSite.maOdpoved());
     EXPECT_FALSE(bezSite.lzePrevzit());
+}
+
+// A server that keeps the transfer alive with a few bytes now and then and
+// one whose answer has no end: neither holds the address book for longer than
+// the request's limit or fills the memory; the request fails with its warning.
+TEST_F(AresServer, ADeadlineForTheWholeRequestAndACapOnTheAnswer)
+{
+    // A correct answer, 40 bytes every 100 ms: six seconds for the whole of it.
+    const QByteArray telo = pripravek("std_cejkovice.xml");
+    QTcpServer pomaly;
+    ASSERT_TRUE(pomaly.listen(QHostAddress::LocalHost, 0));
+    QTimer kapky;
+    QPointer<QTcpSocket> klient;
+    qsizetype poslano = 0;
+    QObject::connect(&pomaly, &QTcpServer::newConnection, [&] {
+        klient = pomaly.nextPendingConnection();
+        QObject::connect(klient, &QTcpSocket::readyRead, [&] {
+            if (!klient->readAll().contains("\r\n\r\n") || kapky.isActive()) return;
+            klient->write("HTTP/1.1 200 OK\r\nContent-Type: application/xml\r\nContent-Length: " +
+                          QByteArray::number(telo.size()) + "\r\nConnection: close\r\n\r\n");
+            kapky.start(100);
+        });
+    });
+    QObject::connect(&kapky, &QTimer::timeout, [&] {
+        if (!klient || poslano >= telo.size()) return kapky.stop();
+        klient->write(telo.mid(poslano, 40));
+        poslano += 40;
+    });
+    NastaveniAres n;
+    n.sluzba = SluzbaAres::Xml;
+    n.hostXml = QStringLiteral("http://127.0.0.1:%1").arg(pomaly.serverPort());
+    n.casovyLimitSekund = 1;
+    DotazAres d(n);
+    EXPECT_FALSE(d.Zaslat("26912210"));
+    EXPECT_LT(poslano, telo.size()) << "the request waited for the whole answer";
+    EXPECT_FALSE(d.web.Ok);
+    EXPECT_EQ(d.web.ErrorCode, "Registr neodpověděl do 1 s");
+    EXPECT_FALSE(d.lzePrevzit());
+    EXPECT_EQ(dialogy.texty(), QStringList{kNelze});
+
+    // An answer far larger than any the register gives is cut off.
+    dialogy.volani.clear();
+    DotazAres velky = dotaz(SluzbaAres::Xml);
+    odpovidat(200, QByteArray(8 * kNejvetsiOdpovedAres, 'x'), "application/xml");
+    EXPECT_FALSE(velky.Zaslat("26912210"));
+    EXPECT_FALSE(velky.web.Ok);
+    EXPECT_EQ(velky.web.ErrorCode, "Odpověď registru je větší než 1024 kB");
+    EXPECT_LE(velky.web.NavratovaHodnota.size(), kNejvetsiOdpovedAres);
+    EXPECT_EQ(dialogy.texty(), QStringList{kNelze});
 }
 
 TEST_F(AresServer, RestAnswerFillsTheSameValues)

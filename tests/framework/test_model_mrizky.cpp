@@ -512,3 +512,50 @@ TEST_F(ModelMrizkyTest, ReleasesEveryInterfaceItAcquires)
 }
 
 } // namespace
+
+namespace {
+
+// A link cell opens web and mail addresses only; a path, a file address or
+// another scheme opens nothing (it used to be handed to the desktop as typed,
+// a file path included).
+TEST(OdkazBunky, OnlyWebAndMailAddressesOpen)
+{
+    struct Pripad {
+        const char* text;
+        const char* adresa;   // empty: nothing opens
+    };
+    const Pripad pripady[] = {
+        {"https://www.vinarstvi-u-sklepa.cz/eshop", "https://www.vinarstvi-u-sklepa.cz/eshop"},
+        {"HTTP://vino.cz", "http://vino.cz"},
+        {"www.vino.cz", "http://www.vino.cz"},
+        {"vino.cz:8080/cenik", "http://vino.cz:8080/cenik"},
+        {"  info@vino.cz ", "mailto:info@vino.cz"},
+        {"mailto:objednavky@vino.cz", "mailto:objednavky@vino.cz"},
+        {"/etc/passwd", ""},
+        {"~/skript.sh", ""},
+        {"./skript.sh", ""},
+        {"file:///home/vinar/faktura.pdf", ""},
+        {"FILE:/etc/shadow", ""},
+        {"C:\\Windows\\calc.exe", ""},
+        {"\\\\server\\sdilene", ""},
+        {"smb://server/sdilene", ""},
+        {"javascript:alert(1)", ""},
+        {"ftp://vino.cz/cenik.pdf", ""},
+        {"Vinařství U Sklepa", ""},
+        {"mailto:", ""},
+        {"http://", ""},
+        {"", ""},
+    };
+    for (const auto& p : pripady) {
+        SCOPED_TRACE(p.text);
+        const QUrl url = AdresaOdkazu(QString::fromUtf8(p.text));
+        if (*p.adresa) {
+            EXPECT_TRUE(url.isValid());
+            EXPECT_EQ(url.toString(), QString::fromUtf8(p.adresa));
+        } else {
+            EXPECT_FALSE(url.isValid()) << url.toString().toStdString();
+        }
+    }
+}
+
+} // namespace

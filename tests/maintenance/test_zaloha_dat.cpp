@@ -588,7 +588,7 @@ TEST_F(ZalohaDat, GbakDostaneHesloJenVProstrediASelhaniJeHlaseno)
 
     // The real tool (on the PATH) makes a backup that restores.
     QFile::remove(nastroje + "gbak");
-    if (NajitGbak(dm->slozky()).isEmpty()) GTEST_SKIP() << "gbak is not installed";
+    VYZADUJE(!NajitGbak(dm->slozky()).isEmpty(), "the gbak tool is not installed (the real tool's backup and restore)");
     const auto pred = obsahDatabaze(*dm);
     ASSERT_TRUE(ProvedZalohuDat(*dm, soubor, {}, &chyba)) << chyba.toStdString();
     ASSERT_TRUE(dm->jePripojeno());

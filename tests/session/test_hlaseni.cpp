@@ -14,6 +14,11 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include "TestDb.h"
+
+#include <optional>
+
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,53 +148,116 @@ TEST(VyjimkaLog, TextsRoundTripAndTheLogStaysWellFormed)
     }
 }
 
+struct PripadSelhani {
+    const char* nazev;
+    QByteArray existujici;    // the log's text before; null = no log file
+    bool slozkaJeSoubor;      // a file stands where the XML folder should be
+    bool slozkaJenProCteni;   // chmod 0555, written by a user that is not root
+    QString slozka;           // fixed folder instead of one in the temporary dir
+};
+
+const QByteArray kPlatnyLog = "<?xml version=\"1.0\"?>\n<root>\n  <udalost><![CDATA[stará]]></udalost>\n</root>\n";
+
+// Root writes into a read-only folder all the same (and CI runs as root):
+// while this lives, the process acts as the unprivileged user "nobody".
+class BezPravRoota {
+public:
+    BezPravRoota()
+    {
+        if (geteuid() != 0) return;
+        const passwd* pw = getpwnam("nobody");
+        if (!pw || setegid(pw->pw_gid) != 0 || seteuid(pw->pw_uid) != 0) return;
+        m_zmeneno = true;
+    }
+    ~BezPravRoota()
+    {
+        if (!m_zmeneno) return;
+        [[maybe_unused]] const int u = seteuid(0);
+        [[maybe_unused]] const int g = setegid(0);
+    }
+
+private:
+    bool m_zmeneno = false;
+};
+
+// Whether the process may create a file in the folder (tried, not guessed).
+bool lzeZapsat(const QString& slozka)
+{
+    QFile f(slozka + "/.zkouska-zapisu");
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    f.close();
+    f.remove();
+    return true;
+}
+
+// A log that cannot be written raises the silent abort and leaves the
+// folders and the log as they were.
+void overitSelhani(const QTemporaryDir& dir, const PripadSelhani& p)
+{
+    SCOPED_TRACE(p.nazev);
+    const QString zaklad = dir.filePath(p.nazev);
+    QDir().mkpath(zaklad);
+    QString slozka = p.slozka.isEmpty() ? zaklad + "/XML" : p.slozka;
+    if (p.slozkaJeSoubor) {
+        zapsat(slozka, "není to složka");
+    } else if (p.slozka.isEmpty()) {
+        QDir().mkpath(slozka);
+        if (!p.existujici.isNull()) zapsat(slozka + "/exceptlog.xml", p.existujici);
+    }
+    const QString machine = machineId(dir, "abcdef01\n");
+    const QStringList predtim = seznam(zaklad), predtimXml = seznam(slozka);
+    const QByteArray puvodni = obsah(p.slozkaJeSoubor ? slozka : slozka + "/exceptlog.xml");
+    if (p.slozkaJenProCteni) {
+        // The way in stays open to every user; the folder itself is read-only.
+        chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        chmod(QFile::encodeName(zaklad).constData(), 0755);
+        chmod(QFile::encodeName(machine).constData(), 0644);
+        chmod(QFile::encodeName(slozka).constData(), 0555);
+        // The log itself is the writing user's own, as in an installation:
+        // only the folder stands in the way.
+        if (const passwd* pw = getpwnam("nobody"); pw && geteuid() == 0) {
+            [[maybe_unused]] const int r = chown(QFile::encodeName(slozka + "/exceptlog.xml").constData(), pw->pw_uid, pw->pw_gid);
+        }
+    }
+    {
+        std::optional<BezPravRoota> bezPrav;
+        if (p.slozkaJenProCteni) bezPrav.emplace();
+        if (p.slozkaJenProCteni) {
+            const bool zapisovatelna = lzeZapsat(slozka);
+            bezPrav.reset();
+            if (zapisovatelna) chmod(QFile::encodeName(slozka).constData(), 0755);
+            VYZADUJE(!zapisovatelna, "a read-only folder this process cannot write to (running as root without the user nobody)");
+            bezPrav.emplace();
+        }
+        const VyjimkaLog log(slozka, "9.19.3.0", machine);
+        EXPECT_THROW(log.zapsat("Nová událost", "TFoMain", "Korbato 2019"), TichePreruseni);
+    }
+    EXPECT_EQ(seznam(zaklad), predtim);
+    EXPECT_EQ(seznam(slozka), predtimXml);
+    EXPECT_EQ(obsah(p.slozkaJeSoubor ? slozka : slozka + "/exceptlog.xml"), puvodni);
+    if (p.slozkaJenProCteni) chmod(QFile::encodeName(slozka).constData(), 0755);
+}
+
 TEST(VyjimkaLog, AFailureIsASilentAbortThatChangesNothing)
 {
     QTemporaryDir dir;
-    const QByteArray platny = "<?xml version=\"1.0\"?>\n<root>\n  <udalost><![CDATA[stará]]></udalost>\n</root>\n";
-    struct Pripad {
-        const char* nazev;
-        QByteArray existujici;    // the log's text before; null = no log file
-        bool slozkaJeSoubor;      // a file stands where the XML folder should be
-        bool slozkaJenProCteni;   // chmod 0555 (meaningless for root)
-        QString slozka;           // fixed folder instead of one in the temporary dir
-    };
-    const Pripad pripady[] = {
+    const PripadSelhani pripady[] = {
         {"unclosed root", "<?xml version=\"1.0\"?>\n<root>\n  <udalost><![CDATA[x]]></udalost>\n", false, false, {}},
         {"empty file", "", false, false, {}},
         {"not XML", "Chyba při připojení", false, false, {}},
-        {"text after the root", platny + "<root/>", false, false, {}},
+        {"text after the root", kPlatnyLog + "<root/>", false, false, {}},
         {"file in place of the folder", {}, true, false, {}},
         {"folder that cannot be created", {}, false, false, "/proc/korbato-log-test/XML"},
-        {"read-only folder", platny, false, true, {}},
     };
-    for (const auto& p : pripady) {
-        SCOPED_TRACE(p.nazev);
-        if (p.slozkaJenProCteni && geteuid() == 0) continue;   // root writes anyway; the rows above cover it
-
-        const QString zaklad = dir.filePath(p.nazev);
-        QDir().mkpath(zaklad);
-        QString slozka = p.slozka.isEmpty() ? zaklad + "/XML" : p.slozka;
-        if (p.slozkaJeSoubor) {
-            zapsat(slozka, "není to složka");
-        } else if (p.slozka.isEmpty()) {
-            QDir().mkpath(slozka);
-            if (!p.existujici.isNull()) zapsat(slozka + "/exceptlog.xml", p.existujici);
-        }
-        if (p.slozkaJenProCteni) chmod(QFile::encodeName(slozka).constData(), 0555);
-
-        const QStringList predtim = seznam(zaklad), predtimXml = seznam(slozka);
-        const QByteArray puvodni = obsah(p.slozkaJeSoubor ? slozka : slozka + "/exceptlog.xml");
-        const VyjimkaLog log(slozka, "9.19.3.0", machineId(dir, "abcdef01\n"));
-
-        EXPECT_THROW(log.zapsat("Nová událost", "TFoMain", "Korbato 2019"), TichePreruseni);
-
-        EXPECT_EQ(seznam(zaklad), predtim);
-        EXPECT_EQ(seznam(slozka), predtimXml);
-        EXPECT_EQ(obsah(p.slozkaJeSoubor ? slozka : slozka + "/exceptlog.xml"), puvodni);
-        if (p.slozkaJenProCteni) chmod(QFile::encodeName(slozka).constData(), 0755);
-    }
+    for (const auto& p : pripady) overitSelhani(dir, p);
     EXPECT_FALSE(QDir("/proc/korbato-log-test").exists());
+}
+
+// A read-only folder, also when the tests run as root.
+TEST(VyjimkaLog, AReadOnlyFolderIsASilentAbortThatChangesNothing)
+{
+    QTemporaryDir dir;
+    overitSelhani(dir, {"read-only folder", kPlatnyLog, false, true, {}});
 }
 
 TEST(VyjimkaLog, InstallationNumberFromTheMachineId)

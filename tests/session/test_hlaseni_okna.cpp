@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/qtestsupport_core.h>
+
 #include <QClipboard>
 #include <QEventLoop>
 #include <QFile>
@@ -176,18 +178,33 @@ TEST(DialogyOkna, NoticeWaitingDialogAndDesktopNotification)
     d.skrytCekani();
     EXPECT_TRUE(cekani.isNull());
 
+    // The notification grows to its full size in the middle of the screen
+    // and closes itself; every size it takes is recorded, so that nothing
+    // depends on when the test looks.
     d.upozorneniNaPlose("Aktualizace", "Na webu je nová verze 9.20.0.0", 400);
     QPointer<QWidget> upozorneni = okno("TFoUpozorneni");
     ASSERT_FALSE(upozorneni.isNull());
     EXPECT_LT(upozorneni->height(), TFoUpozorneni::Vyska);   // starts small
     EXPECT_EQ(upozorneni->findChild<QLabel*>("LabelNadpis")->text(), "Aktualizace");
-    cekat(250);
-    ASSERT_FALSE(upozorneni.isNull());
-    EXPECT_EQ(upozorneni->height(), TFoUpozorneni::Vyska);
-    EXPECT_LE((upozorneni->geometry().center() - upozorneni->screen()->availableGeometry().center()).manhattanLength(), 2);
-    cekat(400);
-    uvolnitZavrena();
-    EXPECT_TRUE(upozorneni.isNull());
+    const QPoint stredPlochy = upozorneni->screen()->availableGeometry().center();
+    struct Geometrie : QObject {
+        QList<QRect> rozmery;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Resize || e->type() == QEvent::Move)
+                rozmery << static_cast<QWidget*>(o)->geometry();
+            return false;
+        }
+    } geometrie;
+    upozorneni->installEventFilter(&geometrie);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        uvolnitZavrena();
+        return upozorneni.isNull();
+    }, 30000)) << "the notification did not close itself";
+    ASSERT_FALSE(geometrie.rozmery.isEmpty());
+    const QRect plna = geometrie.rozmery.last();
+    EXPECT_EQ(plna.height(), TFoUpozorneni::Vyska);
+    EXPECT_LE((plna.center() - stredPlochy).manhattanLength(), 2);
 }
 
 // ------------------------------------------------- errors from event handlers

@@ -5,6 +5,7 @@
 #include "codebooks/Adresar.h"
 #include "codebooks/Ares.h"
 #include "session/data/Pripojeni.h"
+#include "session/DM1.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,76 @@ TEST(ParamIni, AValueTheKeyDoesNotTakeIsNamedNeverReplaced)
         EXPECT_TRUE(n.chyba.contains(cesta)) << n.chyba.toStdString();
         EXPECT_TRUE(n.chyba.contains(QString("klíč %1").arg(p.klic))) << n.chyba.toStdString();
     }
+}
+
+// A header may carry a comment like any key; a line that is neither a
+// header, a key with its value nor a comment is named with its file and line
+// number, and the program attaches to nothing rather than to the local
+// database the missing settings would default to.
+TEST(ParamIni, AHeaderWithACommentIsAHeaderAndAnUnplacedLineIsNamed)
+{
+    struct Citelny {
+        const char* ini;
+        int net;
+        const char* cesta;
+    };
+    const Citelny citelne[] = {
+        {"[DATABASE]   ; server\r\nNET=2\r\nPATH=server:/srv/KORBATO.FDB\r\n", 2, "server:/srv/KORBATO.FDB"},
+        {"; workstation 2\r\n[DATABASE];shared\r\nNET=1 ; folder\r\nPATH=/srv/vino\r\n", 1, "/srv/vino"},
+        {"[LOGIN] ; the login window\r\nLOGIN_MEM_USE=1\r\n[ DATABASE ] ; x\r\nNET=2\r\nPATH=h:/d.fdb\r\n", 2, "h:/d.fdb"},
+    };
+    for (const auto& p : citelne) {
+        SCOPED_TRACE(p.ini);
+        QTemporaryDir dir;
+        const TDatabaseNetInfo info = NacistDatabaseNetInfo(IniSoubor(zapsatSoubor(dir, p.ini), IniSoubor::Komentare::ZaStrednikem));
+        EXPECT_TRUE(info.Chyba.isEmpty()) << info.Chyba.toStdString();
+        EXPECT_EQ(info.PouzivatNetIndex, p.net);
+        EXPECT_EQ(info.DatabasePath, p.cesta);
+    }
+
+    struct Nejasny {
+        const char* ini;
+        int radek;
+        const char* text;
+    };
+    const Nejasny nejasne[] = {
+        {"NET=2\r\nPATH=server:/srv/KORBATO.FDB\r\n", 1, "NET=2"},                             // no header at all
+        {"[DATABASE\r\nNET=2\r\nPATH=server:/srv/KORBATO.FDB\r\n", 1, "[DATABASE"},             // an unclosed header
+        {"; workstation\r\n\r\n[DATABASE] server\r\nNET=2\r\nPATH=server:/x.fdb\r\n", 3, "[DATABASE] server"},
+        {"[DATABASE]\r\nNET 2\r\nPATH=server:/srv/KORBATO.FDB\r\n", 2, "NET 2"},                  // no "="
+        {"[DATABASE]\r\nNET=2\r\n=server:/srv/KORBATO.FDB\r\n", 3, "=server:/srv/KORBATO.FDB"},  // no key
+    };
+    for (const auto& p : nejasne) {
+        SCOPED_TRACE(p.ini);
+        QTemporaryDir dir;
+        const QString cesta = zapsatSoubor(dir, p.ini);
+        const TDatabaseNetInfo info = NacistDatabaseNetInfo(IniSoubor(cesta, IniSoubor::Komentare::ZaStrednikem));
+        EXPECT_TRUE(info.Chyba.contains(cesta)) << info.Chyba.toStdString();
+        EXPECT_TRUE(info.Chyba.contains(QString("řádek %1 „%2“").arg(p.radek).arg(QString::fromUtf8(p.text))))
+            << info.Chyba.toStdString();
+    }
+
+    // The data module attaches to nothing with such a file and keeps the message.
+    QTemporaryDir dir;
+    const Slozky slozky(dir.path() + "/BIN/");
+    QDir().mkpath(dir.path() + "/BIN");
+    {
+        QFile f(slozky.paramIni());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[DATABASE\r\nNET=2\r\nPATH=server:/srv/KORBATO.FDB\r\n");
+    }
+    TDM1 dm(slozky);
+    EXPECT_FALSE(dm.PripojeniKDatabazi());
+    EXPECT_FALSE(dm.jePripojeno());
+    EXPECT_TRUE(dm.chybaNastaveni().contains("řádek 1")) << dm.chybaNastaveni().toStdString();
+
+    // Writing a value keeps the header's comment.
+    const QString cesta = zapsatSoubor(dir, "[LOGIN]   ; the login window\r\nLOGIN_MEM_USE=0\r\n");
+    IniSoubor ini(cesta, IniSoubor::Komentare::ZaStrednikem);
+    ASSERT_TRUE(ini.zapsatLogickou("LOGIN", "LOGIN_MEM_USE", true));
+    QFile f(cesta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "[LOGIN]   ; the login window\r\nLOGIN_MEM_USE=1\r\n\r\n");
 }
 
 TEST(IniSoubor, WritingKeepsCommentsAndQuotesWhatWouldNotReadBack)

@@ -68,12 +68,17 @@ QStringList SloupecHodnot(fb::Spojeni& spojeni, const QString& sql);
 // through KORBATO_DB_PASSWORD.
 QString hesloDatabaze();
 
-// Skips (or fails under CI) when the server is unavailable.
-#define VYZADUJE_SERVER(db)                                                            \
+// A test that needs something of the machine (the server, a tool, a
+// condition): without it the test says it skipped and why, and under CI,
+// where everything it needs is part of the run, it fails instead.
+#define VYZADUJE(podminka, popis)                                                      \
     do {                                                                               \
-        if (!(db).dostupny()) {                                                        \
-            if (qEnvironmentVariableIsSet("CI"))                                      \
-                FAIL() << "Firebird server required under CI: " << (db).duvod().toStdString(); \
-            GTEST_SKIP() << "Firebird server not running: " << (db).duvod().toStdString(); \
+        if (!(podminka)) {                                                             \
+            if (qEnvironmentVariableIsSet("CI")) FAIL() << "required under CI: " << (popis); \
+            GTEST_SKIP() << "skipped: " << (popis);                                    \
         }                                                                              \
     } while (0)
+
+// Skips (or fails under CI) when the server is unavailable.
+#define VYZADUJE_SERVER(db) \
+    VYZADUJE((db).dostupny(), "Firebird server not running: " + (db).duvod().toStdString())

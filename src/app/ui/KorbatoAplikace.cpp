@@ -101,7 +101,8 @@ void KorbatoAplikace::zachytavatSignaly()
 void KorbatoAplikace::ukoncitNaSignal()
 {
     if (m_ukonceni) return;   // already ending
-    // Windows that refuse to close by hand (the login) close for this.
+    // Windows that refuse to close by hand (the login) close for this, and
+    // editors close without asking about their changes (ProgramSeUkoncuje).
     setProperty("korbatoUkoncovani", true);
     m_ukonceni = new QTimer(this);
     m_ukonceni->setInterval(kKrokUkonceniMs);

@@ -34,7 +34,8 @@ public:
     // program through its own close sequence instead of killing it: the
     // handler only writes to a pipe that the event loop watches. Any
     // dialog with a loop of its own is rejected first (repeatedly, should
-    // closing one open another), then the main window is closed as by the
+    // closing one open another; an editor discards its unsaved changes
+    // without asking, see ProgramSeUkoncuje), then the main window is closed as by the
     // user, so the settings are written and the database detached. Should
     // the sequence not finish within ten seconds, the event loop ends anyway
     // (the data module still detaches when it is destroyed).

@@ -159,7 +159,7 @@ bool TFoIdentitaFirmy::Ulozit()
 
 void TFoIdentitaFirmy::reject()
 {
-    if (m_pravo && !(identita() == m_puvodni)
+    if (m_pravo && !ProgramSeUkoncuje() && !(identita() == m_puvodni)
         && !dialogy().otazka(QStringLiteral("Změny identifikace firmy nejsou uložené. Zavřít okno a změny zahodit?"),
                              QString::fromUtf8(kTitulekIdentitaFirmy), Odpoved::Ne))
         return;

@@ -275,8 +275,9 @@ void TFoBasedMemEdit::showEvent(QShowEvent* e)
 void TFoBasedMemEdit::reject()
 {
     // Closing ("Zavřít", Esc, the window's close button) throws away the
-    // user's changes only when the user agrees; the default goes back.
-    if (isVisible() && ModZaznamu != TCisEditMode::EmNoEdit && ZaznamZmenen() &&
+    // user's changes only when the user agrees; the default goes back. The
+    // desktop ending the program closes without the question.
+    if (isVisible() && ModZaznamu != TCisEditMode::EmNoEdit && !ProgramSeUkoncuje() && ZaznamZmenen() &&
         !dialogy().otazka(textOtazkyZavreni(), QString::fromUtf8(kTitulAplikace), Odpoved::Ne))
         return;
     BaseMemTaEdit.zrusit();

@@ -627,7 +627,14 @@ void TFoBasedView::kliknutiNaBunku(const QModelIndex& i)
     if (!i.isValid() || i.column() >= m_sloupce.size()) return;
     if (m_sloupce[i.column()].zobrazeni != ZobrazeniBunky::OdkazVlevo) return;
     const QString text = BaseDataSet->data(i, Qt::DisplayRole).toString().trimmed();
-    if (!text.isEmpty()) QDesktopServices::openUrl(QUrl::fromUserInput(text));
+    if (text.isEmpty()) return;
+    // Only web and mail addresses: a cell's text is whatever somebody typed
+    // or imported, and must never start a file or another program.
+    const QUrl adresa = AdresaOdkazu(text);
+    if (adresa.isValid()) QDesktopServices::openUrl(adresa);
+    else
+        dialogy().informace(QStringLiteral("„%1“ není webová ani e-mailová adresa, odkaz nelze otevřít.").arg(text),
+                            QString::fromUtf8(kTitulAplikace));
 }
 
 void TFoBasedView::NacistZaznamDoEditoru()

@@ -128,7 +128,7 @@ QString EditorSablony::text() const { return m_text->toPlainText(); }
 
 void EditorSablony::reject()
 {
-    if (m_text->document()->isModified() &&
+    if (m_text->document()->isModified() && !ProgramSeUkoncuje() &&
         dialogy().otazka(QStringLiteral("Šablona byla změněna. Uložit změny?"), windowTitle()) && !ulozit())
         return;
     QDialog::reject();

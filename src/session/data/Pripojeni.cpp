@@ -1,6 +1,7 @@
 #include "Pripojeni.h"
 
 #include "data/Databaze.h"
+#include "data/fb/Sluzby.h"
 #include "session/IniSoubor.h"
 
 TDatabaseNetInfo NacistDatabaseNetInfo(const IniSoubor& ini)
@@ -9,6 +10,9 @@ TDatabaseNetInfo NacistDatabaseNetInfo(const IniSoubor& ini)
     TDatabaseNetInfo info;
     info.DatabasePath = ini.text(db, QStringLiteral("PATH"), QStringLiteral("N/A")).trimmed();
     try {
+        // A line the reader cannot place may be the very header or key that
+        // names the database: guessing would open another one.
+        if (const QString chyba = ini.chybaRozboru(); !chyba.isEmpty()) throw ChybaNastaveni(chyba);
         const QString net = QStringLiteral("NET");
         const QString platneNet = QStringLiteral("Platné hodnoty: 0 (databáze ve složce DATA), 1 (složka uvedená v PATH), "
                                                  "2 (databáze uvedená v PATH, např. server:/cesta/KORBATO.FDB).");
@@ -48,10 +52,28 @@ fb::ParametryPripojeni ParametryPripojeni(const IniSoubor& ini, const QString& d
     fb::ParametryPripojeni p;
     p.databaze = databaze;
     p.uzivatel = ini.text(QStringLiteral("DATABASE"), QStringLiteral("USER"), QStringLiteral("SYSDBA")).trimmed();
-    p.heslo = ini.text(QStringLiteral("DATABASE"), QStringLiteral("PASSWORD"), QStringLiteral("plumbvine"));
+    p.heslo = ini.text(QStringLiteral("DATABASE"), QStringLiteral("PASSWORD"), QString::fromLatin1(kVychoziHesloDatabaze));
     const QString env = qEnvironmentVariable("KORBATO_DB_PASSWORD");
     if (!env.isEmpty()) p.heslo = env;
     return p;
+}
+
+bool VychoziHesloNaServeru(const fb::ParametryPripojeni& parametry)
+{
+    return parametry.heslo == QLatin1String(kVychoziHesloDatabaze) &&
+           fb::rozdelitNazevDatabaze(parametry.databaze).jeNaServeru();
+}
+
+QString TextVychoziHesloNaServeru(const QString& databaze, const QString& paramIni)
+{
+    return QStringLiteral(
+               "Databáze na serveru (%1) je otevřena výchozím heslem, které je uvedeno v dokumentaci programu. "
+               "Kdokoli, kdo toto heslo zná a dostane se k serveru po síti, může data firmy číst i měnit.\r\n\r\n"
+               "Nastavte na serveru jiné heslo uživatele databáze (správce serveru spustí "
+               "„scripts/firebird-server start --generate-password“, nebo v isql příkaz "
+               "ALTER USER SYSDBA PASSWORD '…') a stejné heslo zapište na každém počítači do souboru %2, "
+               "sekce [DATABASE], klíč PASSWORD.")
+        .arg(databaze, paramIni);
 }
 
 rInfoDatabazeSysInfo NacistSystemInfo(const Databaze& db)

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/qtestsupport_core.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -59,6 +61,13 @@ protected:
         QObject::connect(&okno, &TFoMain::startDokoncen, &smycka, &QEventLoop::quit);
         QTimer::singleShot(20000, &smycka, &QEventLoop::quit);
         smycka.exec();
+    }
+
+    // Waits until the close sequence has closed the window (its notice, then
+    // its own timer).
+    static void zavreno(TFoMain& okno)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !okno.isVisible(); }, 30000)) << "the window stayed open";
     }
 
     static void prihlasitAdmina(TFoMain& okno, TDM1& dm)
@@ -114,10 +123,7 @@ TEST_F(MainOkno, StartsWorksAndRecordsTheVersionWhenClosed)
         for (const auto& v : dialogy.volani)
             if (v.druh == "oznameni" && v.text == "Aplikace Korbato 2019 se ukončuje") oznameni = true;
         EXPECT_TRUE(oznameni);
-        QEventLoop smycka;
-        QTimer::singleShot(1500, &smycka, &QEventLoop::quit);
-        smycka.exec();
-        EXPECT_FALSE(okno.isVisible());
+        zavreno(okno);
     }
     // Destroying the data module recorded the running version.
     EXPECT_EQ(lastVersion(), VerzeProgramu().Build);
@@ -155,10 +161,7 @@ TEST_F(MainOkno, CancelledLoginEndsThroughTheCloseSequenceAndChangesNothing)
             pockat(okno);
             EXPECT_EQ(okno.vysledekStartu(), VysledekStartu::ZavritSekvenci);
             EXPECT_TRUE(okno.AplikaceJeVProcesuUkonceni);
-            QEventLoop smycka;
-            QTimer::singleShot(1500, &smycka, &QEventLoop::quit);
-            smycka.exec();
-            EXPECT_FALSE(okno.isVisible());
+            zavreno(okno);
         }
         QFile f(prostredi.slozka + "nastaveni.ini");
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -185,10 +188,7 @@ TEST_F(MainOkno, LabelSettingsReadAtStartAreWrittenBackAtTheEnd)
         ASSERT_EQ(okno.vysledekStartu(), VysledekStartu::Pracovat);
         QFile::remove(prostredi.slozka + "nastaveni.ini");
         okno.close();
-        QEventLoop smycka;
-        QTimer::singleShot(1500, &smycka, &QEventLoop::quit);
-        smycka.exec();
-        EXPECT_FALSE(okno.isVisible());
+        zavreno(okno);
     }
     const TNastaveniStitku n = NacistNastaveniStitku(prostredi.slozka);
     EXPECT_EQ(n.IndexTiskarna, 3);
@@ -210,8 +210,7 @@ TEST_F(MainOkno, NoDatabaseNoLogin)
     pockat(okno);
     EXPECT_FALSE(prihlaseniUkazano);
     EXPECT_EQ(bezVarovaniRozliseni(dialogy.texty()), QStringList{"Připojení k databazi se nezdařilo, aplikace bude ukončena"});
-    QApplication::processEvents();
-    EXPECT_FALSE(okno.isVisible());
+    zavreno(okno);
 }
 
 // A window closed before its first-run timer fires (the desktop ending the
@@ -232,14 +231,15 @@ TEST_F(MainOkno, ClosedBeforeTheFirstRunTimerTheStartUpNeverRuns)
     QObject::connect(&okno, &TFoMain::startDokoncen, [&] { startDokoncen = true; });
     okno.show();
     okno.close();   // the close sequence begins: its notice, then its own timer
-    QEventLoop smycka;
-    QTimer::singleShot(1500, &smycka, &QEventLoop::quit);   // past both 500 ms timers
-    smycka.exec();
+    zavreno(okno);
+    // The first-run timer is stopped, so the start-up cannot begin later either.
+    auto* prvniBeh = okno.findChild<QTimer*>("TimerFirstRun");
+    ASSERT_NE(prvniBeh, nullptr);
+    EXPECT_FALSE(prvniBeh->isActive());
     EXPECT_FALSE(startDokoncen);
     EXPECT_FALSE(prihlaseniUkazano);
     EXPECT_FALSE(dm.jePripojeno());
     EXPECT_TRUE(bezVarovaniRozliseni(dialogy.texty()).isEmpty()) << dialogy.texty().join("|").toStdString();
-    EXPECT_FALSE(okno.isVisible());
 }
 
 // "Převod dat do nové struktury" on a database of the required version still
@@ -282,10 +282,7 @@ TEST_F(MainOkno, ForcedTransferCommandConvertsAndEnds)
                   (QStringList{"Aktuální verze databáze je č. 19 , požadovaná  je č. 19 \r\n\r\n    Zahájit převod dat do "
                                "nové struktury databáze?",
                                "Po převodu dat do nové verze se aplikace sama ukončí. Je nutné ji opětovně spustit"}));
-        QEventLoop smycka;
-        QTimer::singleShot(1500, &smycka, &QEventLoop::quit);
-        smycka.exec();
-        EXPECT_FALSE(okno.isVisible());
+        zavreno(okno);
     }
     ASSERT_FALSE(log.isEmpty());
     EXPECT_EQ(log.last(), "Převod databáze " + prostredi.db.cesta() + " proveden");
@@ -353,9 +350,7 @@ TEST_F(MainOkno, OpensMaximisedAndEveryCommandThePagesNameIsEnabled)
     EXPECT_EQ(n->stranka(), "index.html");
     n->close();
     okno.close();
-    QEventLoop smycka;
-    QTimer::singleShot(1500, &smycka, &QEventLoop::quit);
-    smycka.exec();
+    zavreno(okno);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "framework/ModelMrizky.h"
 #include "framework/ui/OvladaceTarn.h"
 
+#include "Snimky.h"
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -619,12 +620,10 @@ TEST_F(Adresar, TheMainWindowOpensTheAddressBook)
 }
 
 // Pictures of the address book with both grids and of the ARES dialog after an
-// answer, written when KORBATO_SNIMKY names a folder.
+// answer (into the folder KORBATO_SNIMKY names, or a temporary one).
 TEST_F(Adresar, Snimky)
 {
-    const QString cil = qEnvironmentVariable("KORBATO_SNIMKY");
-    if (cil.isEmpty()) GTEST_SKIP() << "KORBATO_SNIMKY not set";
-    QDir().mkpath(cil);
+    const QString cil = SlozkaSnimku();
     dm->db().ProvestPrikaz("INSERT INTO C_TRASY (ID, NAZEV_TRASA, PORADI_TRASA) VALUES (1, 'Pálava', 1)");
     partner(1, "Vinařství Na Výsluní s.r.o.", "Čejkovice", "26912210");
     partner(2, "Sklep U Lípy", "Valtice", "64938452");

@@ -17,6 +17,7 @@
 #include "reports/engine/Sestava.h"
 #include "reports/ui/FoPrintAllDialog.h"
 
+#include "Snimky.h"
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -850,13 +851,11 @@ TEST_F(FakturaOkna, TheMainWindowOpensTheListAndRightsAreChecked)
     EXPECT_EQ(jedna("SELECT COUNT(*) FROM FAKTURA_HEAD").toInt(), 0);
 }
 
-// Pictures of the list and of the editor with three rows, written when
-// KORBATO_SNIMKY names a folder.
+// Pictures of the list and of the editor with three rows (into the folder
+// KORBATO_SNIMKY names, or a temporary one).
 TEST_F(FakturaOkna, Snimky)
 {
-    const QString cil = qEnvironmentVariable("KORBATO_SNIMKY");
-    if (cil.isEmpty()) GTEST_SKIP() << "KORBATO_SNIMKY not set";
-    QDir().mkpath(cil);
+    const QString cil = SlozkaSnimku();
     ZaznamDialogu dialogy;
     dm->db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = 'Vinařství Pod Kopcem', IU_ULICE = 'Sklepní 12', "
                            "IU_OBEC = 'Velké Pavlovice' WHERE ID = 1");

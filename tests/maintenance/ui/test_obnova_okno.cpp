@@ -10,6 +10,7 @@
 #include "session/DM1.h"
 #include "session/Dialogs.h"
 
+#include "Snimky.h"
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -184,9 +185,7 @@ TEST_F(ObnovaOkno, PrikazyHlavnihoOkna)
 
 TEST_F(ObnovaOkno, Snimky)
 {
-    const QString cil = qEnvironmentVariable("KORBATO_SNIMKY");
-    if (cil.isEmpty()) GTEST_SKIP() << "KORBATO_SNIMKY not set";
-    QDir().mkpath(cil);
+    const QString cil = SlozkaSnimku();
     QString chyba;
     ASSERT_TRUE(ProvedZalohuDat(*dm, archiv + "KB19-20190319-080502.fbk", {}, &chyba)) << chyba.toStdString();
     ASSERT_TRUE(ProvedZalohuDat(*dm, archiv + "KB19-20190402-171533.fbk", {}, &chyba)) << chyba.toStdString();

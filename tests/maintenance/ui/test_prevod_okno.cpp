@@ -9,6 +9,7 @@
 #include "session/IniSoubor.h"
 #include "session/VyjimkaLog.h"
 
+#include "Snimky.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -79,7 +80,7 @@ TEST_F(PrevodOkno, RunsByItselfAndClosesAfterTheTransfer)
     hlidka.start(5);
     EXPECT_EQ(o->exec(), QDialog::Accepted);   // closed by itself
     hlidka.stop();
-    o->grab().save("/work/shots/prevod/hotovo.png");
+    EXPECT_TRUE(o->grab().save(SlozkaSnimku("prevod") + "/hotovo.png"));
     EXPECT_EQ(zavrenoSpojeni, 1);
     EXPECT_TRUE(o->prevedeno());
     EXPECT_TRUE(konecVypnutBehem);
@@ -115,7 +116,7 @@ TEST_F(PrevodOkno, FailureShowsTheErrorAndWaitsForKonec)
         auto* konec = o->findChild<QPushButton*>("BtnKonec");
         if (!stisknuto && !o->findChild<QLabel*>("LabelChyba")->text().isEmpty() && konec->isEnabled()) {
             stisknuto = true;
-            o->grab().save("/work/shots/prevod/chyba.png");
+            EXPECT_TRUE(o->grab().save(SlozkaSnimku("prevod") + "/chyba.png"));
             konec->click();
         }
     });
