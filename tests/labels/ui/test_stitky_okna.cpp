@@ -643,6 +643,12 @@ TEST_F(StitkyOkna, PreviewStartsOnThePrinterChosenInThePanel)
     EXPECT_EQ(tiskarna.printerName(), vychozi);
 }
 
+// Typing Czech text key by key (QTest::keyClicks takes ASCII only).
+void napsat(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_A, QString(c), Qt::NoModifier);
+}
+
 // The wine editor says what the user texts are for, and refuses an EAN-13
 // with a wrong check digit at save, naming the right one; the typing stays
 // and the corrected code saves.
@@ -674,7 +680,7 @@ TEST_F(StitkyOkna, WineEditorNamesItsFieldsAndRefusesAWrongEanCheckDigit)
         QTest::keyClicks(ean, "8594001234568");
         auto* memo2 = e->findChild<QPlainTextEdit*>("MemoUzivText2");
         memo2->setFocus();
-        QTest::keyClicks(memo2, "bez siřičitanů");
+        napsat(memo2, "bez siřičitanů");
         e->findChild<QAction*>("ActDataSetPost")->trigger();
         ASSERT_TRUE(e->isVisible());
         ASSERT_FALSE(dialogy.texty().isEmpty());
@@ -712,7 +718,7 @@ TEST_F(StitkyOkna, ACopiedLabelStartsWithEmptyPrintCounters)
     EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join("|").toStdString();
     EXPECT_EQ(SloupecHodnot(dm->db().spojeni(),
                             "SELECT COALESCE(POCET_PRINT_STITKU_LAST, -1) || '/' || COALESCE(POCET_PRINT_STITKU_ALL, -1) || '/' "
-                            "|| IIF(DATUM_CAS_LAST_TISK IS NULL, 'nikdy', 'tisk') FROM STITKY_UZIV ORDER BY ID"),
+                            "|| TRIM(IIF(DATUM_CAS_LAST_TISK IS NULL, 'nikdy', 'tisk')) FROM STITKY_UZIV ORDER BY ID"),
               QStringList({"14/42/tisk", "-1/-1/nikdy"}));
 }
 
