@@ -32,7 +32,7 @@ TNastaveniStitku NacistNastaveniStitku(const QString& slozkaProgramu)
     const IniSoubor ini(slozkaProgramu + QStringLiteral("nastaveni.ini"));
     TNastaveniStitku n;
     n.IndexTiskarna = ini.cislo(QStringLiteral("STITKY"), QStringLiteral("INDEX_TISKARNA"), 0);
-    n.LastIdVystavce = ini.cislo(QStringLiteral("STITKY"), QStringLiteral("LAST_ID_VYSTAVCE"), 0);
+    n.LastIdVystavce = ini.cislo(QStringLiteral("STITKY"), QStringLiteral("LAST_ID_VYSTAVCE"), -1);
     n.Nacteno = true;
     return n;
 }

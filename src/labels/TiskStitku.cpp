@@ -1,10 +1,13 @@
 #include "TiskStitku.h"
 
+#include "codebooks/IdentitaFirmy.h"
 #include "data/Databaze.h"
+#include "data/fb/Fb.h"
 #include "reports/engine/Sestava.h"
 #include "session/Dialogs.h"
 #include "session/Verze.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -155,11 +158,36 @@ QString TextChybiPredloha(const QString& cesta)
 
 QString TextChybiSestava() { return QStringLiteral("Tisková sestava nenalezena "); }
 
+std::optional<QString> CestaSablonyStitku(const QString& slozkaSestav, const QString& nazevSouboru)
+{
+    const QString slozka = SlozkaSablonStitku(slozkaSestav);
+    QString jmeno = nazevSouboru.trimmed();
+    jmeno.replace(u'\\', u'/');
+    // "C:/…" or "/…" is a path of its own, not a name in the folder.
+    if (QDir::isAbsolutePath(jmeno) || (jmeno.size() > 1 && jmeno.at(1) == u':')) return std::nullopt;
+    const QString koren = QDir::cleanPath(QDir(slozka).absolutePath());
+    const QString soubor = QDir::cleanPath(QDir(slozka).absoluteFilePath(jmeno));
+    if (!jmeno.isEmpty() && !soubor.startsWith(koren + u'/')) return std::nullopt;
+    return slozka + nazevSouboru;
+}
+
+QString TextSablonaMimoSlozku(const QString& nazevSouboru, const QString& slozka)
+{
+    return QStringLiteral("Tisková šablona štítku „%1“ musí ležet ve složce šablon štítků %2 "
+                          "(zadejte jen název souboru). Nic se netiskne.")
+        .arg(nazevSouboru.trimmed(), slozka);
+}
+
 bool NacistSablonuStitku(sestavy::Sestava& s, const SablonaStitku& sablona, const QString& slozkaSestav,
                          const Databaze& db, rUserReportUdaje& udaje)
 {
     if (sablona.zdroj == 1) {
-        const QString cesta = SlozkaSablonStitku(slozkaSestav) + sablona.nazevSouboru;
+        const std::optional<QString> uvnitr = CestaSablonyStitku(slozkaSestav, sablona.nazevSouboru);
+        if (!uvnitr) {
+            dialogy().upozorneni(TextSablonaMimoSlozku(sablona.nazevSouboru, SlozkaSablonStitku(slozkaSestav)), titul());
+            return false;
+        }
+        const QString cesta = *uvnitr;
         const QFileInfo f(cesta);
         // An empty file is no template either: it gets the same warning.
         if (sablona.nazevSouboru.trimmed().isEmpty() || !f.isFile() || f.size() == 0) {
@@ -262,6 +290,45 @@ QString TiskarnaNaPozici(const QStringList& tiskarny, int index)
     return QString();
 }
 
+// ---------------------------------------------------------------- issuers
+
+QString TextVystavceFirma(const QString& obchodniJmeno)
+{
+    return QStringLiteral("%1 (vlastní firma)").arg(obchodniJmeno.trimmed());
+}
+
+QList<PolozkaVystavce> SeznamVystavcuStitku(const Databaze& db)
+{
+    QList<PolozkaVystavce> out;
+    const IdentitaFirmy firma = NacistIdentituFirmy(db);
+    if (!firma.ObchodniJmeno.trimmed().isEmpty()) out.push_back({TextVystavceFirma(firma.ObchodniJmeno), kIdVystavceFirma});
+    out.push_back({QStringLiteral("Nedefinováno"), 0});
+    fb::Transakce tr(db.spojeni(), fb::Transakce::Druh::Cteni);
+    fb::Prikaz q(tr, QStringLiteral("SELECT ID, NAZEV_JMENO FROM C_VYSTAVCE ORDER BY NAZEV_JMENO"));
+    q.otevrit();
+    // The trade name shown, the ID kept.
+    while (q.dalsi()) out.push_back({q.hodnota(1).toString(), q.hodnota(0).toInt()});
+    q.zavrit();
+    tr.commit();
+    return out;
+}
+
+bool NacistVystavceStitku(const Databaze& db, int id, rVystavceInfo& out)
+{
+    if (id != kIdVystavceFirma) return db.NacistVystavce(id, out);
+    const IdentitaFirmy firma = NacistIdentituFirmy(db);
+    out = rVystavceInfo{};
+    out.VystavceID = kIdVystavceFirma;
+    if (firma.ObchodniJmeno.trimmed().isEmpty()) return false;
+    out.VystavceObchodniJmeno = firma.ObchodniJmeno;
+    out.VystavceICO = firma.ICO;
+    out.VystavceDIC = firma.DIC;
+    out.VystavceUlice = firma.Ulice;
+    out.VystavceObec = firma.Obec;
+    out.VystavcePSC = firma.PSC;
+    return true;
+}
+
 // ---------------------------------------------------------------- counters
 
 void ZapsatPocitadlaTisku(const Databaze& db, qint64 idStitku, int pocet)
@@ -321,13 +388,13 @@ void PrepnoutVyberSimple(const Databaze& db, int id, bool oznaceno) { db.Provest
 sestavy::SpoustecSestavy* SpoustecStitku() { return g_spoustec; }
 void NastavitSpoustecStitku(sestavy::SpoustecSestavy* s) { g_spoustec = s; }
 
-std::function<void(sestavy::Sestava&, int)>& PriTiskuZNahledu()
+std::function<void(sestavy::Sestava&, int, int)>& PriTiskuZNahledu()
 {
-    static std::function<void(sestavy::Sestava&, int)> posluchac;
+    static std::function<void(sestavy::Sestava&, int, int)> posluchac;
     return posluchac;
 }
 
-void OznamitTiskZNahledu(sestavy::Sestava& s, int kopie)
+void OznamitTiskZNahledu(sestavy::Sestava& s, int kopie, int zaznamu)
 {
-    if (PriTiskuZNahledu()) PriTiskuZNahledu()(s, kopie);
+    if (PriTiskuZNahledu()) PriTiskuZNahledu()(s, kopie, zaznamu);
 }

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Databaze;
 struct rVystavceInfo;
@@ -65,6 +66,12 @@ SablonaStitku SablonaZeZaznamu(const HodnotaZdroje& stitek);
 
 // "Tisková předloha nebyla nalezena %s %s " with CR LF and the path.
 QString TextChybiPredloha(const QString& cesta);
+// The file of a label template named in the database: inside the folder of
+// the label templates (subfolders are fine). A name that leads out of it (an
+// absolute path, "..") gives nothing.
+std::optional<QString> CestaSablonyStitku(const QString& slozkaSestav, const QString& nazevSouboru);
+// Why such a name is not printed.
+QString TextSablonaMimoSlozku(const QString& nazevSouboru, const QString& slozka);
 // "Tisková sestava nenalezena ".
 QString TextChybiSestava();
 
@@ -113,6 +120,24 @@ std::unique_ptr<sestavy::Sestava> SestavaStitkuSimple(int pocetRadku, const Hodn
 QString TiskarnaNaPozici(const QStringList& tiskarny, int index);
 QString TextNahradniTiskarna(int index);
 
+// ---------------------------------------------------------------- issuers
+
+// The issuers a label list offers: the firm itself (its identity, when its
+// name is filled) first, then "Nedefinováno", then the issuers' codebook by
+// name. The firm stands under kIdVystavceFirma.
+inline constexpr int kIdVystavceFirma = -1;
+struct PolozkaVystavce {
+    QString text;
+    int id = 0;
+};
+QList<PolozkaVystavce> SeznamVystavcuStitku(const Databaze& db);
+// The issuer the labels print: the firm's identity for kIdVystavceFirma,
+// otherwise the codebook's record. false when there is none (out is then
+// empty, with the id kept).
+bool NacistVystavceStitku(const Databaze& db, int id, rVystavceInfo& out);
+// The text of the firm's entry.
+QString TextVystavceFirma(const QString& obchodniJmeno);
+
 // ---------------------------------------------------------------- counters
 
 // A wine label sent to a printer: the time of the print, the number of
@@ -158,7 +183,9 @@ sestavy::SpoustecSestavy* SpoustecStitku();
 void NastavitSpoustecStitku(sestavy::SpoustecSestavy* spoustec);
 
 // A preview sent its report to a printer (the shell joins the preview window
-// to it): the label window that opened the preview counts the labels.
-void OznamitTiskZNahledu(sestavy::Sestava& sestava, int kopie);
+// to it) with that many copies of the pages that hold `zaznamu` rows of the
+// work table (a page range of a sheet: the labels on those pages): the label
+// window that opened the preview counts them.
+void OznamitTiskZNahledu(sestavy::Sestava& sestava, int kopie, int zaznamu);
 // Set by a label window while its preview is open.
-std::function<void(sestavy::Sestava& sestava, int kopie)>& PriTiskuZNahledu();
+std::function<void(sestavy::Sestava& sestava, int kopie, int zaznamu)>& PriTiskuZNahledu();

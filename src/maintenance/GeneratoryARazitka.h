@@ -17,9 +17,11 @@ struct VysledekDoplneni {
     QStringList vytvoreneGeneratory;   // generators that were missing
     QStringList posunuteGeneratory;    // generators moved past their table's highest ID
     QStringList vytvoreneTriggery;     // stamp triggers that were missing
+    QStringList obnoveneTriggery;      // stamp triggers older than the structure's, written anew
     bool nicNechybelo() const
     {
-        return vytvoreneGeneratory.isEmpty() && posunuteGeneratory.isEmpty() && vytvoreneTriggery.isEmpty();
+        return vytvoreneGeneratory.isEmpty() && posunuteGeneratory.isEmpty() && vytvoreneTriggery.isEmpty() &&
+               obnoveneTriggery.isEmpty();
     }
 };
 
@@ -34,5 +36,11 @@ VysledekDoplneni DoplnitGeneratoryARazitka(const Databaze& db);
 
 // The stamp trigger of a table: its name (<TABLE>_BU) and the statement that
 // creates it, the same as in the structure scripts (db/*/procedures.sql).
+// A wine label's print counters are left out of its stamp: an update of them
+// alone keeps the stamp (a print on one workstation does not refuse an edit
+// on another), and an edit keeps the counters the prints stored. An older
+// database whose trigger still moves the stamp on a print gets the new one.
 QString JmenoTriggeruRazitka(const QString& tabulka);
 QString PrikazTriggeruRazitka(const QString& tabulka);
+// The columns of a table that do not move its stamp (none for most tables).
+QStringList SloupceMimoRazitko(const QString& tabulka);

@@ -7,7 +7,9 @@
 
 struct TNastaveniStitku {
     int IndexTiskarna = 0;
-    int LastIdVystavce = 0;
+    // The issuer chosen last; until one is chosen, the firm itself (the
+    // label lists' entry -1, from the firm's identity), 0 "Nedefinováno".
+    int LastIdVystavce = -1;
     // Filled from the file: only then is there anything to write back.
     bool Nacteno = false;
     // Changed in a label window (written even when the file was not read).

@@ -117,6 +117,35 @@ TEST_F(GeneratoryARazitka, TheShippedDatabaseLacksNothingAndTheCheckIsCheap)
     RecordProperty("check_ms", int(ms));
 }
 
+// A database whose wine-label trigger still moves the stamp on a print (the
+// trigger every table had before) gets the one that leaves the print
+// counters out, once.
+TEST_F(GeneratoryARazitka, AnOlderLabelTriggerIsWrittenAnewSoThatPrintsKeepTheStamp)
+{
+    ddl("CREATE OR ALTER TRIGGER STITKY_UZIV_BU FOR STITKY_UZIV ACTIVE BEFORE UPDATE AS BEGIN "
+        "NEW.CASOVE_RAZITKO_ZMENA = MAXVALUE(CURRENT_TIMESTAMP, "
+        "DATEADD(1 MILLISECOND TO COALESCE(OLD.CASOVE_RAZITKO_ZMENA, CURRENT_TIMESTAMP))); END");
+    db->ProvestPrikaz("INSERT INTO STITKY_UZIV (ID, NAZEV_STITEK) VALUES (3, 'RR')");
+    db->ProvestPrikaz("UPDATE STITKY_UZIV SET NAZEV_STITEK = 'RR 2021' WHERE ID = 3");
+    const auto razitko = [&] { return jedna("SELECT CASOVE_RAZITKO_ZMENA FROM STITKY_UZIV WHERE ID = 3").toDateTime(); };
+    const QDateTime pred = razitko();
+
+    const VysledekDoplneni v = DoplnitGeneratoryARazitka(*db);
+    EXPECT_EQ(v.obnoveneTriggery, QStringList{"STITKY_UZIV_BU"});
+    EXPECT_TRUE(v.vytvoreneTriggery.isEmpty());
+    EXPECT_FALSE(v.nicNechybelo());
+    db->ProvestPrikaz("UPDATE STITKY_UZIV SET POCET_PRINT_STITKU_LAST = 14, POCET_PRINT_STITKU_ALL = 14, "
+                      "DATUM_CAS_LAST_TISK = CURRENT_TIMESTAMP WHERE ID = 3");
+    EXPECT_EQ(razitko(), pred);
+    db->ProvestPrikaz("UPDATE STITKY_UZIV SET NAZEV_STITEK = 'RR 2022' WHERE ID = 3");
+    EXPECT_GT(razitko(), pred);
+    // Opened again: nothing more to do.
+    EXPECT_TRUE(DoplnitGeneratoryARazitka(*db).nicNechybelo());
+    // The trigger written is the one the structure scripts ship.
+    EXPECT_TRUE(PrikazTriggeruRazitka("STITKY_UZIV").contains("POCET_PRINT_STITKU_ALL"));
+    EXPECT_FALSE(PrikazTriggeruRazitka("C_ZBOZI").contains("POCET_PRINT"));
+}
+
 TEST_F(GeneratoryARazitka, AGeneratorBehindItsTableIsMovedOnlyForward)
 {
     // Rows written past the generator by other means (an import, an older program).

@@ -23,7 +23,8 @@ public:
         QString vystavce;   // the expression of the variable VystavceObchodniJmeno
     };
 
-    void nahled(sestavy::Sestava& s) override { zapsat(QStringLiteral("nahled"), s, {}); }
+    // A preview records the printer its print dialog would start on.
+    void nahled(sestavy::Sestava& s) override { zapsat(QStringLiteral("nahled"), s, s.tiskarna()); }
     void tisk(sestavy::Sestava& s, const QString& tiskarna) override { zapsat(QStringLiteral("tisk"), s, tiskarna); }
     void navrh(sestavy::Sestava& s, UlozitSablonu ulozit) override
     {

@@ -8,8 +8,12 @@
 #include "TestDb.h"
 #include "app/Start.h"
 #include "data/Databaze.h"
+#include "data/Katalog.h"
+#include "maintenance/GeneratoryARazitka.h"
 #include "labels/TiskStitku.h"
+#include "reports/engine/Rozvrzeni.h"
 #include "reports/engine/Sestava.h"
+#include "reports/engine/SestavaData.h"
 #include "session/Dialogs.h"
 #include "session/IniSoubor.h"
 
@@ -351,6 +355,175 @@ TEST_F(TiskStitku, SelectionMarkStatementTakesNumbersOnly)
     EXPECT_EQ(jedna("SELECT USERS_CHECKED FROM STITEK_SIMPLE WHERE ID = 3").toInt(), 1);
     PrepnoutVyberSimple(*databaze, 3, true);
     EXPECT_EQ(jedna("SELECT USERS_CHECKED FROM STITEK_SIMPLE WHERE ID = 3").toInt(), 0);
+}
+
+// A template name read from the database stays inside the folder of the label
+// templates: a name leading out of it prints nothing and says why, even when
+// the file it names exists.
+TEST_F(TiskStitku, TemplateNameLeadingOutOfItsFolderIsRefused)
+{
+    QTemporaryDir reports;
+    const QString slozka = reports.path() + "/";
+    QDir().mkpath(slozka + "USERS/vlastni");
+    QFile::copy(kSlozkaSestav + "USERS/vino_etiketa_01.fr3", slozka + "vino_mimo.fr3");
+    QFile::copy(kSlozkaSestav + "USERS/vino_etiketa_01.fr3", slozka + "USERS/vlastni/vino.fr3");
+    k.slozkaSestav = slozka;
+    const QString mimo = slozka + "vino_mimo.fr3";
+    const char* const mimoSlozku[] = {"../vino_mimo.fr3", "..\\vino_mimo.fr3", "vlastni/../../vino_mimo.fr3"};
+    QStringList nazvy;
+    for (const char* n : mimoSlozku) nazvy << QString::fromLatin1(n);
+    nazvy << mimo << "C:\\Reports\\vino_mimo.fr3";
+    for (const QString& nazev : nazvy) {
+        SCOPED_TRACE(nazev.toStdString());
+        EXPECT_FALSE(CestaSablonyStitku(slozka, nazev).has_value());
+        ZaznamDialogu dialogy;
+        QVariantMap m = vinnyStitek();
+        m["NAZEV_SESTAVA"] = nazev;
+        MemTable t = TabulkaTiskuVina();
+        rUserReportUdaje udaje;
+        EXPECT_EQ(SestavaStitkuVina(zdroj(m), NastaveniTisku{}, vystavce, k, *databaze, t, udaje), nullptr);
+        EXPECT_EQ(dialogy.texty(), QStringList{TextSablonaMimoSlozku(nazev, slozka + "USERS/")});
+        EXPECT_TRUE(dialogy.texty().value(0).contains(nazev));
+    }
+    // A subfolder of the templates' folder is inside it.
+    ZaznamDialogu dialogy;
+    QVariantMap m = vinnyStitek();
+    m["NAZEV_SESTAVA"] = "vlastni/vino.fr3";
+    MemTable t = TabulkaTiskuVina();
+    rUserReportUdaje udaje;
+    auto s = SestavaStitkuVina(zdroj(m), NastaveniTisku{}, vystavce, k, *databaze, t, udaje);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->jmenoSouboru(), slozka + "USERS/vlastni/vino.fr3");
+    EXPECT_TRUE(dialogy.texty().isEmpty());
+}
+
+// A firm whose identity is filled is the first issuer the label lists offer,
+// and printing with it names the firm as the producer.
+TEST_F(TiskStitku, TheFirmIsOfferedFirstAsTheIssuer)
+{
+    databaze->ProvestPrikaz("INSERT INTO C_VYSTAVCE (ID, NAZEV_JMENO, OBEC) VALUES (4, 'Vinařství U Kapličky', 'Mikulov')");
+    const auto polozky = [&] {
+        QStringList out;
+        for (const PolozkaVystavce& p : SeznamVystavcuStitku(*databaze)) out << QStringLiteral("%1=%2").arg(p.text).arg(p.id);
+        return out;
+    };
+    // No identity yet: nothing to offer before "Nedefinováno".
+    EXPECT_EQ(polozky(), QStringList({"Nedefinováno=0", "Vinařství U Kapličky=4"}));
+    rVystavceInfo v;
+    EXPECT_FALSE(NacistVystavceStitku(*databaze, kIdVystavceFirma, v));
+    EXPECT_TRUE(v.VystavceObchodniJmeno.isEmpty());
+
+    databaze->ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = 'Vinařství Novák', IU_ICO = '25596641', "
+                            "IU_ULICE = 'Sklepní 12', IU_OBEC = 'Velké Bílovice', IU_PSC = '691 02' WHERE ID = 1");
+    EXPECT_EQ(polozky(), QStringList({"Vinařství Novák (vlastní firma)=-1", "Nedefinováno=0", "Vinařství U Kapličky=4"}));
+    ASSERT_TRUE(NacistVystavceStitku(*databaze, kIdVystavceFirma, v));
+    EXPECT_EQ(v.VystavceObchodniJmeno, "Vinařství Novák");
+    EXPECT_EQ(v.VystavceICO, "25596641");
+    EXPECT_EQ(v.VystavceUlice, "Sklepní 12");
+    EXPECT_EQ(v.VystavcePSC + " " + v.VystavceObec, "691 02 Velké Bílovice");
+    // A codebook issuer reads as before.
+    ASSERT_TRUE(NacistVystavceStitku(*databaze, 4, v));
+    EXPECT_EQ(v.VystavceObchodniJmeno, "Vinařství U Kapličky");
+
+    // The label's producer line names the firm.
+    ASSERT_TRUE(NacistVystavceStitku(*databaze, kIdVystavceFirma, v));
+    MemTable t = TabulkaTiskuVina();
+    rUserReportUdaje udaje;
+    NastaveniTisku n;
+    n.pocetStitku = 1;
+    auto s = SestavaStitkuVina(zdroj(vinnyStitek()), n, v, k, *databaze, t, udaje);
+    ASSERT_NE(s, nullptr);
+    const sestavy::Vystup vystup = sestavy::rozvrhnout(s->data(), *s->data().sablona);
+    QStringList texty;
+    for (const auto& p : vystup.stranky.at(0).prvky) texty << p.text;
+    EXPECT_TRUE(texty.contains("Výrobce: Vinařství Novák, Sklepní 12, 691 02 Velké Bílovice")) << texty.join("|").toStdString();
+}
+
+// Printing a label is no edit of it: the counters alone keep its change
+// stamp, every other column moves it, and an edit keeps the counters the
+// prints stored (an older copy of them cannot bring them back).
+TEST_F(TiskStitku, PrintCountersStayOutOfTheChangeStamp)
+{
+    databaze->ProvestPrikaz("INSERT INTO STITKY_UZIV (ID, NAZEV_STITEK) VALUES (5, 'A')");
+    databaze->ProvestPrikaz("UPDATE STITKY_UZIV SET NAZEV_STITEK = 'B' WHERE ID = 5");
+    const auto razitko = [&] { return jedna("SELECT CASOVE_RAZITKO_ZMENA FROM STITKY_UZIV WHERE ID = 5").toDateTime(); };
+    const QDateTime pred = razitko();
+    ASSERT_TRUE(pred.isValid());
+    ZapsatPocitadlaTisku(*databaze, 5, 24);
+    EXPECT_EQ(razitko(), pred);
+    EXPECT_EQ(jedna("SELECT POCET_PRINT_STITKU_ALL FROM STITKY_UZIV WHERE ID = 5").toInt(), 24);
+
+    const QStringList mimo = SloupceMimoRazitko("STITKY_UZIV");
+    EXPECT_EQ(mimo, QStringList({"DATUM_CAS_LAST_TISK", "POCET_PRINT_STITKU_LAST", "POCET_PRINT_STITKU_ALL"}));
+    // Every other column of the label moves the stamp.
+    for (const DefinicePole& p : Katalog::tabulka("STITKY_UZIV").pole) {
+        const QString sloupec = QLatin1String(p.nazev);
+        if (mimo.contains(sloupec) || sloupec == "CASOVE_RAZITKO_ZMENA" || sloupec == "ID") continue;
+        SCOPED_TRACE(sloupec.toStdString());
+        QString hodnota;
+        switch (p.typ) {
+        case TypPole::Text: hodnota = "'x" + sloupec.left(3) + "'"; break;
+        case TypPole::Stamp: hodnota = "TIMESTAMP '2024-03-01 10:00:00'"; break;
+        default: hodnota = "1"; break;
+        }
+        const QDateTime predtim = razitko();
+        databaze->ProvestPrikaz(QStringLiteral("UPDATE STITKY_UZIV SET %1 = %2, POCET_PRINT_STITKU_ALL = 0 WHERE ID = 5")
+                                    .arg(sloupec, hodnota));
+        EXPECT_GT(razitko(), predtim);
+        // The edit kept the counters.
+        EXPECT_EQ(jedna("SELECT POCET_PRINT_STITKU_ALL FROM STITKY_UZIV WHERE ID = 5").toInt(), 24);
+    }
+    // Counters written back from an older copy of the record are no print.
+    const QDateTime predtim = razitko();
+    databaze->ProvestPrikaz("UPDATE STITKY_UZIV SET POCET_PRINT_STITKU_ALL = 10, POCET_PRINT_STITKU_LAST = 10 WHERE ID = 5");
+    EXPECT_EQ(jedna("SELECT POCET_PRINT_STITKU_LAST || '/' || POCET_PRINT_STITKU_ALL FROM STITKY_UZIV WHERE ID = 5").toString(),
+              "24/24");
+    EXPECT_EQ(razitko(), predtim);
+}
+
+// Two workstations on the server: one prints a label while the other has it
+// open in its editor; the editor's save goes through, and the print's
+// counters stay.
+TEST(SdileneStitky, PrintingALabelDoesNotRefuseAnotherWorkstationsEdit)
+{
+    ServerDb server;
+    VYZADUJE_SERVER(server);
+    fb::Spojeni prvni(server.parametry()), druhe(server.parametry());
+    const Databaze upravy(prvni), tisk(druhe);
+
+    MemTable novy = MemTable::proTabulku("STITKY_UZIV");
+    novy.otevrit();
+    novy.pridat();
+    novy.nastavit("NAZEV_VYROBEK_1", "Ryzlink rýnský");
+    novy.ulozit();
+    PriraditKlic(upravy, novy, "STITKY_UZIV");
+    upravy.UlozitZaznam(novy, "STITKY_UZIV");
+    const qint64 id = novy.cislo("ID");
+
+    // The first workstation opens the label for editing...
+    MemTable zaznam = MemTable::proTabulku("STITKY_UZIV");
+    upravy.NacistZaznam(zaznam, "SELECT * FROM STITKY_UZIV WHERE ID = :ID", {{"ID", id}});
+    // ...the second prints it twice meanwhile...
+    ZapsatPocitadlaTisku(tisk, id, 24);
+    ZapsatPocitadlaTisku(tisk, id, 14);
+    // ...and the first saves its edit.
+    zaznam.upravit();
+    zaznam.nastavit("NAZEV_VYROBEK_2", "pozdní sběr");
+    EXPECT_NO_THROW(upravy.UlozitZaznam(zaznam, "STITKY_UZIV"));
+    fb::Spojeni kontrola(server.parametry());
+    EXPECT_EQ(JednaHodnota(kontrola, "SELECT NAZEV_VYROBEK_2 || '|' || POCET_PRINT_STITKU_LAST || '|' || POCET_PRINT_STITKU_ALL "
+                                     "FROM STITKY_UZIV WHERE ID = :ID", {{"ID", id}})
+                  .toString(),
+              "pozdní sběr|14|38");
+    // An edit on the second workstation after that is still a conflict.
+    MemTable stary = MemTable::proTabulku("STITKY_UZIV");
+    tisk.NacistZaznam(stary, "SELECT * FROM STITKY_UZIV WHERE ID = :ID", {{"ID", id}});
+    zaznam.upravit();
+    zaznam.nastavit("NAZEV_VYROBEK_3", "bílé suché");
+    upravy.UlozitZaznam(zaznam, "STITKY_UZIV");
+    stary.upravit();
+    stary.nastavit("NAZEV_VYROBEK_3", "bílé polosuché");
+    EXPECT_THROW(tisk.UlozitZaznam(stary, "STITKY_UZIV"), ChybaSoubehu);
 }
 
 TEST(NastaveniStitkuIni, OnlyValuesReadOrChangedAreWritten)

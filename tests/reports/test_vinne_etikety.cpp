@@ -1,7 +1,7 @@
 // The shipped wine label templates over the print rows of a wine label (the
 // data set "Vazenak" with the columns the label list hands over): how many
 // labels go on a page, that nothing leaves its label, the alcohol's unit, the
-// sulphites line, the GS1-128 code with the batch and the QR code of the
+// allergen line as typed, the GS1-128 code with the batch and the QR code of the
 // electronic label, read back from the painted page.
 
 #include "data/Databaze.h"
@@ -315,28 +315,70 @@ TEST(VinneEtikety, AlcoholGetsItsUnitOnlyWhenTypedAsANumber)
     }
 }
 
-TEST(VinneEtikety, SulphitesLineOnlyWhenTheAllergenTextSaysSo)
+// The allergen text ("Uživatelský text 2") is printed as typed, in bold, on
+// every shipped wine template, with and without the electronic label's link;
+// the program adds no phrase of its own and drops nothing. Read back from the
+// PDF as well as from the laid-out page.
+TEST(VinneEtikety, AllergenTextIsPrintedAsTypedInBold)
 {
-    const struct {
-        const char* text2;
-        bool siricitany;
-    } pripady[] = {
-        {"siřičitany", true},
-        {"Obsahuje oxid SIŘIČITÝ", true},
-        {"alergeny: Siřičitany, vaječný bílek", true},
-        {"", false},
-        {"vaječný bílek", false},
+    QTemporaryDir dir;
+    const char* const pripady[] = {
+        "bez siřičitanů",
+        "Obsahuje siřičitany, vaječný bílek",
+        "Obsahuje: oxid siřičitý, mléko (kasein)",
+        "vaječný bílek",
+        "",
     };
     for (const Sablona& sb : kSablony) {
-        for (const auto& c : pripady) {
-            SCOPED_TRACE(testing::Message() << sb.soubor << ": " << c.text2);
-            Hodnoty h = ryzlink();
-            h["UZIV_TEXT_2"] = QString::fromUtf8(c.text2);
-            const QString text = vsechenText(rozvrhnout(sb, h));
-            EXPECT_EQ(text.count(QStringLiteral("Obsahuje siřičitany")), c.siricitany ? 1 : 0) << text.toStdString();
-            // The free line is printed either way.
-            EXPECT_TRUE(text.contains(QStringLiteral("Vyrobeno v České republice")));
+        for (const char* odkaz : {"", "https://e-etiketa.vinarstvi-stastny.cz/ryzlink-2021"}) {
+            if (*odkaz && !sb.eEtiketa) continue;
+            for (const char* text2 : pripady) {
+                const QString alergeny = QString::fromUtf8(text2);
+                SCOPED_TRACE(testing::Message() << sb.soubor << " link " << odkaz << ": " << text2);
+                Hodnoty h = ryzlink();
+                h["UZIV_TEXT_2"] = alergeny;
+                h["UZIV_TEXT_3"] = QString::fromUtf8(odkaz);
+                const sestavy::Vystup v = rozvrhnout(sb, h);
+                // One placed text holds the allergens, whole and in bold.
+                QVector<const sestavy::PrvekStranky*> radky;
+                for (const auto& st : v.stranky)
+                    for (const auto& p : st.prvky)
+                        if (p.objekt->druh == sestavy::DruhObjektu::Text && !alergeny.isEmpty() &&
+                            p.text.trimmed() == alergeny)
+                            radky << &p;
+                if (!alergeny.isEmpty()) {
+                    ASSERT_EQ(radky.size(), 1) << vsechenText(v).toStdString();
+                    EXPECT_TRUE(radky[0]->objekt->pismo.tucne);
+                    EXPECT_TRUE(sestavy::textSeVejde(*radky[0]));
+                }
+                const QString text = vsechenText(v);
+                // No phrase of the program's own.
+                if (!alergeny.contains(QStringLiteral("Obsahuje siřičitany")))
+                    EXPECT_FALSE(text.contains(QStringLiteral("Obsahuje siřičitany"))) << text.toStdString();
+                // The free line keeps its own line, not in bold.
+                bool volnyRadek = false;
+                for (const auto& st : v.stranky)
+                    for (const auto& p : st.prvky)
+                        if (p.text.trimmed() == QStringLiteral("Vyrobeno v České republice")) {
+                            volnyRadek = true;
+                            EXPECT_FALSE(p.objekt->pismo.tucne);
+                        }
+                EXPECT_TRUE(volnyRadek) << text.toStdString();
+            }
         }
+        // The PDF says the same.
+        Hodnoty h = ryzlink();
+        h["UZIV_TEXT_2"] = QStringLiteral("bez siřičitanů");
+        const MemTable t = vazenak(sb.naStrance, h);
+        auto s = sestava(sb, t);
+        const QString pdf = dir.filePath(QStringLiteral("alergeny_%1.pdf").arg(QString::fromLatin1(sb.soubor)));
+        ASSERT_EQ(s->exportovatPdf(pdf), 1);
+        QProcess p;
+        p.start("pdftotext", {"-raw", pdf, "-"});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_EQ(text.count(QStringLiteral("bez siřičitanů")), sb.naStrance) << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("Obsahuje siřičitany")), 0) << text.toStdString();
     }
 }
 
@@ -536,6 +578,63 @@ TEST(VinneEtikety, InvalidEan13IsNamedNotPrinted)
                 EXPECT_TRUE(e.zprava().contains(QString::fromUtf8(c.zprava))) << e.zprava().toStdString();
             }
             EXPECT_FALSE(QFile::exists(pdf));
+        }
+    }
+}
+
+
+// The shipped simple label sheets print the EAN 128 the editor offers: with
+// identifiers in parentheses as GS1-128, any other text as Code 128, nothing
+// when it is empty; the EAN-13 and the texts stay. Every code reads back.
+TEST(JednoducheStitky, Ean128IsPrintedWhenTyped)
+{
+    QTemporaryDir dir;
+    const std::pair<const char*, int> sloupce[] = {
+        {"TEXT60_01", 60}, {"TEXT60_02", 60}, {"TEXT60_03", 60}, {"TEXT60_04", 60}, {"TEXT60_05", 60},
+        {"TEXT120_01", 120}, {"TEXT120_02", 60}, {"EAN_13", 15}, {"EAN_128", 160},
+    };
+    const struct {
+        const char* popis;
+        const char* ean13;
+        const char* ean128;
+        QStringList kody;   // as zbarimg reads them, sorted
+    } pripady[] = {
+        {"GS1-128 beside the EAN-13", "8594001234561", "(01)08594001234561(10)L21-04",
+         {"CODE-128:010859400123456110L21-04", "EAN-13:8594001234561"}},
+        {"GS1-128 alone", "", "(01)08594001234561(17)251231", {"CODE-128:010859400123456117251231"}},
+        {"any other text", "", "SKLAD-B-12", {"CODE-128:SKLAD-B-12"}},
+        {"none", "8594001234561", "", {"EAN-13:8594001234561"}},
+    };
+    for (const char* soubor : {"simple_14_01.fr3", "simple_21_01.fr3"}) {
+        for (const auto& c : pripady) {
+            SCOPED_TRACE(testing::Message() << soubor << ": " << c.popis);
+            MemTable t;
+            t.pridatPole("ID", TypPole::Int);
+            for (const auto& [sloupec, delka] : sloupce) t.pridatPole(QString::fromLatin1(sloupec), TypPole::Text, delka);
+            t.otevrit();
+            t.pridat();
+            t.nastavit("ID", 1);
+            t.nastavit("TEXT60_01", QStringLiteral("Sklep 3 – regál B"));
+            t.nastavit("TEXT60_04", QStringLiteral("Stáčení: duben 2024"));
+            t.nastavit("TEXT120_01", QStringLiteral("Veltlínské zelené 2023, sudy č. 14–17"));
+            t.nastavit("EAN_13", QString::fromLatin1(c.ean13));
+            t.nastavit("EAN_128", QString::fromLatin1(c.ean128));
+            t.ulozit();
+            sestavy::Sestava s;
+            s.nacistZeSouboru(kSlozka + QString::fromLatin1(soubor));
+            s.pridatTabulku(QStringLiteral("Vazenak"), t);
+            const sestavy::Vystup v = sestavy::rozvrhnout(s.data(), *s.data().sablona);
+            ASSERT_EQ(v.stranky.size(), 1);
+            EXPECT_EQ(kodyVObrazku(sestavy::obrazStranky(v.stranky[0], 300), dir.filePath("simple.png")), c.kody);
+            // The texts stay, whole, inside the label.
+            for (const auto& p : v.stranky[0].prvky) {
+                if (p.objekt->druh == sestavy::DruhObjektu::Text) EXPECT_TRUE(sestavy::textSeVejde(p)) << p.text.toStdString();
+                EXPECT_LE(p.mm.right(), QByteArray(soubor).contains("_14_") ? 105.0 : 70.0);
+                EXPECT_LE(p.mm.bottom(), 0.4 + 42.3);
+            }
+            const QString text = vsechenText(v);
+            EXPECT_TRUE(text.contains(QStringLiteral("Stáčení: duben 2024")));
+            EXPECT_TRUE(text.contains(QStringLiteral("Veltlínské zelené 2023")));
         }
     }
 }

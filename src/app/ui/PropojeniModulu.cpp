@@ -16,6 +16,6 @@ void PropojitModuly()
     pohoda::NastavitKontextPrehledu([] { return KontextTiskuProgramu(); });
     // The label lists print through the report windows.
     static sestavy::SpoustecSestavyOkna spoustecStitku;
-    spoustecStitku.poTiskuZNahledu = [](sestavy::Sestava& s, int kopie) { OznamitTiskZNahledu(s, kopie); };
+    spoustecStitku.poTiskuZNahledu = [](sestavy::Sestava& s, int kopie, int radku) { OznamitTiskZNahledu(s, kopie, radku); };
     NastavitSpoustecStitku(&spoustecStitku);
 }

@@ -164,7 +164,7 @@ bool TFoSimpleStitkyView::tisk(bool primy)
     const NastaveniTisku n = PanelTisku->nastaveni();
     k.navrh = n.navrh;
     rVystavceInfo vystavce;
-    DM1().db().NacistVystavce(NastaveniStitku().LastIdVystavce, vystavce);
+    NacistVystavceStitku(DM1().db(), NastaveniStitku().LastIdVystavce, vystavce);
     m_sestava.reset();
     {
         ZamrzleZobrazeni z{ViewDataGridMain};
@@ -186,6 +186,8 @@ bool TFoSimpleStitkyView::tisk(bool primy)
             return true;
         });
     } else {
+        // The preview's print dialog starts on the printer chosen in "Tiskárna".
+        m_sestava->nastavTiskarnu(PanelTisku->vybranaTiskarna());
         spoustec->nahled(*m_sestava);
     }
     return true;

@@ -1,7 +1,9 @@
 #include "FoUzivStitky.h"
 #include "PanelTiskuStitku.h"
 
+#include "data/KodEan.h"
 #include "data/fb/Fb.h"
+#include "maintenance/GeneratoryARazitka.h"
 #include "framework/KratkeDatum.h"
 #include "framework/ModelMrizky.h"
 #include "framework/ui/OvladaceTarn.h"
@@ -102,10 +104,34 @@ TFoUzivStitkyEdit::TFoUzivStitkyEdit(QWidget* parent)
         svazat(e, QLatin1String(r.pole));
         f->addRow(QString::fromUtf8(r.popis), e);
     }
+    // What each user text is for on the shipped templates: the caption says
+    // it, the empty field shows an example, the hint says how it prints.
+    struct UzivText {
+        const char* ucel;      // under the caption
+        const char* priklad;   // shown in the empty field
+        const char* napoveda;  // tooltip
+    };
+    const UzivText uzivTexty[] = {
+        {"volný řádek etikety", "např. Vyrobeno v České republice",
+         "Volný řádek etikety, tiskne se tak, jak je napsán."},
+        {"alergeny (tiskne se tučně)", "např. Obsahuje siřičitany",
+         "Údaj o alergenech: tiskne se tučně přesně tak, jak je napsán (např. „Obsahuje siřičitany, vaječný "
+         "bílek“). Program nic nedoplňuje ani nevynechává."},
+        {"odkaz na e-etiketu (QR kód)", "https://…",
+         "Celá webová adresa elektronické etikety (složení a výživové údaje) začínající http:// nebo https://. "
+         "Šablony s e-etiketou ji tisknou jako QR kód; jiný text se netiskne."},
+    };
     for (int i = 1; i <= 3; ++i) {
+        const UzivText& u = uzivTexty[i - 1];
         auto* m = memo(zakladni, QStringLiteral("MemoUzivText%1").arg(i).toLatin1().constData(), 46);
+        m->setPlaceholderText(QString::fromUtf8(u.priklad));
+        m->setToolTip(QString::fromUtf8(u.napoveda));
         svazat(m, QStringLiteral("UZIV_TEXT_%1").arg(i));
-        f->addRow(popis(zakladni, QStringLiteral("Uživatelský text %1").arg(i), QStringLiteral("(240 znaků)")), m);
+        QLabel* l = popis(zakladni, QStringLiteral("Uživatelský text %1").arg(i),
+                          QStringLiteral("(240 znaků)<br>%1").arg(QString::fromUtf8(u.ucel)));
+        l->setObjectName(QStringLiteral("LblUzivText%1").arg(i));
+        l->setToolTip(m->toolTip());
+        f->addRow(l, m);
     }
     const Radek dalsi[] = {
         {"EdMistoPuvodu", "Místo původu", "MISTO_PUVODU", 420},
@@ -119,6 +145,13 @@ TFoUzivStitkyEdit::TFoUzivStitkyEdit(QWidget* parent)
         auto* e = edit(zakladni, r.jmeno, r.sirka);
         svazat(e, QLatin1String(r.pole));
         f->addRow(QString::fromUtf8(r.popis), e);
+        if (QLatin1String(r.pole) == QLatin1String("EAN13")) {
+            m_ean13 = e;
+            e->setToolTip(QStringLiteral("Čárový kód EAN-13: 13 číslic včetně kontrolní (nebo 12, kontrolní se doplní)"));
+        }
+        if (QLatin1String(r.pole) == QLatin1String("EAN128"))
+            e->setToolTip(QStringLiteral("GS1-128 s identifikátory v závorkách, např. (01)08594001234561(10)L21-04; "
+                                         "prázdné: složí se z EAN 13 a šarže"));
     }
     m_datumPlneni = edit(zakladni, "EdDatumPlneni", 140);
     svazat(m_datumPlneni, QStringLiteral("DATUM_PLNENI"));
@@ -241,6 +274,36 @@ void TFoUzivStitkyEdit::NastavNovyZaznam()
     BaseMemTaEdit.nastavit(QStringLiteral("NAZEV_SESTAVA"), QStringLiteral("vino_etiketa_01.fr3"));
 }
 
+bool TFoUzivStitkyEdit::KontrolaZaznamu()
+{
+    // A new label (a copy too) has printed nothing yet.
+    if (IsNewRec)
+        for (const QString& pole : SloupceMimoRazitko(QStringLiteral("STITKY_UZIV")))
+            if (BaseMemTaEdit.maPole(pole)) BaseMemTaEdit.vymazat(pole);
+    // The EAN-13 printed on the label: a wrong check digit is refused here,
+    // with the right one named; the typing stays for the user to correct.
+    const QString ean = BaseMemTaEdit.text(QStringLiteral("EAN13")).trimmed();
+    if (ean != BaseMemTaEdit.text(QStringLiteral("EAN13")))
+        BaseMemTaEdit.nastavit(QStringLiteral("EAN13"), ean.isEmpty() ? QVariant() : QVariant(ean));
+    if (!ean.isEmpty())
+        if (const auto chyba = ChybaEan13(ean, true)) {
+            dialogy().upozorneni(*chyba, QString());
+            Stranky->setCurrentIndex(0);
+            m_ean13->setFocus();
+            return false;
+        }
+    // A template file is a name in the folder of the label templates.
+    const QString soubor = BaseMemTaEdit.text(QStringLiteral("NAZEV_SESTAVA"));
+    const QString slozkaSestav = DM1().slozky().sestavy();
+    if (!CestaSablonyStitku(slozkaSestav, soubor)) {
+        dialogy().upozorneni(TextSablonaMimoSlozku(soubor, SlozkaSablonStitku(slozkaSestav)), QString());
+        Stranky->setCurrentIndex(1);
+        m_nazevSestava->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void TFoUzivStitkyEdit::NastavitZdrojSablony()
 {
     const bool soubor = m_zdroj->GetAktualniHodnota() == QLatin1String("1") ||
@@ -342,17 +405,11 @@ void TFoUzivStitkyView::naplnitVystavce()
 {
     const QSignalBlocker b(CbVystavce);
     CbVystavce->clear();
-    CbVystavce->addItem(QStringLiteral("Nedefinováno"), 0);
-    fb::Transakce tr(DM1().db().spojeni(), fb::Transakce::Druh::Cteni);
-    fb::Prikaz q(tr, QStringLiteral("SELECT ID, NAZEV_JMENO FROM C_VYSTAVCE ORDER BY NAZEV_JMENO"));
-    q.otevrit();
-    // The trade name shown, the ID kept.
-    while (q.dalsi()) CbVystavce->addItem(q.hodnota(1).toString(), q.hodnota(0).toInt());
-    q.zavrit();
-    tr.commit();
+    // The firm itself first, when its identity is filled.
+    for (const PolozkaVystavce& p : SeznamVystavcuStitku(DM1().db())) CbVystavce->addItem(p.text, p.id);
     const int posledni = NastaveniStitku().LastIdVystavce;
     const int index = CbVystavce->findData(posledni);
-    CbVystavce->setCurrentIndex(index >= 0 ? index : 0);
+    CbVystavce->setCurrentIndex(index >= 0 ? index : CbVystavce->findData(0));
     zvolitVystavce(CbVystavce->currentIndex(), false);
 }
 
@@ -360,7 +417,7 @@ void TFoUzivStitkyView::zvolitVystavce(int index, bool zUzivatele)
 {
     if (index < 0) return;
     const int id = CbVystavce->itemData(index).toInt();
-    const bool nalezen = DM1().db().NacistVystavce(id, m_vystavce);
+    const bool nalezen = NacistVystavceStitku(DM1().db(), id, m_vystavce);
     if (!zUzivatele) return;
     NastaveniStitku().nastavVystavce(id);
     setWindowTitle(nalezen && !m_vystavce.VystavceObchodniJmeno.isEmpty() ? m_vystavce.VystavceObchodniJmeno
@@ -417,16 +474,18 @@ bool TFoUzivStitkyView::tisk(bool primy)
         BtnUlozitJako->setEnabled(true);
         return true;
     }
-    // Printed from the preview: counted as the direct print is.
+    // Printed from the preview: the labels on the pages printed, times the
+    // copies (a page range of a sheet counts its own labels).
     const qint64 id = stitek(QStringLiteral("ID")).toLongLong();
-    const int pocet = n.pocetStitku;
     sestavy::Sestava* tato = m_sestava.get();
     bool vytisknuto = false;
-    PriTiskuZNahledu() = [&](sestavy::Sestava& s, int kopie) {
-        if (&s != tato) return;
-        ZapsatPocitadlaTisku(DM1().db(), id, pocet * std::max(1, kopie));
+    PriTiskuZNahledu() = [&](sestavy::Sestava& s, int kopie, int stitku) {
+        if (&s != tato || stitku <= 0) return;
+        ZapsatPocitadlaTisku(DM1().db(), id, stitku * std::max(1, kopie));
         vytisknuto = true;
     };
+    // The preview's print dialog starts on the printer chosen in "Tiskárna".
+    m_sestava->nastavTiskarnu(PanelTisku->vybranaTiskarna());
     struct Konec {
         ~Konec() { PriTiskuZNahledu() = nullptr; }
     } konec;

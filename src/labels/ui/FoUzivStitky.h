@@ -36,12 +36,16 @@ public:
     void NastavitZdrojSablony();
 
 protected:
-    bool KontrolaZaznamu() override { return true; }
+    // Refuses an EAN-13 with a wrong check digit (naming the right one) and a
+    // template file outside the label templates' folder; a new label starts
+    // without print counters.
+    bool KontrolaZaznamu() override;
     void PoZobrazeni() override { NastavitZdrojSablony(); }
     void NastavNovyZaznam() override;
 
 private:
     TKDBEditTarn* m_datumPlneni = nullptr;
+    TKDBEditTarn* m_ean13 = nullptr;
     TKDBEditTarn* m_nazevSestava = nullptr;
     QPushButton* m_vyberSouboru = nullptr;
     TJvDBComboBoxTarn* m_zdroj = nullptr;

@@ -102,6 +102,11 @@ QString TPanelTiskuStitku::zvolenaTiskarna() const
                                                                       : NastaveniStitku().IndexTiskarna);
 }
 
+QString TPanelTiskuStitku::vybranaTiskarna() const
+{
+    return CbTiskarna->currentIndex() >= 0 ? CbTiskarna->currentText() : QString();
+}
+
 NastaveniTisku TPanelTiskuStitku::nastaveni() const
 {
     NastaveniTisku n;

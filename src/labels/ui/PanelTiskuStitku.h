@@ -48,6 +48,9 @@ public:
     // The printer chosen: its name, or the system's default printer with a
     // notice when the stored position no longer exists.
     QString zvolenaTiskarna() const;
+    // The printer shown in "Tiskárna" (empty when none is chosen), without
+    // any notice: where a print dialog starts.
+    QString vybranaTiskarna() const;
     // The counts and the design switch as the panel shows them (the printer
     // is chosen when the labels are sent to it).
     NastaveniTisku nastaveni() const;

@@ -517,7 +517,10 @@ private:
     void tiskDat(const Pas& p)
     {
         if (st().sloupce <= 1) {
-            if (tisk(p)) nasbirat(p);
+            if (tisk(p)) {
+                zapocitatRadek(p);
+                nasbirat(p);
+            }
             return;
         }
         if (!viditelny(p)) return;
@@ -533,7 +536,14 @@ private:
         m_vyskaRadku = std::max(m_vyskaRadku, h);
         if (++m_sloupec >= st().sloupce) ukoncitRadekSloupcu();
         vynulovat(p);
+        zapocitatRadek(p);
         nasbirat(p);
+    }
+
+    // A master data row placed: counted on the page it went to.
+    void zapocitatRadek(const Pas& p)
+    {
+        if (p.typ == TypPasu::MasterData) ++m_vystup.stranky.last().radkuMaster;
     }
 
     void vlozit(QVector<PrvekStranky>& prvky, double x, double y)

@@ -28,6 +28,7 @@ struct PrvekStranky {
 struct StrankaVystupu {
     double sirka = 210, vyska = 297;
     QVector<PrvekStranky> prvky;
+    int radkuMaster = 0;   // master data rows placed on this page (labels on a sheet)
 };
 
 struct Vystup {

@@ -205,5 +205,7 @@ int Sestava::exportovatPdf(const QString& cesta)
 
 void Sestava::nastavPocetKopii(int kopie) { m_d->kopie = std::max(1, kopie); }
 int Sestava::pocetKopii() const { return m_d->kopie; }
+void Sestava::nastavTiskarnu(const QString& tiskarna) { m_d->tiskarna = tiskarna; }
+QString Sestava::tiskarna() const { return m_d->tiskarna; }
 
 } // namespace sestavy

@@ -99,6 +99,10 @@ public:
     // Number of copies a run prints (the print commands set it).
     void nastavPocetKopii(int kopie);
     int pocetKopii() const;
+    // The printer the preview's print dialog starts on (empty: the system's
+    // default printer).
+    void nastavTiskarnu(const QString& tiskarna);
+    QString tiskarna() const;
 
     struct Data;
     Data& data() { return *m_d; }

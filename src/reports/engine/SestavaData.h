@@ -25,6 +25,7 @@ struct Sestava::Data {
     QString jmenoSouboru;
     QString nazev;
     int kopie = 1;
+    QString tiskarna;   // the printer a print dialog starts on
     std::vector<std::shared_ptr<ZdrojDat>> datasety;
     QVector<KategorieSablony> kategorie;     // variables, the template's and the caller's
     Sestava::HodnotaJmena neznamy;

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
@@ -132,30 +133,43 @@ void NahledSestavy::exportovatDo(const QString& cesta)
 void NahledSestavy::tisknoutNa(QPrinter& tiskarna)
 {
     tiskarna.setDocName(m_sestava.nazev());
-    tisknoutVystup(m_vystup, tiskarna, 1);
-    emit vytisknuto(1);
+    // The pages the print dialog left chosen: all, a range or the page shown.
+    Vystup vyber = m_vystup;
+    if (tiskarna.printRange() == QPrinter::PageRange) {
+        const int od = std::max(1, tiskarna.fromPage()), po = std::min(pocetStran(), tiskarna.toPage());
+        vyber.stranky = m_vystup.stranky.mid(od - 1, std::max(0, po - od + 1));
+    } else if (tiskarna.printRange() == QPrinter::CurrentPage && pocetStran() > 0) {
+        vyber.stranky = {m_vystup.stranky[m_stranka]};
+    }
+    if (vyber.stranky.isEmpty()) return;
+    const int kopie = std::max(1, tiskarna.copyCount());
+    tisknoutVystup(vyber, tiskarna, kopie);
+    // What went out: the copies and the data rows on the printed pages.
+    int radku = 0;
+    for (const StrankaVystupu& s : vyber.stranky) radku += s.radkuMaster;
+    emit vytisknuto(kopie, radku);
+}
+
+void NahledSestavy::pripravitTiskarnu(QPrinter& tiskarna) const
+{
+    tiskarna.setDocName(m_sestava.nazev());
+    tiskarna.setCopyCount(m_sestava.pocetKopii());
+    // The printer the caller chose (a label list's "Tiskárna"), when the
+    // system still has it; otherwise the system's default.
+    const QString jmeno = m_sestava.tiskarna();
+    if (!jmeno.isEmpty() && !QPrinterInfo::printerInfo(jmeno).isNull()) tiskarna.setPrinterName(jmeno);
 }
 
 void NahledSestavy::tisk()
 {
     QPrinter tiskarna(QPrinter::HighResolution);
-    tiskarna.setDocName(m_sestava.nazev());
-    tiskarna.setCopyCount(m_sestava.pocetKopii());
+    pripravitTiskarnu(tiskarna);
     QPrintDialog dialog(&tiskarna, this);
     dialog.setWindowTitle(QStringLiteral("Tisk"));
     dialog.setMinMax(1, pocetStran());
     if (dialog.exec() != QDialog::Accepted) return;
-    Vystup vyber = m_vystup;
-    if (tiskarna.printRange() == QPrinter::PageRange) {
-        const int od = std::max(1, tiskarna.fromPage()), po = std::min(pocetStran(), tiskarna.toPage());
-        vyber.stranky = m_vystup.stranky.mid(od - 1, std::max(0, po - od + 1));
-    } else if (tiskarna.printRange() == QPrinter::CurrentPage) {
-        vyber.stranky = {m_vystup.stranky[m_stranka]};
-    }
     try {
-        const int kopie = tiskarna.copyCount();
-        tisknoutVystup(vyber, tiskarna, kopie);
-        emit vytisknuto(kopie);
+        tisknoutNa(tiskarna);
     } catch (const ChybaTisku& e) {
         QMessageBox::warning(this, QStringLiteral("Chyba"), e.zprava());
     }

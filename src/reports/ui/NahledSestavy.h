@@ -26,13 +26,19 @@ public:
     int zoom() const { return m_zoom; }          // percent
     void nastavitZoom(int procent);
 
-    // The commands behind the buttons, without their dialogs.
+    // The commands behind the buttons, without their dialogs. tisknoutNa
+    // prints what the printer's settings choose (all pages, a page range or
+    // the page shown; its copies).
     void exportovatDo(const QString& cesta);
     void tisknoutNa(QPrinter& tiskarna);
+    // The printer as the print dialog starts: the report's name, copies and
+    // printer (when the system has it).
+    void pripravitTiskarnu(QPrinter& tiskarna) const;
 
 signals:
-    // The report went to a printer, that many copies.
-    void vytisknuto(int kopie);
+    // The report went to a printer: that many copies of pages holding
+    // `radku` master data rows (a label sheet: the labels printed).
+    void vytisknuto(int kopie, int radku);
 
 private:
     void tisk();

@@ -13,7 +13,7 @@ void SpoustecSestavyOkna::nahled(Sestava& sestava)
     NahledSestavy okno(sestava, m_rodic);
     if (poTiskuZNahledu)
         QObject::connect(&okno, &NahledSestavy::vytisknuto, &okno,
-                         [this, &sestava](int kopie) { poTiskuZNahledu(sestava, kopie); });
+                         [this, &sestava](int kopie, int radku) { poTiskuZNahledu(sestava, kopie, radku); });
     okno.exec();
 }
 

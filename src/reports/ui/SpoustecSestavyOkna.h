@@ -17,8 +17,9 @@ public:
     void tisk(Sestava& sestava, const QString& tiskarna) override;
     void navrh(Sestava& sestava, UlozitSablonu ulozit) override;
 
-    // Told when the preview sent the report to a printer, with the copies.
-    std::function<void(Sestava& sestava, int kopie)> poTiskuZNahledu;
+    // Told when the preview sent the report to a printer, with the copies and
+    // the master data rows on the printed pages.
+    std::function<void(Sestava& sestava, int kopie, int radku)> poTiskuZNahledu;
 
 private:
     QWidget* m_rodic;

@@ -30,7 +30,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -544,7 +546,7 @@ TEST_F(StitkyOkna, PrintingFromThePreviewCountsTheLabelsClosingItDoesNot)
     vinnyStitek(1, "A", "24", "0");
     // The program's own preview window, joined as the shell joins it.
     sestavy::SpoustecSestavyOkna okna;
-    okna.poTiskuZNahledu = [](sestavy::Sestava& s, int kopie) { OznamitTiskZNahledu(s, kopie); };
+    okna.poTiskuZNahledu = [](sestavy::Sestava& s, int kopie, int radku) { OznamitTiskZNahledu(s, kopie, radku); };
     NastavitSpoustecStitku(&okna);
     std::unique_ptr<QWidget> w(VytvoritUzivStitkyView(nullptr, MC_CIS_OBECNE));
     auto* o = qobject_cast<TFoUzivStitkyView*>(w.get());
@@ -571,10 +573,188 @@ TEST_F(StitkyOkna, PrintingFromThePreviewCountsTheLabelsClosingItDoesNot)
     });
     EXPECT_TRUE(QFile::exists(d.filePath("nahled.pdf")));
     EXPECT_EQ(pocitadla(), "24/24");
+    // A page range counts the labels of its pages: page 2 of the 2 × 7 sheet
+    // holds 10 of the 24, twice over.
+    sModalnim<sestavy::NahledSestavy>([&] { o->Nahled(); }, [&](sestavy::NahledSestavy* n) {
+        QPrinter tiskarna(QPrinter::HighResolution);
+        tiskarna.setOutputFormat(QPrinter::PdfFormat);
+        tiskarna.setOutputFileName(d.filePath("strana2.pdf"));
+        tiskarna.setPrintRange(QPrinter::PageRange);
+        tiskarna.setFromTo(2, 2);
+        tiskarna.setCopyCount(2);
+        n->tisknoutNa(tiskarna);
+        n->accept();
+    });
+    EXPECT_EQ(pocitadla(), "20/44");
+    // The page shown, the first: its 14 labels.
+    sModalnim<sestavy::NahledSestavy>([&] { o->Nahled(); }, [&](sestavy::NahledSestavy* n) {
+        QPrinter tiskarna(QPrinter::HighResolution);
+        tiskarna.setOutputFormat(QPrinter::PdfFormat);
+        tiskarna.setOutputFileName(d.filePath("strana1.pdf"));
+        tiskarna.setPrintRange(QPrinter::CurrentPage);
+        n->tisknoutNa(tiskarna);
+        n->accept();
+    });
+    EXPECT_EQ(pocitadla(), "14/58");
     // No preview open: a print elsewhere is not counted for this label.
     sestavy::Sestava cizi;
-    OznamitTiskZNahledu(cizi, 3);
-    EXPECT_EQ(pocitadla(), "24/24");
+    OznamitTiskZNahledu(cizi, 3, 14);
+    EXPECT_EQ(pocitadla(), "14/58");
+}
+
+// The preview's print dialog starts on the printer chosen in "Tiskárna"
+// (both label lists hand it over with the report).
+TEST_F(StitkyOkna, PreviewStartsOnThePrinterChosenInThePanel)
+{
+    vinnyStitek(1, "A", "14", "0");
+    simpleStitky();
+    std::unique_ptr<QWidget> vino(VytvoritUzivStitkyView(nullptr, MC_CIS_OBECNE));
+    std::unique_ptr<QWidget> simple(VytvoritSimpleStitkyView(nullptr, MC_CIS_OBECNE));
+    for (QWidget* w : {vino.get(), simple.get()}) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        auto* panel = w->findChild<TPanelTiskuStitku*>();
+        ASSERT_NE(panel, nullptr);
+        behy.behy.clear();
+        // Chosen by keys in the list of printers.
+        panel->CbTiskarna->setFocus();
+        panel->CbTiskarna->setCurrentIndex(0);
+        QTest::keyClick(panel->CbTiskarna, Qt::Key_Down);
+        ASSERT_EQ(panel->CbTiskarna->currentText(), "Zebra ZD420");
+        QTest::keyClick(panel->BtnNahled, Qt::Key_Space);
+        ASSERT_EQ(behy.behy.size(), 1u);
+        EXPECT_EQ(behy.behy[0].druh, "nahled");
+        EXPECT_EQ(behy.behy[0].tiskarna, "Zebra ZD420");
+    }
+    // The preview itself takes the printer when the system has it, and keeps
+    // the report's name and copies.
+    sestavy::Sestava s;
+    s.nacistZeSouboru(QStringLiteral(KORBATO_REPORTS "/USERS/simple_14_01.fr3"));
+    MemTable t = TabulkaTiskuSimple();
+    s.pridatTabulku("Vazenak", t);
+    s.nastavNazev("Regálové štítky");
+    s.nastavPocetKopii(3);
+    s.nastavTiskarnu("Tiskárna, která v systému není");
+    sestavy::NahledSestavy n(s);
+    QPrinter tiskarna(QPrinter::HighResolution);
+    const QString vychozi = tiskarna.printerName();
+    n.pripravitTiskarnu(tiskarna);
+    EXPECT_EQ(tiskarna.docName(), "Regálové štítky");
+    EXPECT_EQ(tiskarna.copyCount(), 3);
+    EXPECT_EQ(tiskarna.printerName(), vychozi);
+}
+
+// Typing Czech text key by key (QTest::keyClicks takes ASCII only).
+void napsat(QWidget* w, const QString& text)
+{
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_A, QString(c), Qt::NoModifier);
+}
+
+// The wine editor says what the user texts are for, and refuses an EAN-13
+// with a wrong check digit at save, naming the right one; the typing stays
+// and the corrected code saves.
+TEST_F(StitkyOkna, WineEditorNamesItsFieldsAndRefusesAWrongEanCheckDigit)
+{
+    std::unique_ptr<QWidget> w(VytvoritUzivStitkyView(nullptr, MC_CIS_OBECNE));
+    auto* o = qobject_cast<TFoUzivStitkyView*>(w.get());
+    ZaznamDialogu dialogy;
+    sModalnim([&] { o->Novy(); }, [&](QWidget* okno) {
+        auto* e = qobject_cast<TFoUzivStitkyEdit*>(okno);
+        ASSERT_NE(e, nullptr);
+        auto* popis2 = e->findChild<QLabel*>("LblUzivText2");
+        auto* popis3 = e->findChild<QLabel*>("LblUzivText3");
+        ASSERT_NE(popis2, nullptr);
+        ASSERT_NE(popis3, nullptr);
+        EXPECT_TRUE(popis2->text().startsWith("Uživatelský text 2"));
+        EXPECT_TRUE(popis2->text().contains("alergeny (tiskne se tučně)")) << popis2->text().toStdString();
+        EXPECT_TRUE(popis3->text().contains("odkaz na e-etiketu (QR kód)")) << popis3->text().toStdString();
+        EXPECT_TRUE(e->findChild<QPlainTextEdit*>("MemoUzivText3")->placeholderText().startsWith("https://"));
+        EXPECT_TRUE(e->findChild<QPlainTextEdit*>("MemoUzivText2")->toolTip().contains("tučně"));
+        e->resize(760, 820);
+        snimek(*e, "vino_editor_popisy");
+
+        auto* nazev = e->findChild<TKDBEditTarn*>("EdNazevVyrobek1");
+        auto* ean = e->findChild<TKDBEditTarn*>("EdEan13");
+        nazev->setFocus();
+        QTest::keyClicks(nazev, "Frankovka");
+        ean->setFocus();
+        QTest::keyClicks(ean, "8594001234568");
+        auto* memo2 = e->findChild<QPlainTextEdit*>("MemoUzivText2");
+        memo2->setFocus();
+        napsat(memo2, "bez siřičitanů");
+        e->findChild<QAction*>("ActDataSetPost")->trigger();
+        ASSERT_TRUE(e->isVisible());
+        ASSERT_FALSE(dialogy.texty().isEmpty());
+        EXPECT_EQ(dialogy.texty().first(), "EAN-13 „8594001234568“ má chybnou kontrolní číslici 8, správná je 1");
+        EXPECT_EQ(ean->text(), "8594001234568");
+        EXPECT_EQ(e->Stranky->currentIndex(), 0);
+        EXPECT_EQ(e->focusWidget(), ean);
+        // Corrected by keys: the last digit.
+        QTest::keyClick(ean, Qt::Key_End);
+        QTest::keyClick(ean, Qt::Key_Backspace);
+        QTest::keyClicks(ean, "1");
+        e->findChild<QAction*>("ActDataSetPost")->trigger();
+    });
+    EXPECT_EQ(jedna("SELECT COUNT(*) FROM STITKY_UZIV").toInt(), 1);
+    EXPECT_EQ(jedna("SELECT NAZEV_VYROBEK_1 || '|' || EAN13 || '|' || UZIV_TEXT_2 FROM STITKY_UZIV").toString(),
+              "Frankovka|8594001234561|bez siřičitanů");
+}
+
+// A copied label starts without print counters; the original keeps its own.
+TEST_F(StitkyOkna, ACopiedLabelStartsWithEmptyPrintCounters)
+{
+    vinnyStitek(1, "A", "14", "0");
+    sql("UPDATE STITKY_UZIV SET POCET_PRINT_STITKU_LAST = 14, POCET_PRINT_STITKU_ALL = 42, "
+        "DATUM_CAS_LAST_TISK = CURRENT_TIMESTAMP WHERE ID = 1");
+    std::unique_ptr<QWidget> w(VytvoritUzivStitkyView(nullptr, MC_CIS_OBECNE));
+    auto* o = qobject_cast<TFoUzivStitkyView*>(w.get());
+    vybratRadek(*o, 1);
+    ZaznamDialogu dialogy;
+    sModalnim([&] { o->Kopirovat(); }, [&](QWidget* okno) {
+        auto* nazev = okno->findChild<TKDBEditTarn*>("EdNazevVyrobek2");
+        nazev->setFocus();
+        QTest::keyClicks(nazev, "kopie");
+        okno->findChild<QAction*>("ActDataSetPost")->trigger();
+    });
+    EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join("|").toStdString();
+    EXPECT_EQ(SloupecHodnot(dm->db().spojeni(),
+                            "SELECT COALESCE(POCET_PRINT_STITKU_LAST, -1) || '/' || COALESCE(POCET_PRINT_STITKU_ALL, -1) || '/' "
+                            "|| TRIM(IIF(DATUM_CAS_LAST_TISK IS NULL, 'nikdy', 'tisk')) FROM STITKY_UZIV ORDER BY ID"),
+              QStringList({"14/42/tisk", "-1/-1/nikdy"}));
+}
+
+// With the firm's identity filled, a new winemaker's label list offers the
+// firm first and has it chosen, so the label prints its producer line.
+TEST_F(StitkyOkna, TheFirmIsTheFirstIssuerAndChosenUntilAnotherIs)
+{
+    sql("UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = 'Vinařství Novák', IU_ULICE = 'Sklepní 12', "
+        "IU_OBEC = 'Velké Bílovice', IU_PSC = '691 02' WHERE ID = 1");
+    sql("INSERT INTO C_VYSTAVCE (ID, NAZEV_JMENO, OBEC) VALUES (4, 'Vinařství U Kapličky', 'Mikulov')");
+    vinnyStitek(1, "A", "14", "0");
+    std::unique_ptr<QWidget> w(VytvoritUzivStitkyView(nullptr, MC_CIS_OBECNE));
+    auto* o = qobject_cast<TFoUzivStitkyView*>(w.get());
+    ASSERT_EQ(o->CbVystavce->count(), 3);
+    EXPECT_EQ(o->CbVystavce->itemText(0), "Vinařství Novák (vlastní firma)");
+    EXPECT_EQ(o->CbVystavce->itemText(1), "Nedefinováno");
+    EXPECT_EQ(o->CbVystavce->currentIndex(), 0);
+    EXPECT_EQ(o->vystavce().VystavceObchodniJmeno, "Vinařství Novák");
+    w->resize(1200, 650);
+    w->show();
+    snimek(*w, "vino_seznam_firma");
+    ZaznamDialogu dialogy;
+    ASSERT_TRUE(o->Nahled());
+    ASSERT_EQ(behy.behy.size(), 1u);
+    EXPECT_EQ(behy.behy[0].vystavce, "'Vinařství Novák'");
+    // "Nedefinováno" chosen by keys is kept as the choice.
+    o->CbVystavce->setFocus();
+    QTest::keyClick(o->CbVystavce, Qt::Key_Down);
+    EXPECT_EQ(o->CbVystavce->currentText(), "Nedefinováno");
+    EXPECT_EQ(nastaveni.LastIdVystavce, 0);
+    EXPECT_EQ(o->windowTitle(), "N/A");
+    // The simple labels take the same issuer setting.
+    nastaveni.LastIdVystavce = kIdVystavceFirma;
+    rVystavceInfo v;
+    ASSERT_TRUE(NacistVystavceStitku(dm->db(), nastaveni.LastIdVystavce, v));
+    EXPECT_EQ(v.VystavceObec, "Velké Bílovice");
 }
 
 } // namespace
