@@ -264,7 +264,7 @@ struct ModelMrizky::Data {
 // ---------------------------------------------------------------- model
 
 ModelMrizky::ModelMrizky(fb::Spojeni& spojeni, QObject* parent)
-    : QAbstractTableModel(parent), m_tr(spojeni, fb::Transakce::Druh::Zapis)
+    : QAbstractTableModel(parent), m_tr(spojeni, fb::Transakce::Druh::Cteni)
 {
 }
 
@@ -459,8 +459,6 @@ void ModelMrizky::nacistVse()
     while (nacist(std::max(m_davka, kDavkaHledani)) > 0) {
     }
 }
-
-void ModelMrizky::commitRetain() { m_tr.commitRetaining(); }
 
 // ---------------------------------------------------------------- columns and values
 
