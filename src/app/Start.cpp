@@ -74,6 +74,17 @@ void SpustitPlneniCiselniku(TDM1& dm, RozhraniStartu& okno)
     okno.nastavPanel(4, QStringLiteral(" Systémové číselníky naplněny"));
 }
 
+bool SpustitPlneniCiselnikuZMenu(TDM1& dm, RozhraniStartu& okno)
+{
+    if (!dm.prava.prava().PravoZmenaStruktura) {
+        dialogy().upozorneni(QStringLiteral("Nemáte oprávnění ke změně struktury dat "),
+                             QStringLiteral("Vyplnění systémových číselníků"));
+        return false;
+    }
+    SpustitPlneniCiselniku(dm, okno);
+    return true;
+}
+
 VysledekStartu SpustitStart(TDM1& dm, RozhraniStartu& okno, TNastaveniStitku& stitky)
 {
     // 1-2. Connection.

@@ -58,5 +58,11 @@ inline const char* kTextResetNastaveni = " Místní nastaveny nastaveny na půvo
 
 // The refill with its windows, and the panel 4 text afterwards.
 void SpustitPlneniCiselniku(TDM1& dm, RozhraniStartu& okno);
+// The menu command "Vyplnění systémových číselníků": the refill deletes and
+// re-inserts what every workstation uses (the VAT rates among them), so it
+// takes the administrator's right of the service menu, the right to change
+// the structure; without it the user is told so and nothing changes. The
+// start-up refills without asking: a new program version needs its codebooks.
+bool SpustitPlneniCiselnikuZMenu(TDM1& dm, RozhraniStartu& okno);
 
 VysledekStartu SpustitStart(TDM1& dm, RozhraniStartu& okno, TNastaveniStitku& stitky);

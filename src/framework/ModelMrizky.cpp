@@ -265,7 +265,7 @@ struct ModelMrizky::Data {
 // ---------------------------------------------------------------- model
 
 ModelMrizky::ModelMrizky(fb::Spojeni& spojeni, QObject* parent)
-    : QAbstractTableModel(parent), m_tr(spojeni, fb::Transakce::Druh::Zapis)
+    : QAbstractTableModel(parent), m_tr(spojeni, fb::Transakce::Druh::Cteni)
 {
 }
 
@@ -460,8 +460,6 @@ void ModelMrizky::nacistVse()
     while (nacist(std::max(m_davka, kDavkaHledani)) > 0) {
     }
 }
-
-void ModelMrizky::commitRetain() { m_tr.commitRetaining(); }
 
 // ---------------------------------------------------------------- columns and values
 

@@ -126,11 +126,12 @@ public:
     // ignoring case, reading further batches as needed; -1 when none.
     int najdiPrefix(int sloupec, const QString& text);
 
-    // The list's own transaction (write, nowait, rec_version, read_committed),
-    // started on first use. Deletes of the list run on it and are followed by
-    // commitRetain, which keeps the cursor open.
+    // The list's own transaction (read only, nowait, rec_version,
+    // read_committed), started on first use. Whatever the select carries (a
+    // filter kept in lastsql.ini included) it changes nothing in the
+    // database; the list's deletes run in a write transaction of their own,
+    // and the list's next select sees them.
     fb::Transakce& transakce() { return m_tr; }
-    void commitRetain();
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -314,8 +314,16 @@ QByteArray ZasifrovatLoginData(const T_UserInfo& zaznam, const QByteArray& passp
 bool ZapsatLoginSoubor(const QString& cesta, const T_UserInfo& zaznam, const QByteArray& passphrase)
 {
     const QByteArray data = ZasifrovatLoginData(zaznam, passphrase);
+    // The remembered login is its owner's alone: a new file is created
+    // readable by the owner only, and a file an earlier version left open
+    // to others is closed to them before anything is written into it.
+    const QFileDevice::Permissions jenVlastnik = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QFile f(cesta);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate, jenVlastnik)) return false;
+    if (!f.setPermissions(jenVlastnik)) {
+        f.remove();
+        return false;
+    }
     const bool ok = f.write(data) == data.size();
     f.close();
     return ok && f.error() == QFileDevice::NoError;

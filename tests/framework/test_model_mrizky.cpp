@@ -1,7 +1,7 @@
 // The list grid's model on a real database copy: rows arrive in batches, ids
 // and texts are located by reading on, cells show the program's fixed formats,
-// a refresh keeps the rows in place, a delete committed with retaining keeps
-// the cursor going, and Qt's model tester watches the model contract.
+// a refresh keeps the rows in place, the select changes nothing and sees what
+// other transactions committed, and Qt's model tester watches the model contract.
 
 #include "TestDb.h"
 #include "data/Decimal.h"
@@ -366,23 +366,39 @@ TEST_F(ModelMrizkyTest, RefreshShowsNewValuesAndKeepsTheLoadedRows)
     EXPECT_EQ(model.hodnota(399, "ID"), QVariant(400));
 }
 
-TEST_F(ModelMrizkyTest, DeleteWithCommitRetainingKeepsTheCursorGoing)
+// The list's select runs in a read-only transaction: whatever its text
+// carries (a filter read back from lastsql.ini may call a procedure that
+// writes) changes nothing, and a statement that writes is refused on it.
+// Deletes committed by another transaction leave the open cursor going and
+// are gone at the next refresh.
+TEST_F(ModelMrizkyTest, TheSelectChangesNothingAndSeesDeletesCommittedElsewhere)
 {
     naplnitSklady(1000);
+    provest(QStringLiteral("CREATE PROCEDURE ZAPIS_Z_FILTRU RETURNS (N INTEGER) AS "
+                           "BEGIN DELETE FROM C_SKLADY WHERE ID = 7; N = 1; SUSPEND; END"));
     ModelMrizky model(*spojeni);
+    model.otevrit(QStringLiteral("SELECT MON$READ_ONLY AS JEN_CTENI FROM MON$TRANSACTIONS "
+                                 "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION"));
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.hodnota(0, "JEN_CTENI").toInt(), 1);
+
+    EXPECT_THROW(model.otevrit(QStringLiteral("SELECT * FROM VIEW_C_SKLADY WHERE 1 = (SELECT N FROM ZAPIS_Z_FILTRU) ORDER BY ID")),
+                 fb::ChybaDatabaze);
+    EXPECT_FALSE(model.jeOtevreny());
+    EXPECT_EQ(pocetSkladu(), 1000);
+
     model.otevrit(kSelectSkladu);
     ASSERT_EQ(model.rowCount(), 100);
-
     {
         Prikaz smazat(model.transakce(), QStringLiteral("EXECUTE PROCEDURE C_SKLADY_DEL :ID"));
         smazat.nastav("ID", 50);
-        smazat.provest();
+        EXPECT_THROW(smazat.provest(), fb::ChybaDatabaze);
     }
-    model.commitRetain();
-    EXPECT_TRUE(model.transakce().aktivni());
-    EXPECT_EQ(pocetSkladu(), 999);   // committed: another transaction sees it
+    EXPECT_EQ(pocetSkladu(), 1000);
 
-    model.fetchMore(QModelIndex());
+    provest(QStringLiteral("EXECUTE PROCEDURE C_SKLADY_DEL :ID"), {{QStringLiteral("ID"), 50}});
+    EXPECT_EQ(pocetSkladu(), 999);
+    model.fetchMore(QModelIndex());   // the open cursor goes on
     EXPECT_EQ(model.rowCount(), 200);
     EXPECT_EQ(model.hodnota(199, "ID"), QVariant(200));
 
@@ -500,7 +516,6 @@ TEST_F(ModelMrizkyTest, ReleasesEveryInterfaceItAcquires)
         model.nacistVse();
         EXPECT_EQ(fb::zivaRozhrani().kurzory, pred.kurzory);   // the cursor closes at the end of the result
         model.obnovit();
-        model.commitRetain();
         model.otevrit(QStringLiteral("SELECT ID FROM C_SKLADY"));
         EXPECT_EQ(fb::zivaRozhrani().prikazy, pred.prikazy + 1);
         EXPECT_EQ(fb::zivaRozhrani().transakce, pred.transakce + 1);

@@ -17,6 +17,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -303,6 +304,39 @@ TEST(LoginSoubor, WriteAndReadBack)
     EXPECT_EQ(NacistLoginSoubor(cesta, "Kb19Vino", precteny), CteniLoginu::Nacteno);
     EXPECT_NE(precteny.LoginName, "admin");
     EXPECT_TRUE(dialogy.volani.isEmpty());
+}
+
+// The remembered login is readable by its owner only, whether the file is
+// new or one an earlier version left readable to others; the usual umask
+// (022) would otherwise give every user of the computer a copy.
+TEST(LoginSoubor, WrittenReadableByItsOwnerOnly)
+{
+    const mode_t puvodniMaska = umask(022);
+    for (int predtim : {-1, 0644, 0666, 0600}) {
+        SCOPED_TRACE(predtim);
+        QTemporaryDir dir;
+        const QString cesta = CestaLoginSouboru(dir.path());
+        const QByteArray c = QFile::encodeName(cesta);
+        if (predtim >= 0) {
+            QFile f(cesta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(T_UserInfo::Velikost, 'x'));
+            f.close();
+            ASSERT_EQ(chmod(c.constData(), mode_t(predtim)), 0);
+        }
+        T_UserInfo u;
+        u.ID_Uzivatel = 1;
+        u.LoginName = "admin";
+        u.PasswordUzivatel = HashHesla("korbato");
+        ASSERT_TRUE(ZapsatLoginSoubor(cesta, u, "Kb19Vino"));
+        struct stat st {};
+        ASSERT_EQ(stat(c.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0600));
+        T_UserInfo precteny;
+        EXPECT_EQ(NacistLoginSoubor(cesta, "Kb19Vino", precteny), CteniLoginu::Nacteno);
+        EXPECT_EQ(precteny, u);
+    }
+    umask(puvodniMaska);
 }
 
 TEST(LoginSoubor, WrongSizeIsDeletedAfterTheMessage)

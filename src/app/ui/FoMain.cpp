@@ -468,7 +468,7 @@ void TFoMain::otevritModul(const QString& modul, TvurceOknaModulu tvurce)
 
 void TFoMain::plneniCiselniku()
 {
-    SpustitPlneniCiselniku(m_dm, *this);
+    SpustitPlneniCiselnikuZMenu(m_dm, *this);
 }
 
 void TFoMain::resetMistnichNastaveni()

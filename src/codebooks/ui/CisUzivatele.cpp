@@ -107,6 +107,16 @@ void TFoCisUzivateleEdit::PoZobrazeni()
     default: break;
     }
     EdHeslo->setText(BaseMemTaEdit.jePrazdna() ? QString() : BaseMemTaEdit.text(QStringLiteral("PASSWORD_USER")));
+    // The logged-in user's own role is shown, not offered for a change.
+    m_nactenaRole = BaseMemTaEdit.jePrazdna() ? QVariant() : BaseMemTaEdit.hodnota(QStringLiteral("ID_ROLE_USERS"));
+    CbRole->setEnabled(!JeVlastniZaznam());
+    CbRole->setToolTip(JeVlastniZaznam() ? QString::fromUtf8(kTextVlastniRole) : QString());
+}
+
+bool TFoCisUzivateleEdit::JeVlastniZaznam() const
+{
+    if (BaseMemTaEdit.jePrazdna() || BaseMemTaEdit.jePrazdne(QStringLiteral("ID"))) return false;
+    return BaseMemTaEdit.cislo(QStringLiteral("ID")) == DM1().uzivatel.ID_Uzivatel;
 }
 
 void TFoCisUzivateleEdit::potvrditHeslo()
@@ -133,7 +143,13 @@ void TFoCisUzivateleEdit::ZmenitHeslo()
 
 bool TFoCisUzivateleEdit::KontrolaPredUlozenim()
 {
-    // Users are kept by whoever may open the list; no edit right is asked here.
+    // Users are changed only with the edit right of their module; nobody
+    // gives their own login another role (and so more rights).
+    if (!PravoEditace()) return false;
+    if (JeVlastniZaznam() && BaseMemTaEdit.hodnota(QStringLiteral("ID_ROLE_USERS")).toString() != m_nactenaRole.toString()) {
+        dialogy().upozorneni(QString::fromUtf8(kTextVlastniRole), QStringLiteral("Oprávnění"));
+        return false;
+    }
     DoplnitSpolecnePolozky();
     PriraditKlic(DM1().db(), BaseMemTaEdit, tabulka());
     return true;

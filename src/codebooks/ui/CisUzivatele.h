@@ -11,6 +11,10 @@ class TKDBEditTarn;
 class TKEditTarn;
 class TJvDBComboBoxTarn;
 
+// Refusal of a change of the logged-in user's own role.
+inline constexpr const char* kTextVlastniRole =
+    "Svou vlastní roli nemůžete změnit. Roli vašeho účtu může změnit jiný uživatel s oprávněním ke správě uživatelů.";
+
 class TFoCisUzivateleEdit : public TFoBasedMemEdit {
     Q_OBJECT
 public:
@@ -40,6 +44,9 @@ protected:
 private:
     void potvrditHeslo();
     void povolitHeslo(bool povolit);
+    // The record is the logged-in user's own.
+    bool JeVlastniZaznam() const;
+    QVariant m_nactenaRole;   // the role the record was shown with
 };
 
 class TFoUzivateleView : public TFoBasedView {

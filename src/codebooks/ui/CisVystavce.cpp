@@ -1,6 +1,8 @@
 #include "CisVystavce.h"
 
+#include "session/DM1.h"
 #include "session/Dialogs.h"
+#include "data/Databaze.h"
 #include "data/fb/Fb.h"
 #include "framework/ModelMrizky.h"
 #include "framework/ui/OvladaceTarn.h"
@@ -92,10 +94,7 @@ void TFoCisVystavceView::Smazat()
                           Odpoved::Ne))
         return;
     const int radek = aktualniRadek();
-    fb::Prikaz q(BaseDataSet->transakce(), SqlSmazani);
-    q.nastav(QStringLiteral("ID"), id);
-    q.provest();
-    BaseDataSet->commitRetain();
+    DM1().db().ProvestPrikaz(SqlSmazani, {{QStringLiteral("ID"), id}});
     BaseDataSet->otevrit(BaseSqlSet.AkeySQL);
     if (BaseDataSet->rowCount() > 0)
         ViewDataGridMain->setCurrentIndex(BaseDataSet->index(std::min(radek, BaseDataSet->rowCount() - 1), 0));

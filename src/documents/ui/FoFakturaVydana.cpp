@@ -1002,6 +1002,8 @@ bool TFoFakturaVydanaEdit::ZaznamZmenen()
 bool TFoFakturaVydanaEdit::KontrolaPredUlozenim()
 {
     GridRadky->potvrditEditaci();
+    // A role that may only view invoices reads them; it saves nothing.
+    if (!PravoEditace()) return false;
     if (DoplnitDatumPlneni(BaseMemTaEdit)) EdDatumZP->nacist();
     DoplnitSpolecnePolozky();
     // A new invoice takes its key inside the save (UlozitFakturu).

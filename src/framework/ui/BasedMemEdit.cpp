@@ -163,7 +163,10 @@ void TFoBasedMemEdit::nacistOvladace()
 
 void TFoBasedMemEdit::zapsatOvladace()
 {
+    // The record is saved in edit state even when no field changed (the
+    // ownership columns are set after this).
     if (BaseMemTaEdit.jePrazdna()) BaseMemTaEdit.pridat();
+    else BaseMemTaEdit.upravit();
     for (VazbaPole* v : m_vazby) v->zapsat();
 }
 

@@ -711,10 +711,7 @@ void TFoBasedView::Smazat()
     const QString otazka = QStringLiteral("Smazat položku s názvem \"%1\"  ?").arg(nazev.isNull() ? QString() : nazev.toString());
     if (!dialogy().otazka(otazka, QString(), Odpoved::Ne)) return;
     const int radek = aktualniRadek();
-    fb::Prikaz q(BaseDataSet->transakce(), SqlSmazani);
-    q.nastav(QStringLiteral("ID"), aktualniHodnota(QStringLiteral("ID")));
-    q.provest();
-    BaseDataSet->commitRetain();
+    DM1().db().ProvestPrikaz(SqlSmazani, {{QStringLiteral("ID"), aktualniHodnota(QStringLiteral("ID"))}});
     BaseDataSet->otevrit(BaseSqlSet.AkeySQL);
     if (BaseDataSet->rowCount() > 0)
         ViewDataGridMain->setCurrentIndex(BaseDataSet->index(std::min(radek, BaseDataSet->rowCount() - 1), 0));

@@ -195,9 +195,6 @@ void TFoBasedViewDuo::SmazatSub()
     if (aktualniRadekSub() < 0 || !PravoSmazat()) return;
     const QVariant id = aktualniHodnotaSub(QStringLiteral("ID"));
     if (!dialogy().otazka(QStringLiteral("Smazat položku s názvem \"%1\"  ?").arg(id.toString()), QString(), Odpoved::Ne)) return;
-    fb::Prikaz q(BaseDataSet->transakce(), SqlSmazaniSub);
-    q.nastav(QStringLiteral("ID"), id);
-    q.provest();
-    BaseDataSet->commitRetain();
+    DM1().db().ProvestPrikaz(SqlSmazaniSub, {{QStringLiteral("ID"), id}});
     obnovitDetail();
 }

@@ -76,6 +76,12 @@ void VazbaPole::zapsatDoZdroje(const QVariant& v)
     m_zdroj->nastavit(m_pole, v);
 }
 
+bool VazbaPole::nezmenenoVUlozenem(const QVariant& zobrazeno) const
+{
+    if (!m_zdroj || m_zdroj->jePrazdna() || m_zdroj->stav() == MemTable::Stav::Vlozeni) return false;
+    return m_zakladna.isValid() && zobrazeno == m_zakladna;
+}
+
 const MemTable::Pole* VazbaPole::definice() const
 {
     if (!m_zdroj) return nullptr;
@@ -126,15 +132,18 @@ void TKDBEditTarn::nacist()
     else if (v.userType() == QMetaType::QDateTime) setText(v.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
     else if (v.userType() == QMetaType::QDate) setText(FormatDatum(v.toDate()));
     else setText(v.toString());
+    m_zakladna = text();
 }
 
 void TKDBEditTarn::zapsat()
 {
     const QString t = text();
+    if (nezmenenoVUlozenem(t)) return;
     const MemTable::Pole* d = definice();
     // An empty edit of anything but a text means no value.
     if (t.trimmed().isEmpty() && (!d || d->typ != TypPole::Text)) zapsatDoZdroje(QVariant());
     else zapsatDoZdroje(t);
+    m_zakladna = t;
 }
 
 TDBEditDateTarn::TDBEditDateTarn(QWidget* parent) : TKDBEditTarn(parent) { setMaxLength(10); }
@@ -170,17 +179,22 @@ void TDBEditDateTarn::nacist()
 {
     const QVariant v = hodnotaZdroje();
     setText(v.isValid() && !v.isNull() ? FormatDatum(v.toDate()) : QString());
+    m_zakladna = text();
 }
 
 void TDBEditDateTarn::zapsat()
 {
-    if (text().trimmed().isEmpty()) {
+    const QString t = text();
+    if (nezmenenoVUlozenem(t)) return;
+    if (t.trimmed().isEmpty()) {
         zapsatDoZdroje(QVariant());
+        m_zakladna = t;
         return;
     }
-    const auto d = ParsovatKratkeDatum(text(), VirtualDate.isValid() ? VirtualDate : QDate::currentDate());
+    const auto d = ParsovatKratkeDatum(t, VirtualDate.isValid() ? VirtualDate : QDate::currentDate());
     if (!d) throw ChybaPole(QStringLiteral("Chybné datum !"));
     zapsatDoZdroje(*d);
+    m_zakladna = t;
 }
 
 // ---------------------------------------------------------------- memo
@@ -217,9 +231,16 @@ void TDBMemoTarn::nacist()
 {
     const QVariant v = hodnotaZdroje();
     setPlainText(v.isValid() && !v.isNull() ? v.toString() : QString());
+    m_zakladna = toPlainText();
 }
 
-void TDBMemoTarn::zapsat() { zapsatDoZdroje(toPlainText()); }
+void TDBMemoTarn::zapsat()
+{
+    const QString t = toPlainText();
+    if (nezmenenoVUlozenem(t)) return;
+    zapsatDoZdroje(t);
+    m_zakladna = t;
+}
 
 // ---------------------------------------------------------------- check boxes
 
@@ -240,9 +261,16 @@ void TDBCheckboxMy::nacist()
 {
     const QVariant v = hodnotaZdroje();
     setChecked(v.isValid() && !v.isNull() && v.toBool());
+    m_zakladna = isChecked();
 }
 
-void TDBCheckboxMy::zapsat() { zapsatDoZdroje(isChecked()); }
+void TDBCheckboxMy::zapsat()
+{
+    const bool zaskrtnuto = isChecked();
+    if (nezmenenoVUlozenem(zaskrtnuto)) return;
+    zapsatDoZdroje(zaskrtnuto);
+    m_zakladna = zaskrtnuto;
+}
 
 // ---------------------------------------------------------------- combo boxes
 

@@ -4,6 +4,10 @@
 // The bound ones show and write one field of a memory record: nacist() takes
 // the field's value, zapsat() writes the control's value back (a value the
 // field refuses raises ChybaPole and the control keeps what the user typed).
+// A record loaded from the database gets back only what the user changed: a
+// control that still shows what it loaded (or last wrote) writes nothing, so
+// a stored NULL stays NULL instead of becoming 0 or ''. A new record being
+// inserted takes what every control shows.
 
 #include "data/MemTable.h"
 
@@ -39,6 +43,11 @@ protected:
     QVariant hodnotaZdroje() const;
     void zapsatDoZdroje(const QVariant& v);
     const MemTable::Pole* definice() const;
+    // The control shows what it loaded (or last wrote) and the record is not
+    // a new one: its field keeps what it holds.
+    bool nezmenenoVUlozenem(const QVariant& zobrazeno) const;
+    // What the control showed for the value it loaded or last wrote.
+    QVariant m_zakladna;
 
     MemTable* m_zdroj = nullptr;
     QString m_pole;

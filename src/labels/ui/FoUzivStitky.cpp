@@ -468,7 +468,14 @@ bool TFoUzivStitkyView::tisk(bool primy)
     if (n.navrh) {
         const int uzivatel = DM1().uzivatel.ID_Uzivatel;
         rUserReportUdaje udaje = m_udaje;
-        spoustec->navrh(*m_sestava, [sablona, udaje, uzivatel](sestavy::Sestava& s) {
+        const QString modul = FormModulCodeNameView;
+        spoustec->navrh(*m_sestava, [sablona, udaje, uzivatel, modul](sestavy::Sestava& s) {
+            // A template stored in the database prints on every workstation:
+            // changing it takes the edit right, not the print right.
+            if (sablona.zdroj != 1 && !DM1().MuzeProvest(modul, QLatin1String(AC_EDIT_REC))) {
+                dialogy().informace(QStringLiteral("Nemáte oprávnění editovat tento záznam "), QString());
+                return false;
+            }
             return UlozitSablonuStitku(s, sablona, udaje, DM1().db(), uzivatel);
         });
         BtnUlozitJako->setEnabled(true);

@@ -1,6 +1,8 @@
 #include "FoPohodaSkladDataImport.h"
 
 #include "session/DM1.h"
+#include "session/Dialogs.h"
+#include "session/Verze.h"
 #include "data/Databaze.h"
 #include "session/SlozkaDialogu.h"
 
@@ -291,6 +293,9 @@ void TFoPohodaSkladDataImport::KompletniImport()
 
 void TFoPohodaSkladDataImport::ZpracovatZaznamy()
 {
+    // Step 2 replaces the stock cards and movements every workstation's
+    // overviews read: it takes the module's rights to add and to change.
+    if (!PravoNahraditData(FormModulCodeName)) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_import.ZpracovatZaznamy(m_spojeni);
     QApplication::restoreOverrideCursor();
@@ -303,7 +308,18 @@ void TFoPohodaSkladDataImport::done(int r)
     QDialog::done(r);
 }
 
-QWidget* VytvoritPohodaDataImport(QWidget* rodic, const QString& /*modul*/)
+bool PravoNahraditData(const QString& modul)
 {
-    return new TFoPohodaSkladDataImport(DM1().db().spojeni(), CestaNastaveniPohoda(), rodic);
+    TDM1& dm = DM1();
+    if (dm.MuzeProvest(modul, QLatin1String(AC_NEW_REC)) && dm.MuzeProvest(modul, QLatin1String(AC_EDIT_REC))) return true;
+    dialogy().informace(QStringLiteral("Nemáte oprávnění nahradit data v databázi (%1)").arg(modul),
+                        QString::fromUtf8(kTitulAplikace));
+    return false;
+}
+
+QWidget* VytvoritPohodaDataImport(QWidget* rodic, const QString& modul)
+{
+    auto* okno = new TFoPohodaSkladDataImport(DM1().db().spojeni(), CestaNastaveniPohoda(), rodic);
+    okno->FormModulCodeName = modul;
+    return okno;
 }

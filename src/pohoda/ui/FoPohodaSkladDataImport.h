@@ -3,6 +3,7 @@
 // journal, the progress bar, the two steps, and the read-only grids over the
 // memory tables the first step fills.
 
+#include "data/Prava.h"
 #include "pohoda/ImportPohoda.h"
 
 #include <QAbstractTableModel>
@@ -52,6 +53,8 @@ public:
     TFoPohodaSkladDataImport(fb::Spojeni& spojeni, const QString& nastaveni, QWidget* parent = nullptr);
 
     pohoda::ImportPohoda& import() { return m_import; }
+    // The module whose rights step 2 needs (the main window's command sets it).
+    QString FormModulCodeName = QLatin1String(MC_CIS_OBECNE);
 
     QTabWidget* Zalozky = nullptr;
     QLineEdit* EdSkladKarta = nullptr;
@@ -86,6 +89,10 @@ private:
     std::vector<QTableView*> m_mrizky;
     int m_posledniKrok = -1;
 };
+
+// Step 2 may replace the data of the module: its rights to add and to
+// change; without them the user is told so.
+bool PravoNahraditData(const QString& modul);
 
 // The main window's maker for "Pohoda Import".
 QWidget* VytvoritPohodaDataImport(QWidget* rodic, const QString& modul);

@@ -2,6 +2,7 @@
 // showing, the status bar, the menu profile, the rights check of module
 // commands and the orderly close that records the program version.
 
+#include "OmezenyUzivatel.h"
 #include "TestProgram.h"
 #include "session/DM1.h"
 #include "session/Dialogs.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
@@ -240,6 +242,63 @@ TEST_F(MainOkno, ClosedBeforeTheFirstRunTimerTheStartUpNeverRuns)
     EXPECT_FALSE(prihlaseniUkazano);
     EXPECT_FALSE(dm.jePripojeno());
     EXPECT_TRUE(bezVarovaniRozliseni(dialogy.texty()).isEmpty()) << dialogy.texty().join("|").toStdString();
+}
+
+// "Vyplnění systémových číselníků" deletes and re-inserts the codebooks every
+// workstation uses, the VAT rates among them: a user whose role lacks the
+// right to change the structure is told so and the codebooks keep what they
+// hold; a role with that right refills them.
+TEST_F(MainOkno, RefillOfTheSystemCodebooksNeedsTheRightToChangeTheStructure)
+{
+    struct Pripad {
+        const char* nazev;
+        bool pravo;
+    };
+    int id = 70;
+    for (const Pripad& p : {Pripad{"without the right", false}, Pripad{"with the right", true}}) {
+        SCOPED_TRACE(p.nazev);
+        OmezenaRole role;
+        role.idRole = role.idUzivatele = id;
+        role.login = QString("sklepnik%1").arg(id++);
+        role.nazevRole = p.nazev;
+        role.povoleno = {{MC_CIS_OBECNE, AC_VIEW_REC}};
+        if (p.pravo) role.globalniPrava = {"PRAVO_ZMENA_STRUKTURA"};
+        {
+            auto s = prostredi.db.pripojit();
+            VytvoritOmezenouRoli(Databaze(*s), role);
+        }
+        ZaznamDialogu dialogy;
+        TDM1 dm{Slozky(prostredi.slozka)};
+        TFoMain okno(dm);
+        okno.nastavPrihlaseni([&dm, &role](T_UserInfo& u) {
+            return OverUzivatele(dm.db(), role.login, role.heslo, NastaveniPrihlaseni{}, u) == OvereniPlatne ? short(1) : short(2);
+        });
+        okno.show();
+        pockat(okno);
+        ASSERT_EQ(okno.vysledekStartu(), VysledekStartu::Pracovat);
+        ASSERT_EQ(dm.uzivatel.RoleUzivatel, role.idRole);
+        // A VAT rate that differs from the shipped codebook.
+        dm.db().ProvestPrikaz("UPDATE CS_SAZBY_DPH SET DPH_SAZBA_ZAKL = 99 WHERE ID = 8");
+        dialogy.volani.clear();
+        okno.akce("ActForcedSysCiselniky")->trigger();
+        const int sazba = JednaHodnota(dm.db().spojeni(), "SELECT DPH_SAZBA_ZAKL FROM CS_SAZBY_DPH WHERE ID = 8").toInt();
+        if (p.pravo) {
+            EXPECT_EQ(sazba, 21);
+            EXPECT_EQ(okno.textPanelu(4), " Systémové číselníky naplněny");
+            EXPECT_TRUE(bezVarovaniRozliseni(dialogy.texty()).isEmpty()) << dialogy.texty().join("|").toStdString();
+        } else {
+            EXPECT_EQ(sazba, 99);
+            ASSERT_EQ(dialogy.volani.size(), 1);
+            EXPECT_EQ(dialogy.volani[0].text, "Nemáte oprávnění ke změně struktury dat ");
+            EXPECT_EQ(dialogy.volani[0].titulek, "Vyplnění systémových číselníků");
+            EXPECT_EQ(dialogy.volani[0].ikona, Ikona::Upozorneni);
+        }
+        okno.close();
+        QElapsedTimer cas;
+        cas.start();
+        while (okno.isVisible() && cas.elapsed() < 20000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_FALSE(okno.isVisible());
+    }
 }
 
 // "Převod dat do nové struktury" on a database of the required version still

@@ -2,6 +2,7 @@
 // database, driven by object name as the user would.
 
 #include "ModalniOkno.h"
+#include "OmezenyUzivatel.h"
 #include "TestDb.h"
 #include "session/DM1.h"
 #include "session/Dialogs.h"
@@ -239,6 +240,104 @@ TEST_F(Spravce, CopyingAUserClearsThePasswordAndDeletingAsksWithTheId)
     o->Novy();
     o->Kopirovat();
     EXPECT_EQ(dialogy.texty(), (QStringList{"Nemáte oprávnění pořizovat nové záznamy", "Nemáte oprávnění pořizovat nové záznamy"}));
+}
+
+// Rights of the user editor, tried by users of limited roles. A role that
+// may only view the users' codebook reads a user but saves nothing, its own
+// record included; a role that may edit it changes users, its own name too,
+// but never its own role.
+TEST_F(Spravce, SavingAUserNeedsTheEditRightAndNobodyChangesTheirOwnRole)
+{
+    dm->db().ProvestPrikaz("INSERT INTO C_USERS (ID, LOGIN_USER, NAME_USER, ID_ROLE_USERS, PASSWORD_USER) VALUES (5, 'pokladni', 'Pokladní', 1, :H)",
+                           {{"H", HashHesla("pokladna")}});
+    auto radekUzivatele = [&](int id) {
+        return hodnota("SELECT NAME_USER || '|' || ID_ROLE_USERS || '|' || COALESCE(CAST(CASOVE_RAZITKO_ZMENA AS VARCHAR(30)), '-') "
+                       "FROM C_USERS WHERE ID = :ID",
+                       {{"ID", id}}).toString();
+    };
+    auto vybratRadek = [](TFoUzivateleView& o, int id) {
+        o.BaseDataSet->nacistVse();
+        const int r = o.BaseDataSet->najdiId(id);
+        ASSERT_GE(r, 0);
+        o.ViewDataGridMain->setCurrentIndex(o.BaseDataSet->index(r, 0));
+    };
+    // The editor shows the record, the user types, "Uložit": the editor stays
+    // open with the typing and the stored row is unchanged.
+    auto odmitnuto = [&](TFoUzivateleView& o, int id, const std::function<void(TFoCisUzivateleEdit*)>& psat,
+                         const QStringList& zpravy) {
+        ZaznamDialogu dialogy;
+        vybratRadek(o, id);
+        const QString pred = radekUzivatele(id);
+        sModalnim<TFoCisUzivateleEdit>([&] { o.Editovat(); },
+                                       [&](TFoCisUzivateleEdit* e) {
+                                           psat(e);
+                                           const QString jmeno = e->EdJmeno->text();
+                                           ulozit(e);
+                                           EXPECT_TRUE(e->isVisible());
+                                           EXPECT_EQ(dialogy.texty(), zpravy);
+                                           EXPECT_EQ(e->EdJmeno->text(), jmeno);
+                                           e->done(QDialog::Rejected);
+                                       });
+        EXPECT_EQ(radekUzivatele(id), pred);
+    };
+    const QStringList bezPrava{"Nemáte oprávnění editovat tento záznam ", "Uložení dat nebylo provedeno "};
+    auto prejmenovat = [](TFoCisUzivateleEdit* e) { e->EdJmeno->setText("Jiné jméno"); };
+    auto naSpravce = [](TFoCisUzivateleEdit* e) { e->CbRole->setCurrentIndex(e->CbRole->findText("Správce ")); };
+
+    {
+        SCOPED_TRACE("view only");
+        OmezenaRole role;
+        role.povoleno = {{MC_NASTAVENI_PRAV, AC_VIEW_REC}};
+        PrihlasitOmezenehoUzivatele(*dm, role);
+        auto o = otevrit<TFoUzivateleView>(MC_NASTAVENI_PRAV);
+        odmitnuto(*o, 1, prejmenovat, bezPrava);
+        odmitnuto(*o, 5, naSpravce, bezPrava);
+        odmitnuto(*o, role.idUzivatele, naSpravce, bezPrava);
+        odmitnuto(*o, role.idUzivatele, prejmenovat, bezPrava);
+    }
+    {
+        SCOPED_TRACE("view and edit");
+        OmezenaRole role;
+        role.idRole = 71;
+        role.idUzivatele = 71;
+        role.login = "vedouci";
+        role.nazevRole = "Vedoucí";
+        role.povoleno = {{MC_NASTAVENI_PRAV, AC_VIEW_REC}, {MC_NASTAVENI_PRAV, AC_EDIT_REC}};
+        PrihlasitOmezenehoUzivatele(*dm, role);
+        auto o = otevrit<TFoUzivateleView>(MC_NASTAVENI_PRAV);
+        // Its own role is shown, not offered; a change that still reaches the
+        // record is refused with the reason.
+        odmitnuto(*o, role.idUzivatele,
+                  [&](TFoCisUzivateleEdit* e) {
+                      EXPECT_FALSE(e->CbRole->isEnabled());
+                      EXPECT_EQ(e->CbRole->currentText(), "Vedoucí ");
+                      e->EdJmeno->setText("Vedoucí sklepa");
+                      naSpravce(e);
+                  },
+                  {QString::fromUtf8(kTextVlastniRole), "Uložení dat nebylo provedeno "});
+        EXPECT_EQ(hodnota("SELECT ID_ROLE_USERS FROM C_USERS WHERE ID = 71").toInt(), 71);
+
+        // Its own name is saved, the role stays.
+        ZaznamDialogu dialogy;
+        vybratRadek(*o, role.idUzivatele);
+        sModalnim<TFoCisUzivateleEdit>([&] { o->Editovat(); },
+                                       [&](TFoCisUzivateleEdit* e) {
+                                           e->EdJmeno->setText("Vedoucí sklepa");
+                                           ulozit(e);
+                                       });
+        EXPECT_EQ(hodnota("SELECT NAME_USER FROM C_USERS WHERE ID = 71").toString(), "Vedoucí sklepa");
+        EXPECT_EQ(hodnota("SELECT ID_ROLE_USERS FROM C_USERS WHERE ID = 71").toInt(), 71);
+        // Another user's role is the role's to change.
+        vybratRadek(*o, 5);
+        sModalnim<TFoCisUzivateleEdit>([&] { o->Editovat(); },
+                                       [&](TFoCisUzivateleEdit* e) {
+                                           EXPECT_TRUE(e->CbRole->isEnabled());
+                                           e->CbRole->setCurrentIndex(e->CbRole->findText("Jen prohlížení "));
+                                           ulozit(e);
+                                       });
+        EXPECT_EQ(hodnota("SELECT ID_ROLE_USERS FROM C_USERS WHERE ID = 5").toInt(), 70);
+        EXPECT_TRUE(dialogy.volani.isEmpty()) << dialogy.texty().join("|").toStdString();
+    }
 }
 
 // ---------------------------------------------------------------- roles
@@ -485,6 +584,40 @@ TEST_F(Spravce, IssuersListEditorKeyAndLookup)
     o->Smazat();
     o->Novy();
     EXPECT_EQ(dialogy.texty(), (QStringList{"Nemáte oprávnění odstranit tento záznam ", "Nemáte oprávnění pořizovat nové záznamy"}));
+}
+
+// An issuer stored with empty columns (an older database, an import) is
+// edited in one field: the columns the user did not touch stay NULL, the
+// check boxes do not turn them into 0 nor the empty fields into ''.
+TEST_F(Spravce, EditingAnIssuerKeepsTheNullsTheUserDidNotTouch)
+{
+    ZaznamDialogu dialogy;
+    dm->db().ProvestPrikaz("INSERT INTO C_VYSTAVCE (ID, NAZEV_JMENO, OBEC) VALUES (100, 'Vinařství Zámek', 'Mikulov')");
+    auto o = otevrit<TFoCisVystavceView>(MC_CIS_OBECNE);
+    sModalnim([&] { o->Editovat(); },
+              [&](QWidget* w) {
+                  EXPECT_FALSE(w->findChild<TDBCheckboxMy*>("ChbPlatceDph")->isChecked());
+                  w->findChild<TKDBEditTarn*>("EdTelefon")->setText("+420 519 000 11");
+                  ulozit(w);
+              });
+    EXPECT_TRUE(dialogy.volani.isEmpty()) << dialogy.texty().join("|").toStdString();
+    EXPECT_EQ(hodnota("SELECT KONTAKT_TEL FROM C_VYSTAVCE WHERE ID = 100").toString(), "+420 519 000 11");
+    EXPECT_EQ(hodnota("SELECT NAZEV_JMENO FROM C_VYSTAVCE WHERE ID = 100").toString(), "Vinařství Zámek");
+    for (const char* pole : {"PLATCE_DPH", "PLATCE_SD", "DIC", "ULICE", "WEB", "EMAIL", "PSC", "BANKA_UCET_CISLO"})
+        EXPECT_TRUE(hodnota(QString("SELECT %1 FROM C_VYSTAVCE WHERE ID = 100").arg(pole)).isNull()) << pole;
+
+    // A box the user ticks is stored; unticked again it is stored as a no.
+    for (bool zaskrtnout : {true, false}) {
+        sModalnim([&] { o->Editovat(); },
+                  [&](QWidget* w) {
+                      w->findChild<TDBCheckboxMy*>("ChbPlatceDph")->setChecked(zaskrtnout);
+                      ulozit(w);
+                  });
+        const QVariant platce = hodnota("SELECT PLATCE_DPH FROM C_VYSTAVCE WHERE ID = 100");
+        EXPECT_FALSE(platce.isNull());
+        EXPECT_EQ(platce.toInt(), zaskrtnout ? 1 : 0);
+    }
+    EXPECT_TRUE(hodnota("SELECT PLATCE_SD FROM C_VYSTAVCE WHERE ID = 100").isNull());
 }
 
 } // namespace

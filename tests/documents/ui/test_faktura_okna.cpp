@@ -2,6 +2,7 @@
 // copy the way a user works: a new invoice from the rule, rows typed by card
 // code and picked, the save, the list's totals, copies, edits and a refused save.
 
+#include "OmezenyUzivatel.h"
 #include "TestProgram.h"
 #include "session/Dialogs.h"
 #include "session/Parametry.h"
@@ -849,6 +850,88 @@ TEST_F(FakturaOkna, TheMainWindowOpensTheListAndRightsAreChecked)
     o->Novy();
     ASSERT_EQ(dialogy.volani.size(), 1);
     EXPECT_EQ(jedna("SELECT COUNT(*) FROM FAKTURA_HEAD").toInt(), 0);
+}
+
+// Every value of every row a select gives, for telling that nothing changed.
+QList<QVariantList> radkyDotazu(fb::Spojeni& spojeni, const QString& sql)
+{
+    fb::Transakce tr(spojeni, fb::Transakce::Druh::Cteni);
+    fb::Prikaz q(tr, sql);
+    q.otevrit();
+    QList<QVariantList> radky;
+    while (q.dalsi()) {
+        QVariantList r;
+        for (int i = 0; i < q.pocetSloupcu(); ++i) r << q.hodnota(i);
+        radky << r;
+    }
+    return radky;
+}
+
+// A user whose role may view and print invoices opens one and types into it;
+// "Uložit" is refused with the two messages, the editor keeps the typing, and
+// the stored invoice, head and rows, stays as it was. Once the role may
+// edit, the same typing is saved.
+TEST_F(FakturaOkna, AViewOnlyUserReadsAnInvoiceButCannotSaveAChange)
+{
+    ZaznamDialogu dialogy;
+    {
+        auto o = otevrit();
+        sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+            vstoupit(e->EdDatumSplatnost);
+            e->EdObjednavka->setText("OBJ-1");
+            napsatKod(e, "RR24");
+            napsatKod(e, "KR01");
+            ulozit(e);
+        });
+    }
+    const QString hlavicka = "SELECT * FROM FAKTURA_HEAD ORDER BY ID";
+    const QString radky = "SELECT * FROM FAKTURA_ROWS ORDER BY ID";
+    const QList<QVariantList> pred = radkyDotazu(dm->db().spojeni(), hlavicka);
+    const QList<QVariantList> predRadky = radkyDotazu(dm->db().spojeni(), radky);
+    ASSERT_EQ(pred.size(), 1);
+    ASSERT_EQ(predRadky.size(), 2);
+
+    OmezenaRole role;
+    role.povoleno = {{MC_FAKT_VYDANE, AC_VIEW_REC}, {MC_FAKT_VYDANE, AC_PRINT_REC}};
+    PrihlasitOmezenehoUzivatele(*dm, role);
+    ASSERT_EQ(dm->uzivatel.RoleUzivatel, role.idRole);
+
+    auto o = otevrit();
+    ASSERT_EQ(o->BaseDataSet->rowCount(), 1);
+    o->ViewDataGridMain->setCurrentIndex(o->BaseDataSet->index(0, 0));
+    bool precteno = false;
+    sEditorem([&] { o->Editovat(); }, [&](TFoFakturaVydanaEdit* e) {
+        // The invoice is there to read.
+        EXPECT_EQ(e->EdObjednavka->text(), "OBJ-1");
+        ASSERT_EQ(e->ModelRadky->rowCount(), 2);
+        precteno = true;
+        e->EdObjednavka->setText("OBJ-2");
+        napsat(e, 0, "POZNAMKA_RADEK", "jen ke čtení");
+        e->GridRadky->setCurrentIndex(e->ModelRadky->index(1, 1));
+        dialogy.odpovedi = {Odpoved::Ano};
+        e->SmazatRadek();
+        ASSERT_EQ(e->ModelRadky->rowCount(), 1);
+        dialogy.volani.clear();
+        ulozit(e);
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(dialogy.texty(), (QStringList{"Nemáte oprávnění editovat tento záznam ", "Uložení dat nebylo provedeno "}));
+        EXPECT_EQ(e->EdObjednavka->text(), "OBJ-2");
+        EXPECT_EQ(bunka(e, 0, "POZNAMKA_RADEK"), "jen ke čtení");
+        EXPECT_EQ(radkyDotazu(dm->db().spojeni(), hlavicka), pred);
+        EXPECT_EQ(radkyDotazu(dm->db().spojeni(), radky), predRadky);
+
+        // The role is given the edit right: the same typing is saved.
+        dm->db().ProvestPrikaz("UPDATE C_ROLE_PRAVA_SEZNAM SET AKCE_POVOLENA = 1 WHERE ID_ROLE = :R AND ID_MODUL = :M AND ID_AKCE = :A",
+                               {{"R", role.idRole}, {"M", QString(MC_FAKT_VYDANE)}, {"A", QString(AC_EDIT_REC)}});
+        dm->prava.NacistPravaRole(dm->db(), role.idRole);
+        dialogy.volani.clear();
+        ulozit(e);
+        EXPECT_FALSE(e->isVisible()) << dialogy.texty().join("|").toStdString();
+    });
+    EXPECT_TRUE(precteno);
+    EXPECT_EQ(jedna("SELECT CISLO_OBJEDNAVKA FROM FAKTURA_HEAD").toString(), "OBJ-2");
+    EXPECT_EQ(sloupec("SELECT POZNAMKA_RADEK FROM FAKTURA_ROWS"), QStringList{"jen ke čtení"});
+    EXPECT_EQ(jedna("SELECT ID_ZMENIL FROM FAKTURA_HEAD").toInt(), role.idUzivatele);
 }
 
 // Pictures of the list and of the editor with three rows (into the folder

@@ -9,6 +9,7 @@
 #include "codebooks/ui/CisFinancni.h"
 #include "codebooks/ui/CisObecne.h"
 #include "codebooks/ui/CisSklady.h"
+#include "data/Decimal.h"
 #include "framework/ModelMrizky.h"
 #include "framework/ui/ExportDialog.h"
 #include "framework/ui/NastaveniPoli.h"
@@ -328,6 +329,72 @@ TEST_F(SeznamOkno, ShortDateEntryInTheDateEdit)
     datum.setText("5.3.19");
     datum.zapsat();
     EXPECT_EQ(m.hodnota("ZAKAZKA_ZAHAJENA").toDate(), QDate(2019, 3, 5));
+}
+
+// A record loaded from the database gets back only what the user changed:
+// each kind of bound control that still shows what it loaded leaves a stored
+// NULL as NULL (no 0 for a check box, no '' for an empty text), while what
+// the user types is written, and written again when the user changes it back.
+// A new record takes what the controls show.
+TEST_F(SeznamOkno, UntouchedControlsKeepAStoredNull)
+{
+    MemTable m = MemTable::proTabulku("FAKTURA_HEAD");
+    m.otevrit();
+    m.pridat();
+    m.ulozit();   // a stored invoice whose fields are all NULL
+    TKDBEditTarn text, cislo;
+    TDBEditDateTarn datum;
+    TDBMemoTarn memo;
+    TDBCheckboxMy zaskrtavatko;
+    struct Pripad {
+        const char* pole;
+        VazbaPole* ovladac;
+        std::function<void()> psat;
+        QVariant napsano;
+        std::function<void()> vratit;   // back to what the control showed when loaded
+        QVariant vraceno;
+    };
+    const Pripad pripady[] = {
+        {"CISLO_OBJEDNAVKA", &text, [&] { text.setText("OBJ-7"); }, QString("OBJ-7"), [&] { text.clear(); }, QString("")},
+        {"MENA_KURZ", &cislo, [&] { cislo.setText("25.125"); }, QVariant::fromValue(Decimal(251250, 4)), [&] { cislo.clear(); },
+         QVariant()},
+        {"DATUM_ZP", &datum, [&] { datum.setText("05.03.2026"); }, QDate(2026, 3, 5), [&] { datum.clear(); }, QVariant()},
+        {"TEXT_ZACATEK", &memo, [&] { memo.setPlainText("Fakturujeme"); }, QString("Fakturujeme"), [&] { memo.clear(); },
+         QString("")},
+        {"DPH_REVERSE_CHARGE", &zaskrtavatko, [&] { zaskrtavatko.setChecked(true); }, true,
+         [&] { zaskrtavatko.setChecked(false); }, false},
+    };
+    for (const Pripad& p : pripady) {
+        p.ovladac->nastavZdroj(&m, p.pole);
+        p.ovladac->nacist();
+    }
+    for (const Pripad& p : pripady) p.ovladac->zapsat();
+    EXPECT_EQ(m.stav(), MemTable::Stav::Prohlizeni);   // nothing was written
+    for (const Pripad& p : pripady) EXPECT_TRUE(m.jeNull(p.pole)) << p.pole;
+
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.pole);
+        p.psat();
+        p.ovladac->zapsat();
+        EXPECT_EQ(m.hodnota(p.pole), p.napsano);
+        p.vratit();
+        p.ovladac->zapsat();
+        EXPECT_EQ(m.hodnota(p.pole), p.vraceno);
+        EXPECT_EQ(m.jeNull(p.pole), !p.vraceno.isValid());
+    }
+
+    // A new invoice: an unticked box is a no, an empty text is empty.
+    MemTable nova = MemTable::proTabulku("FAKTURA_HEAD");
+    nova.otevrit();
+    nova.pridat();
+    for (const Pripad& p : pripady) {
+        p.ovladac->nastavZdroj(&nova, p.pole);
+        p.ovladac->nacist();
+        p.ovladac->zapsat();
+    }
+    EXPECT_EQ(nova.hodnota("DPH_REVERSE_CHARGE"), QVariant(false));
+    EXPECT_EQ(nova.hodnota("CISLO_OBJEDNAVKA"), QVariant(QString("")));
+    EXPECT_TRUE(nova.jeNull("DATUM_ZP"));
 }
 
 TEST_F(SeznamOkno, ColumnSettingsAndExport)

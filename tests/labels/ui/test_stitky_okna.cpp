@@ -6,6 +6,7 @@
 // KORBATO_SNIMKY=<folder> also writes pictures of the windows there.
 
 #include "ModalniOkno.h"
+#include "OmezenyUzivatel.h"
 #include "app/ui/FoMain.h"
 #include "TestDb.h"
 #include "ZaznamTiskuStitku.h"
@@ -401,6 +402,54 @@ TEST_F(StitkyOkna, DesignModeSavesAStoredTemplateAfterTheQuestion)
     EXPECT_EQ(navrh, "Etikety.fr3");
     EXPECT_EQ(dialogy2.texty(), QStringList({"V této verzi lze ukládat pouze do složky jako soubor, kontaktujte tech. podporu"}));
     EXPECT_TRUE(QFile::exists(program.path() + "/Reports/USERS/etikety_kopie.fr3"));
+}
+
+// A template stored in the database prints on every workstation: a user
+// whose role may view and print the labels opens the designer on it, but its
+// save is refused before the question and the stored row stays as it was;
+// once the role may edit, the save goes on to the question and is stored.
+TEST_F(StitkyOkna, DesignModeSaveIntoTheDatabaseNeedsTheEditRight)
+{
+    QFile f(QStringLiteral(KORBATO_REPORTS "/USERS/vino_etiketa_01.fr3"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    UlozitObsahSablony(dm->db(), rUserReportUdaje{9, "Etikety", "sklep"}, f.readAll(), 1);
+    vinnyStitek(1, "A", "14", "0");
+    sql("UPDATE STITKY_UZIV SET INDEX_REPORT_ZDROJ = 2, ID_REPORT = 9 WHERE ID = 1");
+    const QString radek = "SELECT COALESCE(ID_ZMENIL, 0) || '|' || COALESCE(CAST(CASOVE_RAZITKO_ZMENA AS VARCHAR(30)), '-') || '|' || "
+                          "NAZEV_REPORT || '|' || POZNAMKA FROM USER_REPORTS WHERE ID = 9";
+    const QString pred = jedna(radek).toString();
+    const QByteArray predObsah = jedna("SELECT OBSAH_REPORT FROM USER_REPORTS WHERE ID = 9").toByteArray();
+    ASSERT_FALSE(pred.isEmpty());
+    ASSERT_FALSE(predObsah.isEmpty());
+
+    OmezenaRole role;
+    role.povoleno = {{MC_CIS_OBECNE, AC_VIEW_REC}, {MC_CIS_OBECNE, AC_PRINT_REC}};
+    PrihlasitOmezenehoUzivatele(*dm, role);
+    std::unique_ptr<QWidget> w(VytvoritUzivStitkyView(nullptr, MC_CIS_OBECNE));
+    auto* o = qobject_cast<TFoUzivStitkyView*>(w.get());
+    o->PanelTisku->ChbModUprav->setChecked(true);
+    behy.ulozitVNavrhu = true;
+    {
+        ZaznamDialogu dialogy;
+        dialogy.odpovedi = {Odpoved::Ano};
+        ASSERT_TRUE(o->Nahled());
+        ASSERT_EQ(behy.behy.size(), 1u);
+        EXPECT_EQ(behy.behy[0].druh, "navrh");
+        EXPECT_EQ(behy.ulozeno, std::optional<bool>(false));
+        EXPECT_EQ(dialogy.texty(), QStringList{"Nemáte oprávnění editovat tento záznam "});
+        EXPECT_EQ(jedna(radek).toString(), pred);
+        EXPECT_EQ(jedna("SELECT OBSAH_REPORT FROM USER_REPORTS WHERE ID = 9").toByteArray(), predObsah);
+    }
+
+    sql(QString("UPDATE C_ROLE_PRAVA_SEZNAM SET AKCE_POVOLENA = 1 WHERE ID_ROLE = %1 AND ID_MODUL = 'MC_CIS_OBECNE' "
+                "AND ID_AKCE = 'AC_EDIT_REC'").arg(role.idRole));
+    dm->prava.NacistPravaRole(dm->db(), role.idRole);
+    ZaznamDialogu dialogy;
+    dialogy.odpovedi = {Odpoved::Ano};
+    ASSERT_TRUE(o->Nahled());
+    EXPECT_EQ(behy.ulozeno, std::optional<bool>(true));
+    EXPECT_EQ(dialogy.texty(), QStringList({"Opravdu uložit změny v tiskové sestavě  do databáze ?"}));
+    EXPECT_EQ(jedna("SELECT ID_ZMENIL FROM USER_REPORTS WHERE ID = 9").toInt(), role.idUzivatele);
 }
 
 TEST_F(StitkyOkna, WineEditorSavesThroughItsProcedureWithANewKeyAndFillsToday)

@@ -5,6 +5,7 @@
 // overview as a PDF) there.
 
 #include "ModalniOkno.h"
+#include "OmezenyUzivatel.h"
 #include "TestProgram.h"
 #include "test_tisk_zaznam.h"
 #include "app/ui/FoMain.h"
@@ -183,6 +184,61 @@ TEST_F(PohodaOkna, TheMainWindowOpensBothDialogsOnlyWithTheViewRight)
     ASSERT_EQ(zaznam.volani.size(), 2);
     for (const auto& v : zaznam.volani)
         EXPECT_EQ(v.text, "Nemáte právo k prohlížení požadovaného objektu (MC_CIS_OBECNE)");
+}
+
+// Step 2 replaces the stock data every workstation's overviews read: a user
+// whose role may only view (or only add) runs step 1 and looks at the files,
+// but step 2 is refused and the database keeps what it held; with the rights
+// to add and to change it is written.
+TEST_F(PohodaOkna, StepTwoNeedsTheRightsToAddAndToChange)
+{
+    // What an earlier import left.
+    dm->db().ProvestPrikaz("INSERT INTO POHODA_KARTA (ID_KARTA, NAZEV_POLOZKA) VALUES (999, 'Karta z dřívějška')");
+    const QString obsah = "SELECT (SELECT COUNT(*) FROM POHODA_KARTA) || '/' || (SELECT COUNT(*) FROM POHODA_POHYBY) || '/' || "
+                          "(SELECT LIST(NAZEV_POLOZKA) FROM POHODA_KARTA) FROM RDB$DATABASE";
+    const QString pred = JednaHodnota(dm->db().spojeni(), obsah).toString();
+    ASSERT_EQ(pred, "1/0/Karta z dřívějška");
+
+    OmezenaRole role;
+    role.povoleno = {{MC_CIS_OBECNE, AC_VIEW_REC}};
+    PrihlasitOmezenehoUzivatele(*dm, role);
+    TFoMain hlavni(*dm);
+    struct Pripad {
+        const char* nazev;
+        const char* pridatPravo;   // granted before the case, cumulatively
+        bool zapsano;
+    };
+    for (const Pripad& p : {Pripad{"view only", nullptr, false}, Pripad{"view and add", AC_NEW_REC, false},
+                            Pripad{"view, add and change", AC_EDIT_REC, true}}) {
+        SCOPED_TRACE(p.nazev);
+        if (p.pridatPravo) {
+            dm->db().ProvestPrikaz("UPDATE C_ROLE_PRAVA_SEZNAM SET AKCE_POVOLENA = 1 WHERE ID_ROLE = :R AND ID_MODUL = :M AND ID_AKCE = :A",
+                                   {{"R", role.idRole}, {"M", QString(MC_CIS_OBECNE)}, {"A", QString(p.pridatPravo)}});
+            dm->prava.NacistPravaRole(dm->db(), role.idRole);
+        }
+        zaznam.volani.clear();
+        sModalnim<TFoPohodaSkladDataImport>([&] { hlavni.akce("ActPohodaDataImport")->trigger(); },
+                                            [&](TFoPohodaSkladDataImport* d) {
+                                                d->EdSkladKarta->setText(fixture("zasoby.xml"));
+                                                d->EdPrijemka->setText(fixture("prijemky.xml"));
+                                                d->EdVydejka->setText(fixture("vydejky.xml"));
+                                                d->EdFakturaVydana->setText(fixture("faktury.xml"));
+                                                d->EdFakturaVydana2->setText(fixture("faktury_utf8.xml"));
+                                                d->BtnKompletniImport->click();
+                                                EXPECT_EQ(d->findChild<QTableView*>("GridVydejky")->model()->rowCount(), 5);
+                                                zaznam.volani.clear();
+                                                d->BtnZpracovat->click();
+                                                d->reject();
+                                            });
+        if (p.zapsano) {
+            EXPECT_FALSE(zaznam.texty().contains("Nemáte oprávnění nahradit data v databázi (MC_CIS_OBECNE)"));
+            EXPECT_EQ(JednaHodnota(dm->db().spojeni(), "SELECT COUNT(*) FROM POHODA_KARTA").toInt(), 3);
+            EXPECT_GT(JednaHodnota(dm->db().spojeni(), "SELECT COUNT(*) FROM POHODA_POHYBY").toInt(), 0);
+        } else {
+            EXPECT_EQ(zaznam.texty(), QStringList{"Nemáte oprávnění nahradit data v databázi (MC_CIS_OBECNE)"});
+            EXPECT_EQ(JednaHodnota(dm->db().spojeni(), obsah).toString(), pred);
+        }
+    }
 }
 
 TEST_F(PohodaOkna, TheOverviewAsksItsOptionAndPrintsThePeriod)
