@@ -410,8 +410,10 @@ bool TFoUzivStitkyView::tisk(bool primy)
     }
     if (n.navrh) {
         const int uzivatel = DM1().uzivatel.ID_Uzivatel;
+        // Each save in the designer is checked against the version the
+        // previous one stored (or the one the template was read with).
         rUserReportUdaje udaje = m_udaje;
-        spoustec->navrh(*m_sestava, [sablona, udaje, uzivatel](sestavy::Sestava& s) {
+        spoustec->navrh(*m_sestava, [sablona, udaje, uzivatel](sestavy::Sestava& s) mutable {
             return UlozitSablonuStitku(s, sablona, udaje, DM1().db(), uzivatel);
         });
         BtnUlozitJako->setEnabled(true);
