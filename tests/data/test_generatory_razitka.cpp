@@ -114,9 +114,16 @@ TEST_F(GeneratoryARazitka, AnOlderDatabaseGetsThemPastItsHighestKeys)
 TEST_F(GeneratoryARazitka, TheShippedDatabaseLacksNothingAndTheCheckIsCheap)
 {
     constexpr int kRadku = 20000;
-    ddl(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-                       "INSERT INTO C_ZBOZI (ID, KOD_KARTA, RADEK_A) VALUES (NEXT VALUE FOR GEN_C_ZBOZI, 'K' || :I, 'Ryzlink'); "
-                       "I = I + 1; END END").arg(kRadku));
+    {
+        Transakce tr(*spojeni, Transakce::Druh::Zapis);
+        Prikaz q(tr, "INSERT INTO C_ZBOZI (ID, KOD_KARTA, RADEK_A) VALUES (NEXT VALUE FOR GEN_C_ZBOZI, :K, 'Ryzlink')",
+                 Prikaz::Priprava::Opakovana);
+        for (int i = 0; i < kRadku; ++i) {
+            q.nastav("K", QStringLiteral("K%1").arg(i));
+            q.provest();
+        }
+        tr.commit();
+    }
     const auto prectenychZaznamu = [&] {
         return jedna("SELECT R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS FROM MON$ATTACHMENTS A "
                      "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID "

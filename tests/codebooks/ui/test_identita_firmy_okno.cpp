@@ -174,7 +174,7 @@ TEST_F(IdentitaOkno, TheParameterEditorOpensItAndAresFillsItAndTheSaveIsKept)
 TEST_F(IdentitaOkno, TheWindowSavesOnlyItsOwnValuesAndTheEditorsTypingStaysTheEditors)
 {
     dm->db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_ULICE = 'Stará 1', IU_TELEFON = '519 000 000', "
-                           "IU_OBCHODNI_JMENO = 'Vinařství' WHERE ID = 1");
+                           "IU_OBCHODNI_JMENO = 'Vinařství', IU_PLATCE_DPH = 0 WHERE ID = 1");
     const auto ulozeno = [&](const char* sloupec) {
         return jedna(QStringLiteral("SELECT %1 FROM PARAM_GLOBAL WHERE ID = 1").arg(QLatin1String(sloupec))).toString();
     };
