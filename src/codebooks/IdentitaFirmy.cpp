@@ -28,14 +28,16 @@ QString bezMezer(QString s)
 
 } // namespace
 
-IdentitaFirmy NacistIdentituFirmy(const Databaze& db)
+IdentitaFirmy NacistIdentituFirmy(const Databaze& db, VerzeZaznamu* verze)
 {
     IdentitaFirmy f;
+    if (verze) *verze = VerzeZaznamu{};
     fb::Transakce tr(db.spojeni(), fb::Transakce::Druh::Cteni);
     fb::Prikaz q(tr, QStringLiteral("SELECT IU_OBCHODNI_JMENO, IU_ICO, IU_DIC, IU_PLATCE_DPH, IU_ULICE, IU_OBEC, IU_PSC, "
-                                    "IU_STAT FROM PARAM_GLOBAL WHERE ID = 1"));
+                                    "IU_STAT, CASOVE_RAZITKO_ZMENA FROM PARAM_GLOBAL WHERE ID = 1"));
     q.otevrit();
     if (q.dalsi()) {
+        if (verze) *verze = VerzeZaznamu{true, q.hodnota(8)};
         f.ObchodniJmeno = text(q, 0);
         f.ICO = text(q, 1);
         f.DIC = text(q, 2);
@@ -113,7 +115,36 @@ bool MuzeMenitParametryFirmy(const TDM1& dm)
     return dm.MuzeProvest(QLatin1String(MC_CIS_OBECNE), QLatin1String(AC_EDIT_REC));
 }
 
-bool UlozitIdentituFirmy(TDM1& dm, IdentitaFirmy& f)
+namespace {
+
+// The identity's columns and their values (the business name and IČO are
+// not among the parameter record's fields, the rest are).
+Parametry sloupceIdentity(const IdentitaFirmy& f)
+{
+    return {{QStringLiteral("IU_OBCHODNI_JMENO"), f.ObchodniJmeno},
+            {QStringLiteral("IU_ICO"), f.ICO},
+            {QStringLiteral("IU_DIC"), f.DIC},
+            {QStringLiteral("IU_PLATCE_DPH"), f.PlatceDPH ? 1 : 0},
+            {QStringLiteral("IU_ULICE"), f.Ulice},
+            {QStringLiteral("IU_OBEC"), f.Obec},
+            {QStringLiteral("IU_PSC"), f.PSC},
+            {QStringLiteral("IU_STAT"), f.Stat}};
+}
+
+} // namespace
+
+VerzeZaznamu ZapsatIdentituFirmy(const Databaze& db, const IdentitaFirmy& f, const VerzeZaznamu& verze, int idUzivatel)
+{
+    Parametry sloupce = sloupceIdentity(f);
+    sloupce.push_back({QStringLiteral("ID_ZMENIL"), idUzivatel});
+    if (!verze.ulozen) {
+        sloupce.push_back({QStringLiteral("ID_CREATOR"), idUzivatel});
+        sloupce.push_back({QStringLiteral("ID_VLASTNIK"), idUzivatel});
+    }
+    return db.UlozitSloupce(QStringLiteral("PARAM_GLOBAL"), 1, verze, sloupce);
+}
+
+bool UlozitIdentituFirmy(TDM1& dm, IdentitaFirmy& f, VerzeZaznamu& verze)
 {
     if (!MuzeMenitParametryFirmy(dm)) {
         dialogy().upozorneni(QStringLiteral("Nemáte oprávnění měnit parametry firmy, identifikace firmy nebyla uložena."),
@@ -126,42 +157,43 @@ bool UlozitIdentituFirmy(TDM1& dm, IdentitaFirmy& f)
         dialogy().upozorneni(chyba, titulek());
         return false;
     }
-    // Only the identity's columns: whatever else record 1 holds stays.
-    dm.db().ProvestPrikaz(
-        QStringLiteral("UPDATE OR INSERT INTO PARAM_GLOBAL (ID, IU_OBCHODNI_JMENO, IU_ICO, IU_DIC, IU_PLATCE_DPH, IU_ULICE, "
-                       "IU_OBEC, IU_PSC, IU_STAT, ID_ZMENIL, CASOVE_RAZITKO_ZMENA) VALUES (1, :JMENO, :ICO, :DIC, :PLATCE, "
-                       ":ULICE, :OBEC, :PSC, :STAT, :ZMENIL, CURRENT_TIMESTAMP) MATCHING (ID)"),
-        {{QStringLiteral("JMENO"), upravena.ObchodniJmeno},
-         {QStringLiteral("ICO"), upravena.ICO},
-         {QStringLiteral("DIC"), upravena.DIC},
-         {QStringLiteral("PLATCE"), upravena.PlatceDPH ? 1 : 0},
-         {QStringLiteral("ULICE"), upravena.Ulice},
-         {QStringLiteral("OBEC"), upravena.Obec},
-         {QStringLiteral("PSC"), upravena.PSC},
-         {QStringLiteral("STAT"), upravena.Stat},
-         {QStringLiteral("ZMENIL"), dm.uzivatel.ID_Uzivatel}});
+    try {
+        verze = ZapsatIdentituFirmy(dm.db(), upravena, verze, dm.uzivatel.ID_Uzivatel);
+    } catch (const ChybaSoubehu& e) {
+        // Another user changed or deleted the parameters: nothing stored, the typing stays.
+        dialogy().upozorneni(e.zprava(), titulek());
+        return false;
+    }
     f = upravena;
     NacistGlobalniParametry(dm.db(), QStringLiteral("1"), dm.parametry);
     return true;
 }
 
-void PrevzitIdentituDoZaznamu(const Databaze& db, MemTable& parametry)
+bool PrevzitUlozenouIdentitu(MemTable& parametry, const VerzeZaznamu& puvodni, const IdentitaFirmy& ulozena,
+                             const VerzeZaznamu& nova, int idUzivatel)
 {
-    const char* const sloupce[] = {"IU_OBCHODNI_JMENO", "IU_ICO", "IU_DIC", "IU_PLATCE_DPH", "IU_ULICE", "IU_OBEC",
-                                   "IU_PSC", "IU_STAT", "ID_ZMENIL", "CASOVE_RAZITKO_ZMENA"};
-    QStringList seznam;
-    for (const char* s : sloupce) seznam << QLatin1String(s);
-    fb::Transakce tr(db.spojeni(), fb::Transakce::Druh::Cteni);
-    fb::Prikaz q(tr, QStringLiteral("SELECT %1 FROM PARAM_GLOBAL WHERE ID = 1").arg(seznam.join(QStringLiteral(", "))));
-    q.otevrit();
-    if (q.dalsi() && !parametry.jePrazdna()) {
-        parametry.upravit();
-        for (int i = 0; i < seznam.size(); ++i)
-            if (parametry.maPole(seznam[i])) parametry.nastavit(seznam[i], q.hodnota(i));
-        parametry.ulozit();
+    if (parametry.jePrazdna()) return false;
+    const QString id = QStringLiteral("ID"), razitko = QStringLiteral("CASOVE_RAZITKO_ZMENA");
+    const bool zeStejne = puvodni.ulozen
+                              ? parametry.ulozenyKlic() == QStringLiteral("1") && parametry.text(id) == QStringLiteral("1") &&
+                                    StejneRazitko(parametry.hodnota(razitko), puvodni.razitko)
+                              : parametry.jePrazdne(id) && parametry.ulozenyKlic().isEmpty();
+    if (!zeStejne) return false;
+    Parametry hodnoty = sloupceIdentity(ulozena);
+    hodnoty.push_back({QStringLiteral("ID_ZMENIL"), idUzivatel});
+    hodnoty.push_back({razitko, nova.razitko});
+    parametry.upravit();
+    if (!puvodni.ulozen) {
+        // Record 1 was created by the window: the editor now edits it.
+        parametry.nastavit(id, 1);
+        hodnoty.push_back({QStringLiteral("ID_CREATOR"), idUzivatel});
+        hodnoty.push_back({QStringLiteral("ID_VLASTNIK"), idUzivatel});
     }
-    q.zavrit();
-    tr.commit();
+    for (const auto& [sloupec, hodnota] : hodnoty)
+        if (parametry.maPole(sloupec)) parametry.nastavit(sloupec, hodnota);
+    parametry.ulozit();
+    parametry.nastavitUlozenyKlic(QStringLiteral("1"));
+    return true;
 }
 
 void PrevzitZAres(IdentitaFirmy& f, const TAresInfoSubjekt& s)

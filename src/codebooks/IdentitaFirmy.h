@@ -11,6 +11,7 @@
 
 class Databaze;
 class MemTable;
+struct VerzeZaznamu;
 class TDM1;
 struct NastaveniAres;
 struct TAresInfoSubjekt;
@@ -23,8 +24,9 @@ struct IdentitaFirmy {
     bool operator==(const IdentitaFirmy&) const = default;
 };
 
-// Record 1 as stored (nulls as empty texts); an empty identity without the record.
-IdentitaFirmy NacistIdentituFirmy(const Databaze& db);
+// Record 1 as stored (nulls as empty texts); an empty identity without the
+// record. `verze` receives whether the record was there and its change stamp.
+IdentitaFirmy NacistIdentituFirmy(const Databaze& db, VerzeZaznamu* verze = nullptr);
 
 // The IČO as stored: blanks removed and, when it is all digits and shorter,
 // zero-padded on the left to 8 digits.
@@ -46,18 +48,29 @@ QString KontrolaIdentityFirmy(IdentitaFirmy& f);
 // Whether the logged-in user may change the firm's parameters.
 bool MuzeMenitParametryFirmy(const TDM1& dm);
 
-// Saves the identity into record 1 (the other parameters stay as they are)
-// with the user and the time of the change, then reloads dm.parametry.
-// Without the right, or with values KontrolaIdentityFirmy refuses, shows the
-// message, stores nothing and returns false. `f` receives the normalised values.
-bool UlozitIdentituFirmy(TDM1& dm, IdentitaFirmy& f);
+// Writes the identity's columns of record 1 (the other parameters stay as
+// they are) with the user as the changer, through the data layer's narrower
+// save: refused (ChybaSoubehu) when record 1 changed or was deleted since
+// `verze` was read. Returns the version now stored.
+VerzeZaznamu ZapsatIdentituFirmy(const Databaze& db, const IdentitaFirmy& f, const VerzeZaznamu& verze, int idUzivatel);
 
-// An editor of record 1 that stays open while the identity is saved takes
-// the saved identity (and the record's change stamp and changer) into its
-// memory record, so that its own save neither brings back the old values nor
-// counts as overwriting a change made by someone else. Fields the memory
-// record does not have are passed over.
-void PrevzitIdentituDoZaznamu(const Databaze& db, MemTable& parametry);
+// Saves the identity read as `verze` (ZapsatIdentituFirmy), then reloads
+// dm.parametry. Without the right, with values KontrolaIdentityFirmy refuses,
+// or when another user changed the parameters meanwhile, shows the message,
+// stores nothing and returns false. `f` receives the normalised values,
+// `verze` the version stored.
+bool UlozitIdentituFirmy(TDM1& dm, IdentitaFirmy& f, VerzeZaznamu& verze);
+
+// The parameter editor has record 1 open while the identity window saves it:
+// when the editor's memory record was read from the very version the window
+// saved over (`puvodni`), it takes the saved identity, the changer and the
+// new version (`nova`), so that its own save neither brings back the old
+// values nor counts as overwriting a change made by someone else; returns
+// true. Otherwise another user changed the record in between: the memory
+// record keeps its stamp (its save is refused as stale) and false is
+// returned. Fields the memory record does not have are passed over.
+bool PrevzitUlozenouIdentitu(MemTable& parametry, const VerzeZaznamu& puvodni, const IdentitaFirmy& ulozena,
+                             const VerzeZaznamu& nova, int idUzivatel);
 
 // The register's values taken into the identity: the name, the address (as
 // the address book composes it), the IČO as the register has it and the

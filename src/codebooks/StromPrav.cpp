@@ -1,6 +1,7 @@
 #include "StromPrav.h"
 
 #include "data/Databaze.h"
+#include "data/MemTable.h"
 
 void StromPrav::vyprazdnit()
 {
@@ -96,21 +97,50 @@ QVector<UzelPrav> StromPrav::zmenene() const
     return out;
 }
 
-int StromPrav::ulozit(const Databaze& db)
+int StromPrav::zapsat(const Databaze& db, fb::Transakce& tr, int idRole, bool vse) const
 {
     int pocet = 0;
-    for (ModulPrav& m : m_moduly)
-        for (UzelPrav& u : m.akce) {
-            if (!u.Zmenena) continue;
-            db.ProvestPrikaz(QStringLiteral("UPDATE C_ROLE_PRAVA_SEZNAM SET AKCE_POVOLENA = :POVOLENA "
+    for (const ModulPrav& m : m_moduly)
+        for (const UzelPrav& u : m.akce) {
+            if (!vse && !u.Zmenena) continue;
+            db.ProvestPrikaz(tr,
+                             QStringLiteral("UPDATE C_ROLE_PRAVA_SEZNAM SET AKCE_POVOLENA = :POVOLENA "
                                             "WHERE (ID_ROLE = :ID_ROLE AND ID_MODUL = :ID_MODUL AND ID_AKCE = :ID_AKCE) "),
                              {{QStringLiteral("POVOLENA"), u.Povolena ? 1 : 0},
-                              {QStringLiteral("ID_ROLE"), u.IdRole},
+                              {QStringLiteral("ID_ROLE"), idRole},
                               {QStringLiteral("ID_MODUL"), u.IdModul},
                               {QStringLiteral("ID_AKCE"), u.IdAkce}});
-            u.PovolenaNactena = u.Povolena;
-            u.Zmenena = false;
             ++pocet;
         }
+    return pocet;
+}
+
+void StromPrav::potvrditUlozeni(int idRole)
+{
+    m_idRole = idRole;
+    for (ModulPrav& m : m_moduly)
+        for (UzelPrav& u : m.akce) {
+            u.IdRole = idRole;
+            u.PovolenaNactena = u.Povolena;
+            u.Zmenena = false;
+        }
+}
+
+int UlozitRoli(const Databaze& db, MemTable& role, StromPrav& strom)
+{
+    // Rows of another role than the one saved (the role was stored again as
+    // new) are all written for the new one.
+    const bool prvni = role.jeNovyZaznam() || role.ulozenyKlic().isEmpty();
+    int pocet = 0;
+    db.UlozitZaznam(role, QStringLiteral("C_ROLE"), false, [&](fb::Transakce& tr) {
+        if (strom.moduly().isEmpty()) return;
+        const int id = int(role.cislo(QStringLiteral("ID")));
+        const bool vse = prvni || id != strom.idRole();
+        if (vse)
+            db.ProvestPrikaz(tr, QStringLiteral("EXECUTE PROCEDURE SERVIS_AKTUALIZACE_ROLE_AKCE(:ID_ROLE)"),
+                             {{QStringLiteral("ID_ROLE"), id}});
+        pocet = strom.zapsat(db, tr, id, vse);
+    });
+    if (!strom.moduly().isEmpty()) strom.potvrditUlozeni(int(role.cislo(QStringLiteral("ID"))));
     return pocet;
 }

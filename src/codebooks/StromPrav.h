@@ -1,12 +1,15 @@
 #pragma once
 // The rights tree of one role: its modules, and under each module the role's
 // actions with the state as loaded, the state chosen now and a changed flag.
-// The role editor shows it; saving writes only the changed action rows.
+// The role editor shows it; the role's save writes the changed action rows
+// in the same transaction as the role itself.
 
 #include <QString>
 #include <QVector>
 
 class Databaze;
+class MemTable;
+namespace fb { class Transakce; }
 
 struct UzelPrav {
     int IdRole = -1;
@@ -49,11 +52,23 @@ public:
     bool maZmeny() const;
     QVector<UzelPrav> zmenene() const;
 
-    // Every changed action row in its own committed write transaction; rows
-    // already written stay written when a later one fails. Returns how many.
-    int ulozit(const Databaze& db);
+    // The action rows of role idRole inside the caller's transaction: the
+    // changed ones, or every one when `vse` (a role stored for the first
+    // time takes the whole tree). Returns how many were written. Nothing
+    // counts as saved until potvrditUlozeni (after the commit).
+    int zapsat(const Databaze& db, fb::Transakce& tr, int idRole, bool vse) const;
+    // After the commit: the chosen states are the loaded ones.
+    void potvrditUlozeni(int idRole);
 
 private:
     int m_idRole = -1;
     QVector<ModulPrav> m_moduly;
 };
+
+// The role's save: its record through C_ROLE_IU with the checks of every save
+// (its change stamp stands for its rights rows too, which are only ever
+// saved with it), then its rights rows, in one write transaction. A failure
+// leaves the role and its rights as they were, the tree and the record as
+// the user left them. A role stored for the first time with a tree (one
+// saved again as new) first gets its rows. Returns the rights rows written.
+int UlozitRoli(const Databaze& db, MemTable& role, StromPrav& strom);

@@ -17,6 +17,8 @@ const char* const kTextZaznamZmenenJinde =
 const char* const kTextKonfliktZapisu =
     "Záznam (nebo údaj, který se s ním ukládá) právě ukládá jiný uživatel, uložení se nezdařilo. "
     "Vaše změny nebyly uloženy a zůstávají v editoru; zkuste záznam uložit znovu za chvíli.";
+const char* const kTextZaznamSmazanJinde =
+    "Záznam mezitím smazal jiný uživatel. Vaše změny nebyly uloženy a zůstávají v editoru.";
 
 namespace {
 
@@ -92,38 +94,53 @@ void predatPole(Prikaz& q, const MemTable& zaznam, const DefiniceTabulky& t, con
 bool maKlic(const DefiniceTabulky& t) { return t.najdiPole(kId) != nullptr; }
 bool maRazitko(const DefiniceTabulky& t) { return t.najdiPole(kRazitko) != nullptr; }
 
-bool stejneRazitko(const QVariant& a, const QVariant& b)
+// The stored row `id`, read and locked inside the save's transaction:
+// whether it is there, and its change stamp.
+std::pair<bool, QVariant> zamknoutRadek(Transakce& tr, const DefiniceTabulky& t, const QVariant& id)
 {
-    const bool prazdneA = !a.isValid() || a.isNull(), prazdneB = !b.isValid() || b.isNull();
-    if (prazdneA || prazdneB) return prazdneA == prazdneB;
-    return a.toDateTime() == b.toDateTime();
-}
-
-// Before a keyed record is written, inside its write transaction: the stored
-// row is read and locked. A new record must not find one; an existing record
-// must find the change stamp it was loaded with (a row that is gone is
-// written again, as the save procedure's update-or-insert does).
-void overSoubeh(Transakce& tr, const MemTable& zaznam, const DefiniceTabulky& t)
-{
-    if (!maKlic(t) || zaznam.jePrazdne(kId)) return;
     const bool razitko = maRazitko(t);
     Prikaz q(tr, QStringLiteral("SELECT %1 FROM %2 WHERE ID = :ID WITH LOCK")
                      .arg(razitko ? kRazitko : kId, fb::overIdentifikator(QLatin1String(t.nazev))),
              Prikaz::Priprava::Opakovana);
-    q.nastav(kId, zaznam.hodnota(kId));
+    q.nastav(kId, id);
     q.otevrit();
     const bool existuje = q.dalsi();
     const QVariant ulozene = existuje && razitko ? q.hodnota(0) : QVariant();
     q.zavrit();
+    return {existuje, ulozene};
+}
+
+[[noreturn]] void klicObsazen(const QString& klic)
+{
+    throw ChybaSoubehu(ChybaSoubehu::Druh::KlicObsazen,
+                       QStringLiteral("Nový záznam nelze uložit: jeho klíč %1 už v databázi patří jinému záznamu. "
+                                      "Nic nebylo uloženo; uložte záznam znovu, dostane nový klíč.")
+                           .arg(klic));
+}
+
+[[noreturn]] void smazanJinde()
+{
+    throw ChybaSoubehu(ChybaSoubehu::Druh::Smazan, QString::fromUtf8(kTextZaznamSmazanJinde));
+}
+
+// Before a keyed record is written, inside its write transaction: the stored
+// row is read and locked. A new record must not find one; a record read from
+// a stored row must find it, with the change stamp it was loaded with. A
+// record that stands for no stored row (its key set by the program) is
+// written as the save procedure's update-or-insert does.
+void overSoubeh(Transakce& tr, const MemTable& zaznam, const DefiniceTabulky& t)
+{
+    if (!maKlic(t) || zaznam.jePrazdne(kId)) return;
+    const auto [existuje, ulozene] = zamknoutRadek(tr, t, zaznam.hodnota(kId));
     if (zaznam.jeNovyZaznam()) {
-        if (existuje)
-            throw ChybaSoubehu(ChybaSoubehu::Druh::KlicObsazen,
-                               QStringLiteral("Nový záznam nelze uložit: jeho klíč %1 už v databázi patří jinému záznamu. "
-                                              "Nic nebylo uloženo; uložte záznam znovu, dostane nový klíč.")
-                                   .arg(zaznam.text(kId)));
+        if (existuje) klicObsazen(zaznam.text(kId));
         return;
     }
-    if (existuje && razitko && !stejneRazitko(ulozene, zaznam.hodnota(kRazitko)))
+    if (!existuje) {
+        if (!zaznam.ulozenyKlic().isEmpty() && zaznam.ulozenyKlic() == zaznam.text(kId)) smazanJinde();
+        return;
+    }
+    if (maRazitko(t) && !StejneRazitko(ulozene, zaznam.hodnota(kRazitko)))
         throw ChybaSoubehu(ChybaSoubehu::Druh::ZmenenJinde, QString::fromUtf8(kTextZaznamZmenenJinde));
 }
 
@@ -144,6 +161,7 @@ QVariant ulozeneRazitko(Transakce& tr, const MemTable& zaznam, const DefiniceTab
 void poUlozeni(MemTable& zaznam, const DefiniceTabulky& t, const QVariant& razitko)
 {
     zaznam.nastavitNovyZaznam(false);
+    if (maKlic(t) && zaznam.aktualniRadek() >= 0 && !zaznam.jePrazdne(kId)) zaznam.nastavitUlozenyKlic(zaznam.text(kId));
     if (!maKlic(t) || !maRazitko(t) || zaznam.aktualniRadek() < 0) return;
     zaznam.upravit();
     zaznam.nastavitNacteno(zaznam.indexPole(kRazitko), razitko);
@@ -303,6 +321,8 @@ void Databaze::NacistZaznam(MemTable& zaznam, const QString& sql, const Parametr
     zaznam.pridat();
     if (radek) kopirovatRadek(q, zaznam);
     zaznam.ulozit();
+    // The record now stands for the stored row it was read from.
+    if (radek && zaznam.maPole(kId) && !zaznam.jePrazdne(kId)) zaznam.nastavitUlozenyKlic(zaznam.text(kId));
     q.zavrit();
     tr.commit();
 }
@@ -331,7 +351,8 @@ void Databaze::NacistRadky(Transakce& tr, MemTable& radky, const QString& sql, c
     }
 }
 
-void Databaze::UlozitZaznam(MemTable& zaznam, const QString& tabulka, bool hashovatHeslo) const
+void Databaze::UlozitZaznam(MemTable& zaznam, const QString& tabulka, bool hashovatHeslo,
+                            const std::function<void(Transakce&)>& sNim) const
 {
     const DefiniceTabulky& t = Katalog::tabulka(tabulka);
     overPole(zaznam, t);
@@ -345,6 +366,7 @@ void Databaze::UlozitZaznam(MemTable& zaznam, const QString& tabulka, bool hasho
             q.vycistitParametry();
             predatPole(q, zaznam, t, polePrikazu(zaznam, t), hashovatHeslo);
             q.provest();
+            if (sNim) sNim(tr);
             razitko = ulozeneRazitko(tr, zaznam, t);
             tr.commit();
         });
@@ -521,6 +543,58 @@ void Databaze::ProvestPrikaz(const QString& sql, const Parametry& parametry) con
     tr.commit();
 }
 
+void Databaze::ProvestPrikaz(Transakce& tr, const QString& sql, const Parametry& parametry) const
+{
+    Prikaz q(tr, sql);
+    nastavParametry(q, parametry);
+    q.provest();
+    q.zavrit();
+}
+
+VerzeZaznamu Databaze::UlozitSloupce(const QString& tabulka, const QVariant& id, const VerzeZaznamu& verze,
+                                     const Parametry& sloupce) const
+{
+    const DefiniceTabulky& t = Katalog::tabulka(tabulka);
+    const QString nazev = fb::overIdentifikator(QLatin1String(t.nazev));
+    QStringList jmena, parametry, prirazeni;
+    for (const auto& sloupec : sloupce) {
+        const QString j = fb::overIdentifikator(sloupec.first);
+        jmena << j;
+        parametry << QStringLiteral(":") + j;
+        prirazeni << QStringLiteral("%1 = :%1").arg(j);
+    }
+    VerzeZaznamu nova;
+    sHlidanimKonfliktu([&] {
+        Transakce tr(m_spojeni, Transakce::Druh::Zapis);
+        const auto [existuje, ulozene] = zamknoutRadek(tr, t, id);
+        QString sql;
+        if (!verze.ulozen) {
+            if (existuje) klicObsazen(id.toString());
+            sql = QStringLiteral("INSERT INTO %1 (ID, %2) VALUES (:ID, %3)")
+                      .arg(nazev, jmena.join(QStringLiteral(", ")), parametry.join(QStringLiteral(", ")));
+        } else {
+            if (!existuje) smazanJinde();
+            if (maRazitko(t) && !StejneRazitko(ulozene, verze.razitko))
+                throw ChybaSoubehu(ChybaSoubehu::Druh::ZmenenJinde, QString::fromUtf8(kTextZaznamZmenenJinde));
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE ID = :ID").arg(nazev, prirazeni.join(QStringLiteral(", ")));
+        }
+        Prikaz q(tr, sql);
+        q.nastav(kId, id);
+        nastavParametry(q, sloupce);
+        q.provest();
+        q.zavrit();
+        if (maRazitko(t)) {
+            Prikaz r(tr, QStringLiteral("SELECT %1 FROM %2 WHERE ID = :ID").arg(kRazitko, nazev));
+            r.nastav(kId, id);
+            r.provest();
+            nova.razitko = r.hodnota(0);
+        }
+        tr.commit();
+        nova.ulozen = true;
+    });
+    return nova;
+}
+
 qint64 Databaze::DalsiIdTabulky(const QString& tabulka) const
 {
     Transakce tr(m_spojeni, Transakce::Druh::Cteni);
@@ -680,6 +754,13 @@ int Databaze::NacistZbozi(Transakce& tr, const QString& sql, TInfoCZbozi& out, c
     q.zavrit();
     if (pocet == 1) out = prvni;
     return pocet;
+}
+
+bool StejneRazitko(const QVariant& a, const QVariant& b)
+{
+    const bool prazdneA = !a.isValid() || a.isNull(), prazdneB = !b.isValid() || b.isNull();
+    if (prazdneA || prazdneB) return prazdneA == prazdneB;
+    return a.toDateTime() == b.toDateTime();
 }
 
 void PravidloVlastnictvi(MemTable& zaznam, int idUzivatel)

@@ -26,12 +26,14 @@ using Parametry = QList<QPair<QString, QVariant>>;
 //  - ZmenenJinde: the stored record changed since it was loaded (its change
 //    stamp CASOVE_RAZITKO_ZMENA differs);
 //  - KlicObsazen: a new record's key belongs to a stored record already;
+//  - Smazan: the stored record the memory record was read from is gone
+//    (another workstation deleted it); the save does not bring it back;
 //  - Konflikt: the database refused at once because another workstation is
 //    writing the same row (the engine's codes are kept and its text follows
 //    the Czech explanation).
 class ChybaSoubehu : public fb::ChybaDatabaze {
 public:
-    enum class Druh { ZmenenJinde, KlicObsazen, Konflikt };
+    enum class Druh { ZmenenJinde, KlicObsazen, Konflikt, Smazan };
     ChybaSoubehu(Druh druh, const QString& zprava, int sqlKod = 0, long gdsKod = 0, QString sqlState = {})
         : fb::ChybaDatabaze(zprava, sqlKod, gdsKod, std::move(sqlState)), m_druh(druh)
     {
@@ -45,6 +47,16 @@ private:
 // The Czech texts of the refusals.
 extern const char* const kTextZaznamZmenenJinde;
 extern const char* const kTextKonfliktZapisu;
+extern const char* const kTextZaznamSmazanJinde;
+
+// The stored row a record was read from, for a save that writes only some of
+// its columns: whether the row was found, and its change stamp then.
+struct VerzeZaznamu {
+    bool ulozen = false;
+    QVariant razitko;
+};
+// Two change stamps are the same (two nulls are).
+bool StejneRazitko(const QVariant& a, const QVariant& b);
 
 // Values and item texts of a pick list (the value is the record's ID as text).
 struct SeznamVyberu {
@@ -130,9 +142,14 @@ public:
     // one it was loaded with (ChybaSoubehu; a refused new record loses its
     // key, so that the next save takes a fresh one). After the commit the
     // memory record holds the stamp the database gave the row and is no
-    // longer new. A write conflict with another workstation becomes
-    // ChybaSoubehu too.
-    void UlozitZaznam(MemTable& zaznam, const QString& tabulka, bool hashovatHeslo = false) const;
+    // longer new. A record read from a stored row (MemTable::ulozenyKlic)
+    // whose row is gone is refused (ChybaSoubehu::Druh::Smazan), never
+    // written again. A write conflict with another workstation becomes
+    // ChybaSoubehu too. sNim runs in the same transaction after the record is
+    // written and before the commit (what is saved with the record, such as
+    // a role's rights rows): a failure of either leaves both as they were.
+    void UlozitZaznam(MemTable& zaznam, const QString& tabulka, bool hashovatHeslo = false,
+                      const std::function<void(fb::Transakce&)>& sNim = {}) const;
     // The same checks and the save procedure inside the caller's transaction.
     void UlozitHlavicku(fb::Transakce& tr, const MemTable& zaznam, const QString& tabulka) const;
     // Every memory row through the save procedure. A row without ID takes a
@@ -149,6 +166,15 @@ public:
                       const std::function<void(fb::Transakce&)>& poRadcich = {}) const;
 
     void ProvestPrikaz(const QString& sql, const Parametry& parametry = {}) const;
+    // A statement inside the caller's transaction (not committed).
+    void ProvestPrikaz(fb::Transakce& tr, const QString& sql, const Parametry& parametry = {}) const;
+    // A narrower save of a keyed record: only the given columns of row `id`,
+    // with the same checks as UlozitZaznam against the version the values were
+    // read with (a row read is locked and must still carry its stamp; a row
+    // that was not there when read must still not be there, and is inserted).
+    // Returns the version now stored. Refusals are ChybaSoubehu.
+    VerzeZaznamu UlozitSloupce(const QString& tabulka, const QVariant& id, const VerzeZaznamu& verze,
+                               const Parametry& sloupce) const;
     qint64 DalsiIdTabulky(const QString& tabulka) const;
     QString DalsiHodnotaGeneratoru(const QString& generator) const;
     // The key rule: the catalogue's generator, or the table's highest ID + 1.

@@ -51,6 +51,7 @@ void MemTable::zavrit()
     m_aktualni = -1;
     m_stav = Stav::Zavreno;
     m_novyZaznam = false;
+    m_ulozenyKlic.clear();
 }
 
 void MemTable::vyprazdnit()
@@ -59,6 +60,7 @@ void MemTable::vyprazdnit()
     m_aktualni = -1;
     if (m_stav != Stav::Zavreno) m_stav = Stav::Prohlizeni;
     m_novyZaznam = false;
+    m_ulozenyKlic.clear();
 }
 
 void MemTable::prejit(int radek)

@@ -61,6 +61,12 @@ public:
     // closing the table clears it too.
     bool jeNovyZaznam() const { return m_novyZaznam; }
     void nastavitNovyZaznam(bool novy) { m_novyZaznam = novy; }
+    // The key of the stored row this record was read from (or last saved
+    // into); empty when it stands for no stored row. While its ID is that
+    // key, a save that finds the row gone was overtaken by a deletion and is
+    // refused; emptying or closing the table clears it.
+    const QString& ulozenyKlic() const { return m_ulozenyKlic; }
+    void nastavitUlozenyKlic(const QString& klic) { m_ulozenyKlic = klic; }
 
     int pocetRadku() const { return int(m_radky.size()); }
     bool jePrazdna() const { return m_radky.isEmpty(); }
@@ -110,4 +116,5 @@ private:
     Stav m_stav = Stav::Zavreno;
     QVector<QVariant> m_zaloha;   // the row as it was before upravit(), for zrusit()
     bool m_novyZaznam = false;
+    QString m_ulozenyKlic;
 };

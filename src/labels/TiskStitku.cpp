@@ -344,7 +344,7 @@ void ZapsatPocitadlaTisku(const Databaze& db, qint64 idStitku, int pocet)
 
 QString FiltrySablonyStitku() { return QStringLiteral("šablona .fr3 (*.fr3);;vše *.* (*.*)"); }
 
-bool UlozitSablonuStitku(sestavy::Sestava& s, const SablonaStitku& sablona, const rUserReportUdaje& udaje,
+bool UlozitSablonuStitku(sestavy::Sestava& s, const SablonaStitku& sablona, rUserReportUdaje& udaje,
                          const Databaze& db, int idUzivatel)
 {
     if (sablona.zdroj == 1) {
@@ -353,7 +353,7 @@ bool UlozitSablonuStitku(sestavy::Sestava& s, const SablonaStitku& sablona, cons
         s.ulozitDoSouboru(soubor);
         return true;
     }
-    // The stored row's name and note are those read with the template.
+    // Only the content: the stored row's name and note stay as they are.
     return UlozitSablonuDoDatabaze(db, udaje, s, idUzivatel);
 }
 

@@ -156,8 +156,9 @@ QString FiltrySablonyStitku();
 // "Uložit" in the designer by the label's template source: a file goes back
 // to its own file; a stored template is written into USER_REPORTS after the
 // question "Opravdu uložit změny v tiskové sestavě  do databáze ?" with the
-// stored name and note kept. Whether it was saved.
-bool UlozitSablonuStitku(sestavy::Sestava& sestava, const SablonaStitku& sablona, const rUserReportUdaje& udaje,
+// stored name and note kept, refused when another user changed or deleted
+// the stored template since it was read (udaje.verze). Whether it was saved.
+bool UlozitSablonuStitku(sestavy::Sestava& sestava, const SablonaStitku& sablona, rUserReportUdaje& udaje,
                          const Databaze& db, int idUzivatel);
 // "Uložit jako": the file dialog in the USERS folder, with the template's
 // file name (a stored template first shows that it can only go to a file and

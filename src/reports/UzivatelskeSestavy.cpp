@@ -13,7 +13,9 @@ QByteArray NacistObsahSablony(const Databaze& db, rUserReportUdaje& udaje)
     fb::Prikaz q(*tr, QStringLiteral("SELECT * FROM USER_REPORTS  WHERE ID=%1").arg(udaje.IdReport));
     q.otevrit();
     QByteArray obsah;
+    udaje.verze = VerzeZaznamu{};
     if (q.dalsi()) {
+        udaje.verze = VerzeZaznamu{true, q.hodnota(QStringLiteral("CASOVE_RAZITKO_ZMENA"))};
         const QVariant data = q.hodnota(QStringLiteral("OBSAH_REPORT"));
         if (!data.isNull()) {
             obsah = data.toByteArray();
@@ -37,26 +39,38 @@ bool NacistUzivatelskouSablonu(const Databaze& db, rUserReportUdaje& udaje, sest
     return nacteno;
 }
 
-void UlozitObsahSablony(const Databaze& db, const rUserReportUdaje& udaje, const QByteArray& obsah, int idUzivatel)
+void UlozitObsahSablony(const Databaze& db, rUserReportUdaje& udaje, const QByteArray& obsah, int idUzivatel)
 {
-    // The stored row's other columns are written back as they are.
+    if (udaje.verze.ulozen) {
+        // The designer changed the content only.
+        udaje.verze = db.UlozitSloupce(QStringLiteral("USER_REPORTS"), udaje.IdReport, udaje.verze,
+                                       {{QStringLiteral("OBSAH_REPORT"), obsah}, {QStringLiteral("ID_ZMENIL"), idUzivatel}});
+        return;
+    }
     MemTable z = MemTable::proTabulku(QStringLiteral("USER_REPORTS"));
-    db.NacistZaznam(z, QStringLiteral("SELECT * FROM USER_REPORTS WHERE ID = :ID"), {{QStringLiteral("ID"), udaje.IdReport}});
-    z.upravit();
+    z.otevrit();
+    z.pridat();
     z.nastavit(QStringLiteral("ID"), udaje.IdReport);
     z.nastavit(QStringLiteral("NAZEV_REPORT"), udaje.ReportName);
     z.nastavit(QStringLiteral("POZNAMKA"), udaje.ReportPoznamka);
     z.nastavit(QStringLiteral("OBSAH_REPORT"), obsah);
     PravidloVlastnictvi(z, idUzivatel);
+    z.nastavitNovyZaznam(true);
     db.UlozitZaznam(z, QStringLiteral("USER_REPORTS"));
+    udaje.verze = VerzeZaznamu{true, z.hodnota(QStringLiteral("CASOVE_RAZITKO_ZMENA"))};
 }
 
-bool UlozitSablonuDoDatabaze(const Databaze& db, const rUserReportUdaje& udaje, sestavy::Sestava& sestava,
-                             int idUzivatel)
+bool UlozitSablonuDoDatabaze(const Databaze& db, rUserReportUdaje& udaje, sestavy::Sestava& sestava, int idUzivatel)
 {
     if (!dialogy().otazka(QStringLiteral("Opravdu uložit změny v tiskové sestavě  do databáze ?"), QString()))
         return false;
-    UlozitObsahSablony(db, udaje, sestava.ulozitDoDat(), idUzivatel);
+    try {
+        UlozitObsahSablony(db, udaje, sestava.ulozitDoDat(), idUzivatel);
+    } catch (const ChybaSoubehu& e) {
+        // Nothing was written; the design stays in the designer.
+        dialogy().upozorneni(e.zprava(), QString());
+        return false;
+    }
     return true;
 }
 

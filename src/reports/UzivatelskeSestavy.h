@@ -4,6 +4,7 @@
 // C_SEZNAM_SESTAV_USER, a template file paired with a query of the user's own.
 
 #include "TiskSestav.h"
+#include "data/Databaze.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,24 +19,33 @@ struct rUserReportUdaje {
     int IdReport = 0;
     QString ReportName;
     QString ReportPoznamka;
+    // The stored row as the template was read from it (whether there was one,
+    // its change stamp then); a save over it checks that nobody changed or
+    // deleted it meanwhile.
+    VerzeZaznamu verze;
 };
 
 // The bytes of the stored template IdReport; empty when there is no such row
-// or it holds no template. A row found fills ReportName and ReportPoznamka.
+// or it holds no template. A row found fills ReportName and ReportPoznamka
+// (when it holds a template) and the version.
 QByteArray NacistObsahSablony(const Databaze& db, rUserReportUdaje& udaje);
 // Loads the stored template into the report (an empty one leaves the report
 // as it was) and names the report's file "Id <id> <name>". Returns whether a
 // template was loaded.
 bool NacistUzivatelskouSablonu(const Databaze& db, rUserReportUdaje& udaje, sestavy::Sestava& sestava);
-// Writes the template bytes with the name and note under IdReport through
-// USER_REPORTS_IU, in its own write transaction, committed. The row's owner
-// columns follow the ownership rule for the user.
-void UlozitObsahSablony(const Databaze& db, const rUserReportUdaje& udaje, const QByteArray& obsah, int idUzivatel);
+// Writes the template bytes under IdReport, committed. Over the row the
+// template was read from (udaje.verze) only the content and its changer are
+// written, refused (ChybaSoubehu) when another user changed or deleted the
+// row meanwhile; the stored name and note stay. A template read from no row
+// becomes a new row with the name and note through USER_REPORTS_IU (refused
+// when the key is taken meanwhile), its owner columns by the ownership rule.
+// udaje.verze then holds the version stored.
+void UlozitObsahSablony(const Databaze& db, rUserReportUdaje& udaje, const QByteArray& obsah, int idUzivatel);
 // The template editor's save hook for a stored template: asks "Opravdu uložit
 // změny v tiskové sestavě  do databáze ?" and on yes saves the report's
-// template. Returns whether it was saved.
-bool UlozitSablonuDoDatabaze(const Databaze& db, const rUserReportUdaje& udaje, sestavy::Sestava& sestava,
-                             int idUzivatel);
+// template; a save refused because of another user shows why and keeps the
+// design. Returns whether it was saved.
+bool UlozitSablonuDoDatabaze(const Databaze& db, rUserReportUdaje& udaje, sestavy::Sestava& sestava, int idUzivatel);
 
 // ---------------------------------------------------------------- SQL reports
 

@@ -124,7 +124,9 @@ TEST_F(IdentitaDb, SavedIdentityIsStoredAndPrintedAtOnce)
     ZaznamDialogu dialogy;
     IdentitaFirmy f = vinarstvi();
     f.DIC = "cz 26912210";
-    ASSERT_TRUE(UlozitIdentituFirmy(*dm, f));
+    VerzeZaznamu verze;
+    NacistIdentituFirmy(dm->db(), &verze);
+    ASSERT_TRUE(UlozitIdentituFirmy(*dm, f, verze));
     EXPECT_TRUE(dialogy.volani.isEmpty());
     EXPECT_EQ(f.DIC, "CZ26912210");
     EXPECT_EQ(NacistIdentituFirmy(dm->db()), vinarstvi());
@@ -152,7 +154,9 @@ TEST_F(IdentitaDb, SavedIdentityIsStoredAndPrintedAtOnce)
 TEST_F(IdentitaDb, RefusedSavesStoreNothing)
 {
     IdentitaFirmy puvodni = vinarstvi();
-    ASSERT_TRUE(UlozitIdentituFirmy(*dm, puvodni));
+    VerzeZaznamu verze;
+    NacistIdentituFirmy(dm->db(), &verze);
+    ASSERT_TRUE(UlozitIdentituFirmy(*dm, puvodni, verze));
 
     // A value the check refuses: its message, nothing stored.
     {
@@ -160,7 +164,7 @@ TEST_F(IdentitaDb, RefusedSavesStoreNothing)
         IdentitaFirmy f = vinarstvi();
         f.ObchodniJmeno = "Jiné jméno";
         f.ICO = "26912211";
-        EXPECT_FALSE(UlozitIdentituFirmy(*dm, f));
+        EXPECT_FALSE(UlozitIdentituFirmy(*dm, f, verze));
         EXPECT_EQ(dialogy.texty(), QStringList{"IČO „26912211“ není platné: nesouhlasí kontrolní číslice (poslední číslice)."});
         EXPECT_EQ(f.ObchodniJmeno, "Jiné jméno");   // what was typed stays
         EXPECT_EQ(NacistIdentituFirmy(dm->db()), vinarstvi());
@@ -174,7 +178,7 @@ TEST_F(IdentitaDb, RefusedSavesStoreNothing)
         ZaznamDialogu dialogy;
         IdentitaFirmy f = vinarstvi();
         f.ObchodniJmeno = "Jiné jméno";
-        EXPECT_FALSE(UlozitIdentituFirmy(*dm, f));
+        EXPECT_FALSE(UlozitIdentituFirmy(*dm, f, verze));
         EXPECT_EQ(dialogy.texty(), QStringList{"Nemáte oprávnění měnit parametry firmy, identifikace firmy nebyla uložena."});
         EXPECT_EQ(NacistIdentituFirmy(dm->db()), vinarstvi());
         EXPECT_EQ(dm->parametry.FirmaObchodniNazev, "Vinařství Na Výsluní s.r.o.");
@@ -187,15 +191,100 @@ TEST_F(IdentitaDb, AnOpenParameterRecordTakesTheSavedIdentity)
 {
     MemTable parametry = MemTable::proTabulku("PARAM_GLOBAL");
     dm->db().NacistZaznam(parametry, "SELECT * FROM PARAM_GLOBAL WHERE ID = 1");
+    VerzeZaznamu verze;
+    NacistIdentituFirmy(dm->db(), &verze);
+    const VerzeZaznamu puvodni = verze;
     IdentitaFirmy f = vinarstvi();
-    ASSERT_TRUE(UlozitIdentituFirmy(*dm, f));
-    PrevzitIdentituDoZaznamu(dm->db(), parametry);
+    ASSERT_TRUE(UlozitIdentituFirmy(*dm, f, verze));
+    ASSERT_TRUE(PrevzitUlozenouIdentitu(parametry, puvodni, f, verze, dm->uzivatel.ID_Uzivatel));
     EXPECT_EQ(parametry.text("IU_DIC"), "CZ26912210");
     EXPECT_EQ(parametry.text("IU_ULICE"), "Sklepní 125");
     EXPECT_EQ(parametry.cislo("IU_PLATCE_DPH"), 1);
     EXPECT_EQ(parametry.hodnota("CASOVE_RAZITKO_ZMENA"), jedna("SELECT CASOVE_RAZITKO_ZMENA FROM PARAM_GLOBAL WHERE ID = 1"));
     dm->db().UlozitZaznam(parametry, "PARAM_GLOBAL");
     EXPECT_EQ(NacistIdentituFirmy(dm->db()), vinarstvi());
+}
+
+// Two workstations on the server. The identity window saves over the version
+// of the parameters it read: a change made elsewhere after it opened refuses
+// its save. The parameter editor open since before takes the identity's new
+// stamp only when nobody changed the record in between; otherwise its own
+// save is refused instead of overwriting that change unseen.
+TEST(SdileneDatabaze, TheIdentityAndTheParameterEditorNeverOverwriteAnotherUsersChange)
+{
+    ServerDb server;
+    VYZADUJE_SERVER(server);
+    fb::Spojeni prvni(server.parametry()), druhe(server.parametry());
+    const Databaze tady(prvni), jinde(druhe);
+    const auto telefonJinde = [&](const QString& telefon) {
+        MemTable m = MemTable::proTabulku("PARAM_GLOBAL");
+        jinde.NacistZaznam(m, "SELECT * FROM PARAM_GLOBAL WHERE ID = 1");
+        m.upravit();
+        m.nastavit("IU_TELEFON", telefon);
+        jinde.UlozitZaznam(m, "PARAM_GLOBAL");
+    };
+    const auto ulozeno = [&](const char* sloupec) {
+        return JednaHodnota(druhe, QStringLiteral("SELECT %1 FROM PARAM_GLOBAL WHERE ID = 1").arg(QLatin1String(sloupec))).toString();
+    };
+    IdentitaFirmy f;
+    f.ObchodniJmeno = "Vinařství U Kapličky";
+
+    // The window opened, then the record changed elsewhere: refused.
+    {
+        VerzeZaznamu verze;
+        NacistIdentituFirmy(tady, &verze);
+        telefonJinde("519 111 111");
+        try {
+            ZapsatIdentituFirmy(tady, f, verze, 1);
+            ADD_FAILURE() << "the identity was saved over another user's change";
+        } catch (const ChybaSoubehu& e) {
+            EXPECT_EQ(e.druh(), ChybaSoubehu::Druh::ZmenenJinde);
+        }
+        EXPECT_EQ(ulozeno("IU_TELEFON"), "519 111 111");
+        EXPECT_NE(ulozeno("IU_OBCHODNI_JMENO"), "Vinařství U Kapličky");
+    }
+
+    // The parameter editor opened, the record changed elsewhere, then the
+    // window opened and saved: the editor keeps its stamp and its save is refused.
+    {
+        MemTable parametry = MemTable::proTabulku("PARAM_GLOBAL");
+        tady.NacistZaznam(parametry, "SELECT * FROM PARAM_GLOBAL WHERE ID = 1");
+        telefonJinde("519 222 222");
+        VerzeZaznamu verze;
+        NacistIdentituFirmy(tady, &verze);
+        const VerzeZaznamu puvodni = verze;
+        verze = ZapsatIdentituFirmy(tady, f, verze, 1);
+        EXPECT_EQ(ulozeno("IU_OBCHODNI_JMENO"), "Vinařství U Kapličky");
+        EXPECT_FALSE(PrevzitUlozenouIdentitu(parametry, puvodni, f, verze, 1));
+        parametry.upravit();
+        parametry.nastavit("DPH_SAZBA_ZAKLADNI", 22);
+        try {
+            tady.UlozitZaznam(parametry, "PARAM_GLOBAL");
+            ADD_FAILURE() << "the parameter editor overwrote another user's change";
+        } catch (const ChybaSoubehu& e) {
+            EXPECT_EQ(e.druh(), ChybaSoubehu::Druh::ZmenenJinde);
+        }
+        EXPECT_EQ(ulozeno("IU_TELEFON"), "519 222 222");
+        EXPECT_EQ(ulozeno("IU_OBCHODNI_JMENO"), "Vinařství U Kapličky");
+    }
+
+    // Nobody else: the editor takes the new stamp and saves its own change.
+    {
+        MemTable parametry = MemTable::proTabulku("PARAM_GLOBAL");
+        tady.NacistZaznam(parametry, "SELECT * FROM PARAM_GLOBAL WHERE ID = 1");
+        VerzeZaznamu verze;
+        NacistIdentituFirmy(tady, &verze);
+        const VerzeZaznamu puvodni = verze;
+        f.Obec = "Velké Pavlovice";
+        verze = ZapsatIdentituFirmy(tady, f, verze, 1);
+        ASSERT_TRUE(PrevzitUlozenouIdentitu(parametry, puvodni, f, verze, 1));
+        parametry.upravit();
+        parametry.nastavit("DPH_SAZBA_ZAKLADNI", 22);
+        tady.UlozitZaznam(parametry, "PARAM_GLOBAL");
+        EXPECT_EQ(ulozeno("DPH_SAZBA_ZAKLADNI"), "22");
+        EXPECT_EQ(ulozeno("IU_OBEC"), "Velké Pavlovice");
+        EXPECT_EQ(ulozeno("IU_TELEFON"), "519 222 222");
+    }
 }
 
 } // namespace

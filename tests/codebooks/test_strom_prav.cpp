@@ -6,6 +6,7 @@
 #include "codebooks/HesloUzivatele.h"
 #include "codebooks/StromPrav.h"
 #include "data/Databaze.h"
+#include "data/MemTable.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,14 @@ protected:
         db->ProvestPrikaz("INSERT INTO C_ROLE (ID, NAZEV_ROLE) VALUES (:ID, 'Sklepník')", {{"ID", id}});
         db->ProvestPrikaz("EXECUTE PROCEDURE SERVIS_AKTUALIZACE_ROLE_AKCE(-1)");
         return id;
+    }
+
+    // The role's record as its editor loads it.
+    MemTable role(int id) const
+    {
+        MemTable m = MemTable::proTabulku("C_ROLE");
+        db->NacistZaznam(m, "SELECT * FROM C_ROLE WHERE ID = :ID", {{"ID", id}});
+        return m;
     }
 
     static int indexModulu(const StromPrav& s, const QString& kod)
@@ -129,7 +138,8 @@ TEST_F(StromPravTest, SavingWritesExactlyTheChangedRowsOfTheRole)
     const bool b = s.akce(faktury, 0).Povolena;
     s.nastavitAkci(obecne, 0, !a);
     s.nastavitAkci(faktury, 0, !b);
-    EXPECT_EQ(s.ulozit(*db), 2);
+    MemTable r = role(2);
+    EXPECT_EQ(UlozitRoli(*db, r, s), 2);
     EXPECT_FALSE(s.maZmeny());
 
     QMap<QString, int> ocekavane = pred;
@@ -144,7 +154,7 @@ TEST_F(StromPravTest, SavingWritesExactlyTheChangedRowsOfTheRole)
     EXPECT_EQ(znovu.akce(faktury, 0).Povolena, !b);
 
     // Nothing changed: nothing written.
-    EXPECT_EQ(znovu.ulozit(*db), 0);
+    EXPECT_EQ(UlozitRoli(*db, r, znovu), 0);
     EXPECT_EQ(radky(), ocekavane);
 }
 
@@ -160,8 +170,86 @@ TEST_F(StromPravTest, CodesAreParametersNotSqlText)
     ASSERT_EQ(s.moduly()[m].akce.size(), 1);
     EXPECT_EQ(s.stavModulu(m), StavModulu::Nic);
     s.nastavitAkci(m, 0, true);
-    EXPECT_EQ(s.ulozit(*db), 1);
+    MemTable r = role(1);
+    EXPECT_EQ(UlozitRoli(*db, r, s), 1);
     EXPECT_EQ(radky().value("1/MC_O'BRIEN/AC_VIEW_REC"), 1);
+}
+
+// Two workstations on the server: the role's record and its rights rows are
+// one save. A rights row another workstation is writing makes the whole save
+// fail with the role as it was; a role saved there meanwhile refuses the
+// save here (its stamp stands for its rights rows). The tree and the record
+// keep what the user chose.
+TEST(SdileneDatabaze, ARolesSaveIsOneTransactionCheckedByItsStamp)
+{
+    ServerDb server;
+    VYZADUJE_SERVER(server);
+    fb::Spojeni prvni(server.parametry()), druhe(server.parametry());
+    const Databaze tady(prvni), jinde(druhe);
+    tady.ProvestPrikaz("INSERT INTO C_ROLE (ID, NAZEV_ROLE) VALUES (2, 'Sklepník')");
+    tady.ProvestPrikaz("EXECUTE PROCEDURE SERVIS_AKTUALIZACE_ROLE_AKCE(2)");
+    const auto stav = [&] {
+        return JednaHodnota(druhe, "SELECT (SELECT NAZEV_ROLE FROM C_ROLE WHERE ID = 2) || ':' || LIST(ID_MODUL || '/' || ID_AKCE "
+                                   "|| '=' || AKCE_POVOLENA, ',') FROM (SELECT * FROM C_ROLE_PRAVA_SEZNAM WHERE ID_ROLE = 2 "
+                                   "ORDER BY ID_MODUL, ID_AKCE)")
+            .toString();
+    };
+
+    MemTable role = MemTable::proTabulku("C_ROLE");
+    tady.NacistZaznam(role, "SELECT * FROM C_ROLE WHERE ID = 2");
+    StromPrav strom;
+    strom.nacist(tady, 2);
+    ASSERT_GE(strom.moduly().size(), 2);
+    role.upravit();
+    role.nastavit("NAZEV_ROLE", "Sklepmistr");
+    role.ulozit();
+    const UzelPrav a = strom.akce(0, 0), b = strom.akce(1, 0);
+    strom.nastavitAkci(0, 0, !a.Povolena);
+    strom.nastavitAkci(1, 0, !b.Povolena);
+    const QString pred = stav();
+
+    // The second rights row is being written there: nothing of the save stays.
+    {
+        fb::Transakce drzi(druhe, fb::Transakce::Druh::Zapis);
+        jinde.ProvestPrikaz(drzi, "UPDATE C_ROLE_PRAVA_SEZNAM SET AKCE_POVOLENA = AKCE_POVOLENA WHERE ID_ROLE = 2 "
+                                  "AND ID_MODUL = :M AND ID_AKCE = :A", {{"M", b.IdModul}, {"A", b.IdAkce}});
+        EXPECT_THROW(UlozitRoli(tady, role, strom), ChybaSoubehu);
+        drzi.rollback();
+    }
+    EXPECT_EQ(stav(), pred);
+    EXPECT_TRUE(strom.odlisnaOdNactene(0, 0));
+    EXPECT_TRUE(strom.odlisnaOdNactene(1, 0));
+    EXPECT_EQ(role.text("NAZEV_ROLE"), "Sklepmistr");
+
+    // Saved there meanwhile (the role's record, as its editor saves it):
+    // refused here, the other save stays.
+    MemTable tamta = MemTable::proTabulku("C_ROLE");
+    jinde.NacistZaznam(tamta, "SELECT * FROM C_ROLE WHERE ID = 2");
+    tamta.upravit();
+    tamta.nastavit("POPIS_ROLE", "jinde");
+    jinde.UlozitZaznam(tamta, "C_ROLE");
+    const QString poZmeneJinde = stav();
+    try {
+        UlozitRoli(tady, role, strom);
+        ADD_FAILURE() << "a stale role was saved";
+    } catch (const ChybaSoubehu& e) {
+        EXPECT_EQ(e.druh(), ChybaSoubehu::Druh::ZmenenJinde);
+    }
+    EXPECT_EQ(stav(), poZmeneJinde);
+    EXPECT_TRUE(strom.maZmeny());
+
+    // Loaded again, the same choices save whole.
+    tady.NacistZaznam(role, "SELECT * FROM C_ROLE WHERE ID = 2");
+    role.upravit();
+    role.nastavit("NAZEV_ROLE", "Sklepmistr");
+    role.ulozit();
+    EXPECT_EQ(UlozitRoli(tady, role, strom), 2);
+    EXPECT_FALSE(strom.maZmeny());
+    EXPECT_EQ(JednaHodnota(druhe, "SELECT NAZEV_ROLE || '|' || POPIS_ROLE FROM C_ROLE WHERE ID = 2").toString(), "Sklepmistr|jinde");
+    EXPECT_EQ(JednaHodnota(druhe, "SELECT AKCE_POVOLENA FROM C_ROLE_PRAVA_SEZNAM WHERE ID_ROLE = 2 AND ID_MODUL = :M AND ID_AKCE = :A",
+                           {{"M", b.IdModul}, {"A", b.IdAkce}})
+                  .toInt(),
+              b.Povolena ? 0 : 1);
 }
 
 TEST(HesloUzivatele, RulesAndConfirmation)

@@ -410,4 +410,142 @@ TEST(SdileneDatabaze, AStaleRecordDoesNotOverwriteAnotherUsersChange)
     }
 }
 
+// A record open here was deleted on another workstation: its save is
+// refused as deleted, nothing comes back (neither the head nor its rows), and
+// the memory record keeps the typing. A record whose key the program set
+// (it was never read from a stored row) is still written as before.
+TEST(SdileneDatabaze, ARecordDeletedElsewhereIsNotBroughtBack)
+{
+    ServerDb server;
+    VYZADUJE_SERVER(server);
+    fb::Spojeni prvni(server.parametry()), druhe(server.parametry());
+    const Databaze dbA(prvni), dbB(druhe);
+
+    struct Pripad {
+        const char* tabulka;
+        const char* pole;
+        std::function<void(const Databaze&, MemTable&)> ulozit;
+    };
+    const Pripad pripady[] = {
+        {"C_SKLADY", "NAZEV_SKLAD", [](const Databaze& db, MemTable& m) { db.UlozitZaznam(m, "C_SKLADY"); }},
+        {"FAKTURA_HEAD", "POZNAMKA",
+         [](const Databaze& db, MemTable& m) {
+             MemTable radky = MemTable::proTabulku("FAKTURA_ROWS");
+             radky.otevrit();
+             radky.pridat();
+             radky.nastavit("RADEK_A", m.text("POZNAMKA"));
+             radky.ulozit();
+             db.UlozitDoklad(m, "FAKTURA_HEAD", &radky, "FAKTURA_ROWS");
+         }},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.tabulka);
+        const QString tabulka = QLatin1String(p.tabulka), pole = QLatin1String(p.pole);
+        MemTable zaklad = MemTable::proTabulku(tabulka);
+        zaklad.otevrit();
+        zaklad.pridat();
+        zaklad.nastavit(pole, "Původní");
+        PriraditKlic(dbA, zaklad, tabulka);
+        p.ulozit(dbA, zaklad);
+        const qint64 id = zaklad.cislo("ID");
+        const QString select = QStringLiteral("SELECT * FROM %1 WHERE ID = %2").arg(tabulka).arg(id);
+        const QString pocet = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = %2").arg(tabulka).arg(id);
+        const QString radku = QStringLiteral("SELECT COUNT(*) FROM FAKTURA_ROWS WHERE ID_HEAD = %1").arg(id);
+
+        // A opens the record and types; B deletes it through its delete procedure.
+        MemTable a = MemTable::proTabulku(tabulka);
+        dbA.NacistZaznam(a, select);
+        a.upravit();
+        a.nastavit(pole, "Změna A");
+        dbB.ProvestPrikaz(QStringLiteral("EXECUTE PROCEDURE %1_DEL :ID").arg(tabulka), {{"ID", id}});
+        ASSERT_EQ(jedna(prvni, pocet).toInt(), 0);
+
+        for (int pokus = 0; pokus < 2; ++pokus) {
+            try {
+                p.ulozit(dbA, a);
+                ADD_FAILURE() << "a deleted record was written again";
+            } catch (const ChybaSoubehu& e) {
+                EXPECT_EQ(e.druh(), ChybaSoubehu::Druh::Smazan);
+                EXPECT_EQ(e.zprava(), "Záznam mezitím smazal jiný uživatel. Vaše změny nebyly uloženy a zůstávají v editoru.");
+            }
+            EXPECT_EQ(jedna(druhe, pocet).toInt(), 0);
+            EXPECT_EQ(jedna(druhe, radku).toInt(), 0);
+            EXPECT_EQ(a.text(pole), "Změna A");
+            EXPECT_EQ(a.cislo("ID"), id);
+        }
+
+        // Without its key the typing is saved as a new record with a new key.
+        a.upravit();
+        a.vymazat("ID");
+        a.ulozit();
+        if (tabulka == "C_SKLADY") PriraditKlic(dbA, a, tabulka);
+        p.ulozit(dbA, a);
+        EXPECT_GT(a.cislo("ID"), id);
+        EXPECT_EQ(jedna(druhe, QStringLiteral("SELECT %1 FROM %2 WHERE ID = %3").arg(pole, tabulka).arg(a.cislo("ID"))).toString(),
+                  "Změna A");
+        EXPECT_EQ(jedna(druhe, pocet).toInt(), 0);
+    }
+
+    // A key set by the program, no row read: written as the procedure does.
+    MemTable m = MemTable::proTabulku("C_SKLADY");
+    m.otevrit();
+    m.pridat();
+    m.nastavit("ID", 77);
+    m.nastavit("NAZEV_SKLAD", "Sklep pod kostelem");
+    m.ulozit();
+    dbA.UlozitZaznam(m, "C_SKLADY");
+    EXPECT_EQ(jedna(druhe, "SELECT NAZEV_SKLAD FROM C_SKLADY WHERE ID = 77").toString(), "Sklep pod kostelem");
+}
+
+// The narrower save (only some columns of a stamped record) checks as the
+// full one does: a row changed or deleted since it was read is refused and
+// nothing is written; one read as missing is inserted only while still missing.
+TEST(SdileneDatabaze, ANarrowSaveChecksTheVersionItWasReadWith)
+{
+    ServerDb server;
+    VYZADUJE_SERVER(server);
+    fb::Spojeni prvni(server.parametry()), druhe(server.parametry());
+    const Databaze dbA(prvni), dbB(druhe);
+    const auto verze = [&](int id) {
+        return VerzeZaznamu{jedna(prvni, "SELECT COUNT(*) FROM USER_REPORTS WHERE ID = :ID", {{"ID", id}}).toInt() > 0,
+                            jedna(prvni, "SELECT CASOVE_RAZITKO_ZMENA FROM USER_REPORTS WHERE ID = :ID", {{"ID", id}})};
+    };
+    dbA.ProvestPrikaz("INSERT INTO USER_REPORTS (ID, NAZEV_REPORT, POZNAMKA) VALUES (5, 'Etikety', 'sklep')");
+    const VerzeZaznamu v = verze(5);
+    ASSERT_TRUE(v.ulozen);
+
+    // Changed there: refused here.
+    dbB.ProvestPrikaz("UPDATE USER_REPORTS SET NAZEV_REPORT = 'Etikety B' WHERE ID = 5");
+    try {
+        dbA.UlozitSloupce("USER_REPORTS", 5, v, {{"POZNAMKA", "A"}});
+        ADD_FAILURE() << "a stale narrow save was written";
+    } catch (const ChybaSoubehu& e) {
+        EXPECT_EQ(e.druh(), ChybaSoubehu::Druh::ZmenenJinde);
+    }
+    EXPECT_EQ(jedna(druhe, "SELECT NAZEV_REPORT || '|' || POZNAMKA FROM USER_REPORTS WHERE ID = 5").toString(), "Etikety B|sklep");
+
+    // Read again: written, and the version it returns is the stored one.
+    const VerzeZaznamu nova = dbA.UlozitSloupce("USER_REPORTS", 5, verze(5), {{"POZNAMKA", "A"}});
+    EXPECT_EQ(jedna(druhe, "SELECT NAZEV_REPORT || '|' || POZNAMKA FROM USER_REPORTS WHERE ID = 5").toString(), "Etikety B|A");
+    EXPECT_TRUE(nova.ulozen);
+    EXPECT_TRUE(StejneRazitko(nova.razitko, verze(5).razitko));
+    EXPECT_FALSE(nova.razitko.isNull());
+
+    // Deleted there: refused, not inserted again.
+    dbB.ProvestPrikaz("EXECUTE PROCEDURE USER_REPORTS_DEL 5");
+    EXPECT_THROW(dbA.UlozitSloupce("USER_REPORTS", 5, nova, {{"POZNAMKA", "A2"}}), ChybaSoubehu);
+    EXPECT_EQ(jedna(druhe, "SELECT COUNT(*) FROM USER_REPORTS WHERE ID = 5").toInt(), 0);
+
+    // Read as missing: inserted; missing no longer (created there): refused.
+    EXPECT_TRUE(dbA.UlozitSloupce("USER_REPORTS", 6, VerzeZaznamu{}, {{"NAZEV_REPORT", "Nová"}}).ulozen);
+    EXPECT_EQ(jedna(druhe, "SELECT NAZEV_REPORT FROM USER_REPORTS WHERE ID = 6").toString(), "Nová");
+    try {
+        dbA.UlozitSloupce("USER_REPORTS", 6, VerzeZaznamu{}, {{"NAZEV_REPORT", "Jiná"}});
+        ADD_FAILURE() << "a taken key was written over";
+    } catch (const ChybaSoubehu& e) {
+        EXPECT_EQ(e.druh(), ChybaSoubehu::Druh::KlicObsazen);
+    }
+    EXPECT_EQ(jedna(druhe, "SELECT NAZEV_REPORT FROM USER_REPORTS WHERE ID = 6").toString(), "Nová");
+}
+
 } // namespace

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 
 using fb::Prikaz;
 using fb::Transakce;
@@ -107,14 +106,40 @@ TEST_F(GeneratoryARazitka, AnOlderDatabaseGetsThemPastItsHighestKeys)
     EXPECT_EQ(generator("GEN_C_ZBOZI"), 42);
 }
 
+// The check runs at every start, so it must stay cheap whatever the data:
+// it reads the system tables and probes each key index, but reads no table
+// through. Bound: on a goods table of 20 000 rows the whole check reads
+// fewer records (the engine's own count for this attachment) than a quarter
+// of that table.
 TEST_F(GeneratoryARazitka, TheShippedDatabaseLacksNothingAndTheCheckIsCheap)
 {
-    QElapsedTimer stopky;
-    stopky.start();
+    constexpr int kRadku = 20000;
+    {
+        Transakce tr(*spojeni, Transakce::Druh::Zapis);
+        Prikaz q(tr, "INSERT INTO C_ZBOZI (ID, KOD_KARTA, RADEK_A) VALUES (NEXT VALUE FOR GEN_C_ZBOZI, :K, 'Ryzlink')",
+                 Prikaz::Priprava::Opakovana);
+        for (int i = 0; i < kRadku; ++i) {
+            q.nastav("K", QStringLiteral("K%1").arg(i));
+            q.provest();
+        }
+        tr.commit();
+    }
+    const auto prectenychZaznamu = [&] {
+        return jedna("SELECT R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS FROM MON$ATTACHMENTS A "
+                     "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = A.MON$STAT_ID "
+                     "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION").toLongLong();
+    };
+    // The measure itself sees a full read of the table.
+    const qint64 pred = prectenychZaznamu();
+    EXPECT_EQ(jedna("SELECT COUNT(*) FROM C_ZBOZI WHERE RADEK_A = 'Ryzlink'").toInt(), kRadku);
+    const qint64 poPrecteni = prectenychZaznamu();
+    EXPECT_GE(poPrecteni - pred, kRadku);
+
     const VysledekDoplneni v = DoplnitGeneratoryARazitka(*db);
-    const qint64 ms = stopky.elapsed();
+    const qint64 precteno = prectenychZaznamu() - poPrecteni;
     EXPECT_TRUE(v.nicNechybelo());
-    RecordProperty("check_ms", int(ms));
+    EXPECT_LT(precteno, kRadku / 4);
+    RecordProperty("records_read", int(precteno));
 }
 
 // A database whose wine-label trigger still moves the stamp on a print (the

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,10 +30,13 @@ public:
     void navrh(sestavy::Sestava& s, UlozitSablonu ulozit) override
     {
         zapsat(QStringLiteral("navrh"), s, {});
+        if (upravitVNavrhu) upravitVNavrhu(s);
         if (ulozitVNavrhu) ulozeno = ulozit(s);
     }
 
     std::vector<Beh> behy;
+    // What the user does in the designer before saving.
+    std::function<void(sestavy::Sestava&)> upravitVNavrhu;
     bool ulozitVNavrhu = false;
     std::optional<bool> ulozeno;
 

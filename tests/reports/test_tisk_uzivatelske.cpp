@@ -4,6 +4,8 @@
 #include "test_tisk_zaznam.h"
 #include "session/Dialogs.h"
 #include "data/Databaze.h"
+#include "data/MemTable.h"
+#include "reports/engine/Sestava.h"
 #include "reports/UzivatelskeSestavy.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +43,11 @@ TEST_F(Uzivatelske, ATemplateGoesIntoTheDatabaseAndComesBackUnchanged)
     EXPECT_EQ(nactenyZaznam.ReportName, "Etikety láhve");
     EXPECT_EQ(nactenyZaznam.ReportPoznamka, "pro archy A4");
 
-    // A second save replaces the content and keeps the creator.
+    // A second save over the template as read replaces the content and keeps
+    // the creator, the name and the note (the designer edits none of them).
     const QByteArray sablona = fixture("jeden_dataset.fr3");
-    UlozitObsahSablony(*databaze, {7, "Etikety láhve", "nová"}, sablona, 4);
+    nactenyZaznam.ReportPoznamka = "nová";
+    UlozitObsahSablony(*databaze, nactenyZaznam, sablona, 4);
     EXPECT_EQ(jedna("SELECT COUNT(*) FROM USER_REPORTS").toInt(), 1);
     EXPECT_EQ(jedna("SELECT ID_CREATOR FROM USER_REPORTS WHERE ID = 7").toInt(), 3);
     EXPECT_EQ(jedna("SELECT ID_ZMENIL FROM USER_REPORTS WHERE ID = 7").toInt(), 4);
@@ -53,7 +57,9 @@ TEST_F(Uzivatelske, ATemplateGoesIntoTheDatabaseAndComesBackUnchanged)
     EXPECT_TRUE(NacistUzivatelskouSablonu(*databaze, doSestavy, s));
     EXPECT_TRUE(s.jeNacteno());
     EXPECT_EQ(s.jmenoSouboru(), "Id 7 Etikety láhve");
-    EXPECT_EQ(doSestavy.ReportPoznamka, "nová");
+    EXPECT_EQ(doSestavy.ReportPoznamka, "pro archy A4");
+    rUserReportUdaje zpet{7, {}, {}};
+    EXPECT_EQ(NacistObsahSablony(*databaze, zpet), sablona);
 }
 
 TEST_F(Uzivatelske, AMissingOrEmptyTemplateLeavesTheStreamEmpty)
@@ -75,14 +81,79 @@ TEST_F(Uzivatelske, TheDesignersSaveAsksFirst)
     s.nacistZDat(fixture("jeden_dataset.fr3"));
     ZaznamDialogu dialogy;
     dialogy.odpovedi = {Odpoved::Ne, Odpoved::Ano};
-    EXPECT_FALSE(UlozitSablonuDoDatabaze(*databaze, {9, "Sada", ""}, s, 1));
+    rUserReportUdaje nova{9, "Sada", ""};
+    EXPECT_FALSE(UlozitSablonuDoDatabaze(*databaze, nova, s, 1));
     EXPECT_EQ(jedna("SELECT COUNT(*) FROM USER_REPORTS").toInt(), 0);
-    EXPECT_TRUE(UlozitSablonuDoDatabaze(*databaze, {9, "Sada", ""}, s, 1));
+    EXPECT_TRUE(UlozitSablonuDoDatabaze(*databaze, nova, s, 1));
     ASSERT_EQ(dialogy.texty(), QStringList(2, "Opravdu uložit změny v tiskové sestavě  do databáze ?"));
     rUserReportUdaje u{9, {}, {}};
     sestavy::Sestava zpet;
     ASSERT_TRUE(NacistUzivatelskouSablonu(*databaze, u, zpet));
     EXPECT_EQ(zpet.ulozitDoDat(), s.ulozitDoDat());
+}
+
+// Two workstations on the server: the designer saves over the stored
+// template as it read it. Renamed there meanwhile: refused with the reason,
+// nothing written (the rename stays). Deleted there: refused, not brought
+// back. Read again: saved, content only.
+TEST(SdileneDatabaze, TheDesignersSaveChecksTheStoredTemplate)
+{
+    ServerDb server;
+    VYZADUJE_SERVER(server);
+    fb::Spojeni prvni(server.parametry()), druhe(server.parametry());
+    const Databaze tady(prvni), jinde(druhe);
+    const auto soubor = [](const char* jmeno) {
+        QFile f(QStringLiteral(KORBATO_FIXTURES "/sablony_tisk/") + QLatin1String(jmeno));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << jmeno;
+        return f.readAll();
+    };
+    const QByteArray puvodni = soubor("jeden_dataset.fr3"), nova = soubor("pruvodka.fr3");
+    ASSERT_NE(puvodni, nova);
+    rUserReportUdaje zalozena{12, "Etikety", "sklep"};
+    UlozitObsahSablony(tady, zalozena, puvodni, 1);
+    const auto ulozeno = [&] {
+        rUserReportUdaje u{12, {}, {}};
+        const QByteArray obsah = NacistObsahSablony(jinde, u);
+        return std::make_pair(u.ReportName, obsah);
+    };
+
+    sestavy::Sestava s;
+    rUserReportUdaje udaje{12, {}, {}};
+    ASSERT_EQ(NacistObsahSablony(tady, udaje), puvodni);
+    // Renamed in the template editor there.
+    MemTable tamta = MemTable::proTabulku("USER_REPORTS");
+    jinde.NacistZaznam(tamta, "SELECT * FROM USER_REPORTS WHERE ID = 12");
+    tamta.upravit();
+    tamta.nastavit("NAZEV_REPORT", "Etikety jinde");
+    jinde.UlozitZaznam(tamta, "USER_REPORTS");
+
+    ZaznamDialogu dialogy;
+    dialogy.odpovedi = {Odpoved::Ano, Odpoved::Ano, Odpoved::Ano};
+    auto navrh = [&](const QByteArray& obsah) {
+        s.nacistZDat(obsah);
+        return UlozitSablonuDoDatabaze(tady, udaje, s, 1);
+    };
+    EXPECT_FALSE(navrh(nova));
+    EXPECT_EQ(dialogy.texty().value(1), QString::fromUtf8(kTextZaznamZmenenJinde));
+    EXPECT_EQ(ulozeno(), std::make_pair(QString("Etikety jinde"), puvodni));
+
+    // Read again, saved: the content changes, the name stays the one given there.
+    ASSERT_EQ(NacistObsahSablony(tady, udaje), puvodni);
+    EXPECT_TRUE(navrh(nova));
+    const QByteArray ulozenaNova = ulozeno().second;
+    EXPECT_EQ(ulozeno().first, "Etikety jinde");
+    EXPECT_NE(ulozenaNova, puvodni);
+    // A second save from the same designer goes through (it holds the stamp its save gave).
+    EXPECT_TRUE(navrh(puvodni));
+    EXPECT_EQ(ulozeno().second, s.ulozitDoDat());
+
+    // Deleted there: refused, and the row does not come back.
+    jinde.ProvestPrikaz("EXECUTE PROCEDURE USER_REPORTS_DEL 12");
+    dialogy.volani.clear();
+    dialogy.odpovedi = {Odpoved::Ano};
+    EXPECT_FALSE(navrh(nova));
+    EXPECT_EQ(dialogy.texty().value(1), QString::fromUtf8(kTextZaznamSmazanJinde));
+    EXPECT_EQ(JednaHodnota(druhe, "SELECT COUNT(*) FROM USER_REPORTS WHERE ID = 12").toInt(), 0);
 }
 
 // ---------------------------------------------------------------- SQL reports

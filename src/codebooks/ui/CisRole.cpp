@@ -229,11 +229,20 @@ void TFoPravaRoleHeadEdit::ObnovitStrom()
 
 bool TFoPravaRoleHeadEdit::ZapsatZaznam()
 {
-    DM1().db().UlozitZaznam(BaseMemTaEdit, tabulka());
-    // A failing action row reaches the error handler; the rows before it stay written.
-    if (m_strom.idRole() >= 0) m_strom.ulozit(DM1().db());
+    // The role and its rights in one transaction: a failure reaches the
+    // error handler and leaves both as they were, the window open.
+    UlozitRoli(DM1().db(), BaseMemTaEdit, m_strom);
+    PrepocitatModuly();
     accept();
     return true;
+}
+
+bool TFoPravaRoleHeadEdit::ZaznamZmenen()
+{
+    for (int m = 0; m < m_strom.moduly().size(); ++m)
+        for (int a = 0; a < m_strom.moduly()[m].akce.size(); ++a)
+            if (m_strom.odlisnaOdNactene(m, a)) return true;
+    return TFoBasedMemEdit::ZaznamZmenen();
 }
 
 TFoRole2015View::TFoRole2015View(QWidget* parent) : TFoBasedView(parent, QStringLiteral("FoRole2015View"))

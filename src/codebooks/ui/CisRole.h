@@ -38,6 +38,8 @@ public:
     void NacistStrom();
     // Module check states and the marks of the changed actions.
     void PrepocitatModuly();
+    // Ticked or cleared rights count as changes: closing asks first.
+    bool ZaznamZmenen() override;
 
 protected:
     bool KontrolaZaznamu() override { return true; }

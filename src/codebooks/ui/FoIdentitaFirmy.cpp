@@ -99,7 +99,7 @@ TFoIdentitaFirmy::TFoIdentitaFirmy(QWidget* parent) : TFoBasic(parent)
     connect(BtnUlozit, &QPushButton::clicked, this, &TFoIdentitaFirmy::Ulozit);
     connect(BtnZavrit, &QPushButton::clicked, this, &TFoIdentitaFirmy::reject);
 
-    if (jeDM1()) m_puvodni = NacistIdentituFirmy(DM1().db());
+    if (jeDM1()) m_puvodni = NacistIdentituFirmy(DM1().db(), &m_verze);
     nastavIdentitu(m_puvodni);
     adjustSize();
     setFixedSize(sizeHint());
@@ -132,12 +132,6 @@ void TFoIdentitaFirmy::nastavIdentitu(const IdentitaFirmy& f)
     for (TKEditTarn* e : {EdObchodniJmeno, EdUlice, EdObec}) e->setCursorPosition(0);
 }
 
-void TFoIdentitaFirmy::zacitS(const IdentitaFirmy& f)
-{
-    m_puvodni = f;
-    nastavIdentitu(f);
-}
-
 void TFoIdentitaFirmy::NacistZAres()
 {
     IdentitaFirmy f = identita();
@@ -149,7 +143,7 @@ void TFoIdentitaFirmy::NacistZAres()
 bool TFoIdentitaFirmy::Ulozit()
 {
     IdentitaFirmy f = identita();
-    if (!UlozitIdentituFirmy(DM1(), f)) return false;   // the message was shown; the typing stays
+    if (!UlozitIdentituFirmy(DM1(), f, m_verze)) return false;   // the message was shown; the typing stays
     m_ulozena = f;
     m_puvodni = f;
     nastavIdentitu(f);

@@ -8,6 +8,7 @@
 // CbPlatceDph, EdUlice, EdObec, EdPsc, EdStat, LbPravo, BtnUlozit, BtnZavrit.
 
 #include "codebooks/IdentitaFirmy.h"
+#include "data/Databaze.h"
 #include "framework/ui/Basic.h"
 
 class QLabel;
@@ -18,18 +19,20 @@ class TKEditTarn;
 class TFoIdentitaFirmy : public TFoBasic {
     Q_OBJECT
 public:
-    // Starts from the stored identity of the running program.
+    // Starts from the stored identity of the running program. It shows and
+    // saves only its own values: opened from the parameter editor, what was
+    // typed there stays there.
     explicit TFoIdentitaFirmy(QWidget* parent = nullptr);
 
     // The values in the controls.
     IdentitaFirmy identita() const;
     void nastavIdentitu(const IdentitaFirmy& f);
-    // Starts from other values than the stored ones (the parameter editor
-    // hands over the address as its fields show it); closing then asks only
-    // about changes made here.
-    void zacitS(const IdentitaFirmy& f);
     // What the last successful save stored.
     const IdentitaFirmy& ulozena() const { return m_ulozena; }
+    // The version of record 1 the values were read with; after a save, the
+    // version the save stored. A save over a record another user changed
+    // meanwhile is refused.
+    const VerzeZaznamu& verze() const { return m_verze; }
     bool lzeUlozit() const { return m_pravo; }
 
     // The commands (the buttons run these).
@@ -48,5 +51,6 @@ protected:
 
 private:
     IdentitaFirmy m_puvodni, m_ulozena;
+    VerzeZaznamu m_verze;
     bool m_pravo = false;
 };

@@ -177,16 +177,25 @@ void TFoParamGlobalEdit::ukazatIdentitu()
 
 void TFoParamGlobalEdit::OtevritIdentituFirmy()
 {
+    // The window shows and saves the identity as stored; what was typed here
+    // stays here, for this editor's own save (or its question on closing).
+    const bool zmenenPred = ZaznamZmenen();
     TFoIdentitaFirmy okno(this);
-    IdentitaFirmy f = NacistIdentituFirmy(DM1().db());
-    f.Ulice = EdUlice->text();
-    f.Obec = EdObec->text();
-    f.PSC = EdPsc->text();
-    f.Stat = EdStat->text();
-    okno.zacitS(f);
+    const VerzeZaznamu puvodni = okno.verze();
+    const IdentitaFirmy zacatek = okno.identita();
     if (okno.exec() != QDialog::Accepted) return;
-    PrevzitIdentituDoZaznamu(DM1().db(), BaseMemTaEdit);
-    for (TKDBEditTarn* e : {EdUlice, EdObec, EdPsc, EdStat}) e->nacist();
+    const IdentitaFirmy& ulozena = okno.ulozena();
+    if (PrevzitUlozenouIdentitu(BaseMemTaEdit, puvodni, ulozena, okno.verze(), DM1().uzivatel.ID_Uzivatel)) {
+        // The address fields the window changed show what it saved; the
+        // others keep what was typed here.
+        const std::pair<TKDBEditTarn*, bool> adresa[] = {{EdUlice, ulozena.Ulice != zacatek.Ulice},
+                                                         {EdObec, ulozena.Obec != zacatek.Obec},
+                                                         {EdPsc, ulozena.PSC != zacatek.PSC},
+                                                         {EdStat, ulozena.Stat != zacatek.Stat}};
+        for (const auto& [pole, zmeneno] : adresa)
+            if (zmeneno) pole->nacist();
+        if (!zmenenPred) ZapamatovatStav();
+    }
     ukazatIdentitu();
 }
 

@@ -41,9 +41,11 @@ public:
 
     void done(int r) override;
 
-    // "Identifikace firmy…": the identity window over the stored identity and
-    // the address as this editor's fields show it; after a save the fields and
-    // the memory record take what was saved.
+    // "Identifikace firmy…": the identity window over the stored identity; it
+    // saves only its own values. After its save the memory record takes what
+    // it saved (and the record's new stamp when nobody else changed the
+    // record meanwhile); the address fields it changed show the saved value,
+    // the rest of the typing here stays for this editor's save.
     void OtevritIdentituFirmy();
 
 protected:

@@ -1010,6 +1010,22 @@ bool TFoFakturaVydanaEdit::KontrolaPredUlozenim()
     return true;
 }
 
+void TFoFakturaVydanaEdit::PripravitJakoNovy()
+{
+    TFoBasedMemEdit::PripravitJakoNovy();
+    if (!Radky.jeOtevreno()) return;
+    const int puvodni = Radky.aktualniRadek();
+    for (int i = 0; i < Radky.pocetRadku(); ++i) {
+        Radky.prejit(i);
+        Radky.upravit();
+        for (const char* pole : {"ID", "ID_HEAD"})
+            if (Radky.maPole(QLatin1String(pole))) Radky.vymazat(QLatin1String(pole));
+        Radky.ulozit();
+    }
+    if (puvodni >= 0) Radky.prejit(puvodni);
+    ModelRadky->obnovitVse();
+}
+
 bool TFoFakturaVydanaEdit::KontrolaZaznamu()
 {
     ErrorHlaseni = KontrolaFaktury(BaseMemTaEdit);
@@ -1039,6 +1055,12 @@ bool TFoFakturaVydanaEdit::ZapsatZaznam()
         UlozitFakturu(DM1().db(), BaseMemTaEdit, Radky);
     } catch (const fb::ChybaDatabaze& e) {
         // Everything was rolled back; the editor stays open with the user's data.
+        // An invoice another user deleted meanwhile: the editor's save offers
+        // to store it as a new invoice.
+        if (auto* s = dynamic_cast<const ChybaSoubehu*>(&e); s && s->druh() == ChybaSoubehu::Druh::Smazan) {
+            ModelRadky->obnovitVse();
+            throw;
+        }
         // A refusal because of another workstation explains itself in Czech first.
         const QString text = dynamic_cast<const ChybaSoubehu*>(&e) ? e.zprava() : QStringLiteral("%1 %2").arg(e.gdsKod()).arg(e.zprava());
         dialogy().chyba(text, QString::fromUtf8(kTitulAplikace));

@@ -180,6 +180,8 @@ protected:
     void NastavNovyZaznam() override;
     void PoZobrazeni() override;
     bool KontrolaPredUlozenim() override;
+    // A new invoice's rows are new rows too.
+    void PripravitJakoNovy() override;
     bool KontrolaZaznamu() override;
     bool ZapsatZaznam() override;
     void ZapamatovatStav() override;

@@ -203,8 +203,30 @@ bool TFoBasedMemEdit::Ulozit()
     }
     BaseMemTaEdit.ulozit();
     // A database error goes to the error handler; the window stays open
-    // with what the user typed.
-    return ZapsatZaznam();
+    // with what the user typed. A record another user deleted meanwhile is
+    // not brought back: the user may save the typing as a new record.
+    try {
+        return ZapsatZaznam();
+    } catch (const ChybaSoubehu& e) {
+        if (e.druh() != ChybaSoubehu::Druh::Smazan) throw;
+        if (!dialogy().otazka(textOtazkyUlozitJakoNovy(), QString::fromUtf8(kTitulAplikace), Odpoved::Ne)) return false;
+        PripravitJakoNovy();
+        return Ulozit();
+    }
+}
+
+void TFoBasedMemEdit::PripravitJakoNovy()
+{
+    MemTable& m = BaseMemTaEdit;
+    if (m.jePrazdna()) return;
+    m.upravit();
+    for (const char* pole : {"ID", "CASOVE_RAZITKO_CREATE", "CASOVE_RAZITKO_ZMENA", "CISLO_RADEK"})
+        if (m.maPole(QLatin1String(pole))) m.vymazat(QLatin1String(pole));
+    m.ulozit();
+    m.nastavitUlozenyKlic(QString());
+    ModZaznamu = TCisEditMode::EmNew;
+    IsNewRec = true;
+    NastavEditacniHlasku(ModZaznamu);
 }
 
 QWidget* TFoBasedMemEdit::prvniPole() const
@@ -255,6 +277,11 @@ bool TFoBasedMemEdit::ZaznamZmenen()
 }
 
 QString TFoBasedMemEdit::textOtazkyZavreni() { return QStringLiteral("Záznam byl změněn. Zavřít bez uložení změn?"); }
+
+QString TFoBasedMemEdit::textOtazkyUlozitJakoNovy()
+{
+    return QString::fromUtf8(kTextZaznamSmazanJinde) + QStringLiteral("\r\n\r\nUložit zapsané údaje jako nový záznam?");
+}
 
 void TFoBasedMemEdit::showEvent(QShowEvent* e)
 {

@@ -57,6 +57,9 @@ public:
     virtual bool ZaznamZmenen();
     // The question asked before a changed record is closed without saving.
     static QString textOtazkyZavreni();
+    // Asked when the stored record was deleted by another user meanwhile:
+    // the refusal, then the offer to save the typing as a new record.
+    static QString textOtazkyUlozitJakoNovy();
 
 protected:
     virtual void PoZobrazeni() {}
@@ -66,6 +69,10 @@ protected:
     virtual void PriVytvoreni() {}
     virtual bool KontrolaZaznamu() = 0;
     virtual void NastavitEnabledEditMode() {}
+    // The typing becomes a new record (its stored row was deleted by another
+    // user): no key and no stamps, as a copy starts; the next save takes a
+    // new key through the editor's own key rule.
+    virtual void PripravitJakoNovy();
 
     // Call at the end of the concrete editor's constructor.
     void dokoncitVytvoreni();

@@ -467,9 +467,11 @@ bool TFoUzivStitkyView::tisk(bool primy)
     }
     if (n.navrh) {
         const int uzivatel = DM1().uzivatel.ID_Uzivatel;
+        // Each save in the designer is checked against the version the
+        // previous one stored (or the one the template was read with).
         rUserReportUdaje udaje = m_udaje;
         const QString modul = FormModulCodeNameView;
-        spoustec->navrh(*m_sestava, [sablona, udaje, uzivatel, modul](sestavy::Sestava& s) {
+        spoustec->navrh(*m_sestava, [sablona, udaje, uzivatel, modul](sestavy::Sestava& s) mutable {
             // A template stored in the database prints on every workstation:
             // changing it takes the edit right, not the print right.
             if (sablona.zdroj != 1 && !DM1().MuzeProvest(modul, QLatin1String(AC_EDIT_REC))) {

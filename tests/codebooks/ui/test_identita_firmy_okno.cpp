@@ -95,8 +95,8 @@ protected:
 
 TEST_F(IdentitaOkno, TheParameterEditorOpensItAndAresFillsItAndTheSaveIsKept)
 {
-    dm->db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_STAT = 'Česká republika', IU_PLATCE_DPH = 0, DPH_SAZBA_ZAKLADNI = 21 "
-                           "WHERE ID = 1");
+    dm->db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_STAT = 'Česká republika', IU_PLATCE_DPH = 0, DPH_SAZBA_ZAKLADNI = 21, "
+                           "IU_ULICE = 'Stará 1' WHERE ID = 1");
     server.odpoved = {200, "application/json", pripravek("rest_cejkovice.json")};
     ZaznamDialogu dialogy;
     std::unique_ptr<QWidget> w(VytvoritParametry(nullptr, MC_CIS_OBECNE));
@@ -107,12 +107,12 @@ TEST_F(IdentitaOkno, TheParameterEditorOpensItAndAresFillsItAndTheSaveIsKept)
         for (QWidget* c : std::initializer_list<QWidget*>{e->EdObchodniJmeno, e->EdIco, e->EdDic, e->CbPlatceDph})
             EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
         EXPECT_EQ(e->BtnIdentifikaceFirmy->text(), "Identifikace firmy…");
-        e->EdUlice->setText("Sklepní 125");   // the address typed here goes over into the window
+        e->EdUlice->setText("Na Návsi 1");   // typed here: the window shows the stored address
         sModalnim<TFoIdentitaFirmy>([&] { e->BtnIdentifikaceFirmy->click(); }, [&](TFoIdentitaFirmy* i) {
             EXPECT_EQ(i->windowTitle(), "Identifikace firmy");
             EXPECT_TRUE(i->lzeUlozit());
             EXPECT_FALSE(i->LbPravo->isVisible());
-            EXPECT_EQ(i->EdUlice->text(), "Sklepní 125");
+            EXPECT_EQ(i->EdUlice->text(), "Stará 1");
             EXPECT_EQ(i->EdStat->text(), "Česká republika");
             napsat(i->EdIco, "26912210");
             i->BtnAres->click();
@@ -132,7 +132,9 @@ TEST_F(IdentitaOkno, TheParameterEditorOpensItAndAresFillsItAndTheSaveIsKept)
             i->BtnUlozit->click();
             EXPECT_FALSE(i->isVisible());
         });
-        // The editor shows what was saved and keeps it in its own record.
+        // The editor shows what was saved and keeps it in its own record; the
+        // street the window changed shows the window's.
+        EXPECT_EQ(e->EdUlice->text(), "Sklepní 125");
         EXPECT_EQ(e->EdObchodniJmeno->text(), "Vinařství Na Výsluní s.r.o.");
         EXPECT_EQ(e->EdIco->text(), "26912210");
         EXPECT_EQ(e->EdDic->text(), "CZ26912210");
@@ -164,12 +166,100 @@ TEST_F(IdentitaOkno, TheParameterEditorOpensItAndAresFillsItAndTheSaveIsKept)
     EXPECT_TRUE(dm->parametry.FirmaPlatceDPH);
 }
 
+// What was typed in the parameter editor is the parameter editor's: the
+// identity window neither shows nor saves it. Closing the editor asks about it
+// and "Ano" throws it away; saving the editor stores it. A change another
+// workstation made to the parameters while the editor was open is never
+// overwritten by the editor's save after the window.
+TEST_F(IdentitaOkno, TheWindowSavesOnlyItsOwnValuesAndTheEditorsTypingStaysTheEditors)
+{
+    dm->db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_ULICE = 'Stará 1', IU_TELEFON = '519 000 000', "
+                           "IU_OBCHODNI_JMENO = 'Vinařství', IU_PLATCE_DPH = 0 WHERE ID = 1");
+    const auto ulozeno = [&](const char* sloupec) {
+        return jedna(QStringLiteral("SELECT %1 FROM PARAM_GLOBAL WHERE ID = 1").arg(QLatin1String(sloupec))).toString();
+    };
+    const auto jmenoVOkne = [&](TFoParamGlobalEdit* e, const QString& jmeno) {
+        sModalnim<TFoIdentitaFirmy>([&] { e->BtnIdentifikaceFirmy->click(); }, [&](TFoIdentitaFirmy* i) {
+            EXPECT_EQ(i->EdUlice->text(), "Stará 1");
+            napsat(i->EdObchodniJmeno, jmeno);
+            i->BtnUlozit->click();
+            EXPECT_FALSE(i->isVisible());
+        });
+    };
+    ZaznamDialogu dialogy;
+    {
+        std::unique_ptr<QWidget> w(VytvoritParametry(nullptr, MC_CIS_OBECNE));
+        auto* e = qobject_cast<TFoParamGlobalEdit*>(w.get());
+        sModalnim<TFoParamGlobalEdit>([&] { e->exec(); }, [&](TFoParamGlobalEdit*) {
+            napsat(e->EdUlice, "Na Návsi 1");
+            napsat(e->EdTelefon, "519 123 456");
+            jmenoVOkne(e, "Vinařství U Kapličky");
+            EXPECT_EQ(ulozeno("IU_OBCHODNI_JMENO"), "Vinařství U Kapličky");
+            EXPECT_EQ(ulozeno("IU_ULICE"), "Stará 1");
+            EXPECT_EQ(ulozeno("IU_TELEFON"), "519 000 000");
+            EXPECT_EQ(e->EdUlice->text(), "Na Návsi 1");
+            EXPECT_EQ(e->EdTelefon->text(), "519 123 456");
+            EXPECT_EQ(e->EdObchodniJmeno->text(), "Vinařství U Kapličky");
+            snimek(e, "parametry_po_identifikaci.png");
+            dialogy.odpovedi = {Odpoved::Ne};
+            QTest::keyClick(e, Qt::Key_Escape);
+            EXPECT_TRUE(e->isVisible());
+            dialogy.odpovedi = {Odpoved::Ano};
+            QTest::keyClick(e, Qt::Key_Escape);
+            EXPECT_FALSE(e->isVisible());
+        });
+        EXPECT_EQ(dialogy.texty(), QStringList(2, "Záznam byl změněn. Zavřít bez uložení změn?"));
+        EXPECT_EQ(ulozeno("IU_ULICE"), "Stará 1");
+        EXPECT_EQ(ulozeno("IU_TELEFON"), "519 000 000");
+        EXPECT_EQ(ulozeno("IU_OBCHODNI_JMENO"), "Vinařství U Kapličky");
+    }
+    // Saved by the editor: its typing and the window's name both stay.
+    {
+        dialogy.volani.clear();
+        std::unique_ptr<QWidget> w(VytvoritParametry(nullptr, MC_CIS_OBECNE));
+        auto* e = qobject_cast<TFoParamGlobalEdit*>(w.get());
+        sModalnim<TFoParamGlobalEdit>([&] { e->exec(); }, [&](TFoParamGlobalEdit*) {
+            napsat(e->EdUlice, "Na Návsi 1");
+            jmenoVOkne(e, "Vinařství U Kapliček");
+            e->findChild<QAction*>("ActDataSetPost")->trigger();
+            EXPECT_FALSE(e->isVisible());
+        });
+        EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join("|").toStdString();
+        EXPECT_EQ(ulozeno("IU_ULICE"), "Na Návsi 1");
+        EXPECT_EQ(ulozeno("IU_OBCHODNI_JMENO"), "Vinařství U Kapliček");
+    }
+    // Changed on another workstation while the editor was open: the window
+    // saves its own values, the editor's save is refused.
+    {
+        dm->db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_ULICE = 'Stará 1' WHERE ID = 1");
+        dialogy.volani.clear();
+        auto jinde = program.db.pripojit();
+        std::unique_ptr<QWidget> w(VytvoritParametry(nullptr, MC_CIS_OBECNE));
+        auto* e = qobject_cast<TFoParamGlobalEdit*>(w.get());
+        sModalnim<TFoParamGlobalEdit>([&] { e->exec(); }, [&](TFoParamGlobalEdit*) {
+            napsat(e->EdDphZakladni, "22");
+            Databaze(*jinde).ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_TELEFON = '519 999 999' WHERE ID = 1");
+            jmenoVOkne(e, "Vinařství Na Kopci");
+            EXPECT_THROW(e->findChild<QAction*>("ActDataSetPost")->trigger(), ChybaSoubehu);
+            EXPECT_TRUE(e->isVisible());
+            EXPECT_EQ(e->EdDphZakladni->text(), "22");
+            dialogy.odpovedi = {Odpoved::Ano};
+            QTest::keyClick(e, Qt::Key_Escape);
+        });
+        EXPECT_EQ(ulozeno("IU_TELEFON"), "519 999 999");
+        EXPECT_EQ(ulozeno("IU_OBCHODNI_JMENO"), "Vinařství Na Kopci");
+        EXPECT_NE(ulozeno("DPH_SAZBA_ZAKLADNI"), "22");
+    }
+}
+
 TEST_F(IdentitaOkno, WithoutTheRightItIsReadOnlyAndNothingIsSaved)
 {
     IdentitaFirmy f;
     f.ObchodniJmeno = "Vinařství U Sklepa";
     f.ICO = "25596641";
-    ASSERT_TRUE(UlozitIdentituFirmy(*dm, f));
+    VerzeZaznamu verze;
+    NacistIdentituFirmy(dm->db(), &verze);
+    ASSERT_TRUE(UlozitIdentituFirmy(*dm, f, verze));
     odebratPravo();
     ZaznamDialogu dialogy;
     TFoIdentitaFirmy okno;

@@ -10,6 +10,7 @@
 #include "codebooks/ui/CisRole.h"
 #include "codebooks/ui/CisUzivatele.h"
 #include "codebooks/ui/CisVystavce.h"
+#include "data/Databaze.h"
 #include "data/Heslo.h"
 #include "framework/ModelMrizky.h"
 #include "framework/ui/OvladaceTarn.h"
@@ -451,6 +452,94 @@ TEST_F(Spravce, RoleEditorMarkAllNoneAndReloadAskFirst)
     EXPECT_EQ(dialogy.volani[3].text, "Obnovit strom přístupových práv do původního stavu ?");
     // Nothing was saved.
     EXPECT_EQ(hodnota("SELECT COUNT(*) FROM C_ROLE_PRAVA_SEZNAM WHERE AKCE_POVOLENA = 0 AND ID_ROLE = 1").toInt(), 0);
+}
+
+// Ticked or cleared rights are changes like any other: closing asks first,
+// and only "Ano" throws them away.
+TEST_F(Spravce, RoleEditorAsksBeforeDiscardingTickedRights)
+{
+    ZaznamDialogu dialogy;
+    const auto prava = [&] {
+        return hodnota("SELECT LIST(ID_MODUL || '/' || ID_AKCE || '=' || AKCE_POVOLENA, ',') FROM "
+                       "(SELECT * FROM C_ROLE_PRAVA_SEZNAM WHERE ID_ROLE = 1 ORDER BY ID_MODUL, ID_AKCE)").toString();
+    };
+    const QString puvodne = prava();
+    auto o = otevrit<TFoRole2015View>(MC_NASTAVENI_PRAV);
+    sModalnim([&] { o->Editovat(); },
+              [&](QWidget* w) {
+                  auto* e = static_cast<TFoPravaRoleHeadEdit*>(w);
+                  // Nothing changed: Esc closes without a question.
+                  EXPECT_FALSE(e->ZaznamZmenen());
+                  QTreeWidgetItem* akce = e->TreePrava->topLevelItem(0)->child(0);
+                  akce->setCheckState(0, Qt::Unchecked);
+                  EXPECT_TRUE(e->ZaznamZmenen());
+                  dialogy.odpovedi = {Odpoved::Ne};
+                  QTest::keyClick(w, Qt::Key_Escape);
+                  EXPECT_TRUE(w->isVisible());
+                  ASSERT_EQ(dialogy.volani.size(), 1);
+                  EXPECT_EQ(dialogy.volani[0].text, "Záznam byl změněn. Zavřít bez uložení změn?");
+                  EXPECT_EQ(dialogy.volani[0].vychozi, Odpoved::Ne);
+                  EXPECT_EQ(akce->checkState(0), Qt::Unchecked);
+                  // "Zavřít" asks the same; "Ano" discards.
+                  dialogy.odpovedi = {Odpoved::Ano};
+                  w->findChild<QAction*>("ActCancelAndClose")->trigger();
+                  EXPECT_FALSE(w->isVisible());
+              });
+    EXPECT_EQ(dialogy.volani.size(), 2);
+    EXPECT_EQ(prava(), puvodne);
+}
+
+// Another workstation deleted the role while it was open here: the save is
+// refused, nothing is stored, and the typing with the ticked rights can be
+// saved as a new role, which takes a new key from the role generator.
+TEST_F(Spravce, ARoleDeletedMeanwhileIsNotBroughtBackButCanBeSavedAsNew)
+{
+    const int id = hodnota("SELECT NEXT VALUE FOR GEN_C_ROLE FROM RDB$DATABASE").toInt();
+    dm->db().ProvestPrikaz("INSERT INTO C_ROLE (ID, NAZEV_ROLE) VALUES (:ID, 'Sklepník')", {{"ID", id}});
+    ZaznamDialogu dialogy;
+    auto o = otevrit<TFoRole2015View>(MC_NASTAVENI_PRAV);   // gives the new role its rights rows
+    ASSERT_GT(hodnota("SELECT COUNT(*) FROM C_ROLE_PRAVA_SEZNAM WHERE ID_ROLE = :ID", {{"ID", id}}).toInt(), 1);
+    o->ViewDataGridMain->setCurrentIndex(o->BaseDataSet->index(o->BaseDataSet->najdiId(id), 1));
+    auto jinde = db.pripojit();
+    QString modul, akce;
+    bool stav = false;
+    sModalnim([&] { o->Editovat(); },
+              [&](QWidget* w) {
+                  auto* e = static_cast<TFoPravaRoleHeadEdit*>(w);
+                  ASSERT_EQ(e->EdNazevRole->text(), "Sklepník");
+                  e->EdNazevRole->setText("Sklepmistr");
+                  QTreeWidgetItem* polozka = e->TreePrava->topLevelItem(0)->child(0);
+                  stav = polozka->checkState(0) != Qt::Checked;
+                  polozka->setCheckState(0, stav ? Qt::Checked : Qt::Unchecked);
+                  modul = e->strom().akce(0, 0).IdModul;
+                  akce = e->strom().akce(0, 0).IdAkce;
+                  Databaze(*jinde).ProvestPrikaz("EXECUTE PROCEDURE C_ROLE_DEL :ID", {{"ID", id}});
+
+                  dialogy.odpovedi = {Odpoved::Ne};
+                  ulozit(w);
+                  EXPECT_TRUE(w->isVisible());
+                  EXPECT_EQ(dialogy.texty(), QStringList{"Záznam mezitím smazal jiný uživatel. Vaše změny nebyly uloženy a "
+                                                         "zůstávají v editoru.\r\n\r\nUložit zapsané údaje jako nový záznam?"});
+                  EXPECT_EQ(dialogy.volani[0].vychozi, Odpoved::Ne);
+                  EXPECT_EQ(hodnota("SELECT COUNT(*) FROM C_ROLE WHERE ID = :ID OR NAZEV_ROLE = 'Sklepmistr'", {{"ID", id}}).toInt(), 0);
+                  EXPECT_EQ(hodnota("SELECT COUNT(*) FROM C_ROLE_PRAVA_SEZNAM WHERE ID_ROLE = :ID", {{"ID", id}}).toInt(), 0);
+                  EXPECT_EQ(e->EdNazevRole->text(), "Sklepmistr");
+
+                  dialogy.odpovedi = {Odpoved::Ano};
+                  ulozit(w);
+                  EXPECT_FALSE(w->isVisible());
+              });
+    const int novy = hodnota("SELECT ID FROM C_ROLE WHERE NAZEV_ROLE = 'Sklepmistr'").toInt();
+    EXPECT_EQ(novy, hodnota("SELECT GEN_ID(GEN_C_ROLE, 0) FROM RDB$DATABASE").toInt());
+    EXPECT_GT(novy, id);
+    EXPECT_EQ(hodnota("SELECT COUNT(*) FROM C_ROLE WHERE ID = :ID", {{"ID", id}}).toInt(), 0);
+    // The new role has its rights rows, the ticked one as the user left it.
+    EXPECT_EQ(hodnota("SELECT COUNT(*) FROM C_ROLE_PRAVA_SEZNAM WHERE ID_ROLE = :ID", {{"ID", novy}}).toInt(),
+              hodnota("SELECT COUNT(*) FROM CS_PRAVA_SEZNAM").toInt());
+    EXPECT_EQ(hodnota("SELECT AKCE_POVOLENA FROM C_ROLE_PRAVA_SEZNAM WHERE ID_ROLE = :ID AND ID_MODUL = :M AND ID_AKCE = :A",
+                      {{"ID", novy}, {"M", modul}, {"A", akce}})
+                  .toInt(),
+              stav ? 1 : 0);
 }
 
 TEST_F(Spravce, NewAndCopiedRolesHaveNoTreeUntilTheListOpensAgain)

@@ -286,6 +286,14 @@ TEST_F(FakturaOkna, CopyEditDeleteAllRowsAndARefusedSave)
 
     // A save the database refuses keeps the editor open with what was typed,
     // and stores nothing; once fixed it saves.
+    const auto ulozeno = [&] {
+        return sloupec("SELECT COALESCE(CISLO_OBJEDNAVKA, '-') || '|' || DATUM_SPLATNOST || '|' || KC_CELKEM "
+                       "FROM FAKTURA_HEAD WHERE ID = " + zdroj) +
+               sloupec("SELECT ID || '|' || RADEK_A || '|' || COALESCE(POZNAMKA_RADEK, '-') || '|' || MNOZSTVI "
+                       "FROM FAKTURA_ROWS WHERE ID_HEAD = " + zdroj + " ORDER BY ID");
+    };
+    const QStringList predUlozenim = ulozeno();
+    ASSERT_EQ(predUlozenim.size(), 3);
     const int najit = o->BaseDataSet->najdiId(zdroj);
     o->ViewDataGridMain->setCurrentIndex(o->BaseDataSet->index(najit, 0));
     sEditorem([&] { o->Editovat(); }, [&](TFoFakturaVydanaEdit* e) {
@@ -305,6 +313,9 @@ TEST_F(FakturaOkna, CopyEditDeleteAllRowsAndARefusedSave)
         EXPECT_EQ(e->EdObjednavka->text(), "OBJ-77");
         EXPECT_EQ(bunka(e, 0, "POZNAMKA_RADEK"), "dárek 葡萄酒");
         EXPECT_EQ(e->ModelRadky->rowCount(), 2);
+        // Nothing of the refused save reached the database: the head, the
+        // rows and their keys are as they were.
+        EXPECT_EQ(ulozeno(), predUlozenim);
         // Deleting every row and saving leaves none.
         dialogy.odpovedi = {Odpoved::Ano, Odpoved::Ano, Odpoved::Ano};
         e->GridRadky->setCurrentIndex(e->ModelRadky->index(0, 1));
@@ -373,6 +384,32 @@ TEST_F(FakturaOkna, AnotherWorkstationsChangeIsNeverOverwritten)
     });
     EXPECT_EQ(jedna("SELECT CISLO_OBJEDNAVKA FROM FAKTURA_HEAD WHERE ID = " + id).toString(), "JINDE");
     EXPECT_EQ(jedna("SELECT COUNT(*) FROM FAKTURA_ROWS WHERE ID_HEAD = " + id).toInt(), 1);
+
+    // Deleted there meanwhile: the save does not bring the invoice back; it
+    // offers to store the typing as a new invoice ("Ne" keeps the editor
+    // open), which takes a new key from the generator, rows and all.
+    sEditorem([&] { o->Editovat(); }, [&](TFoFakturaVydanaEdit* e) {
+        e->EdObjednavka->setText("OBJ-3");
+        Databaze(*jinde).ProvestPrikaz("EXECUTE PROCEDURE FAKTURA_HEAD_DEL :ID", {{"ID", id}});
+        dialogy.volani.clear();
+        dialogy.odpovedi = {Odpoved::Ne};
+        ulozit(e);
+        EXPECT_TRUE(e->isVisible());
+        EXPECT_EQ(dialogy.texty(), QStringList{"Záznam mezitím smazal jiný uživatel. Vaše změny nebyly uloženy a zůstávají "
+                                               "v editoru.\r\n\r\nUložit zapsané údaje jako nový záznam?"});
+        EXPECT_EQ(jedna("SELECT COUNT(*) FROM FAKTURA_HEAD WHERE ID = " + id).toInt(), 0);
+        EXPECT_EQ(jedna("SELECT COUNT(*) FROM FAKTURA_ROWS WHERE ID_HEAD = " + id).toInt(), 0);
+        EXPECT_EQ(e->EdObjednavka->text(), "OBJ-3");
+        EXPECT_EQ(e->ModelRadky->rowCount(), 1);
+        dialogy.odpovedi = {Odpoved::Ano};
+        ulozit(e);
+        EXPECT_FALSE(e->isVisible());
+    });
+    const QString novy = jedna("SELECT ID FROM FAKTURA_HEAD WHERE CISLO_OBJEDNAVKA = 'OBJ-3'").toString();
+    EXPECT_EQ(novy, jedna("SELECT GEN_ID(GEN_ID_FAKTURA_HEAD, 0) FROM RDB$DATABASE").toString());
+    EXPECT_GT(novy.toInt(), id.toInt());
+    EXPECT_EQ(jedna("SELECT COUNT(*) FROM FAKTURA_ROWS WHERE ID_HEAD = " + novy).toInt(), 1);
+    EXPECT_EQ(jedna("SELECT COUNT(*) FROM FAKTURA_HEAD WHERE ID = " + id).toInt(), 0);
 }
 
 TEST_F(FakturaOkna, RuleChangeQuestionsValidationAndReverseCharge)

@@ -365,7 +365,8 @@ TEST_F(StitkyOkna, DesignModeSavesAStoredTemplateAfterTheQuestion)
     QFile f(QStringLiteral(KORBATO_REPORTS "/USERS/vino_etiketa_01.fr3"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray puvodni = f.readAll();
-    UlozitObsahSablony(dm->db(), rUserReportUdaje{9, "Etikety", "sklep"}, puvodni, 1);
+    rUserReportUdaje sablona{9, "Etikety", "sklep"};
+    UlozitObsahSablony(dm->db(), sablona, puvodni, 1);
     vinnyStitek(1, "A", "14", "0");
     sql("UPDATE STITKY_UZIV SET INDEX_REPORT_ZDROJ = 2, ID_REPORT = 9 WHERE ID = 1");
     std::unique_ptr<QWidget> w(VytvoritUzivStitkyView(nullptr, MC_CIS_OBECNE));
@@ -374,6 +375,12 @@ TEST_F(StitkyOkna, DesignModeSavesAStoredTemplateAfterTheQuestion)
     o->PanelTisku->ChbModUprav->setChecked(true);
     EXPECT_FALSE(o->BtnUlozitJako->isEnabled());
     behy.ulozitVNavrhu = true;
+    // The user changes the design, then saves it.
+    QByteArray navrzena;
+    behy.upravitVNavrhu = [&](sestavy::Sestava& s) {
+        s.nacistZeSouboru(QStringLiteral(KORBATO_REPORTS "/USERS/simple_14_01.fr3"));
+        navrzena = s.ulozitDoDat();
+    };
     ZaznamDialogu dialogy;
     dialogy.odpovedi = {Odpoved::Ano};
     ASSERT_TRUE(o->Nahled());
@@ -382,7 +389,11 @@ TEST_F(StitkyOkna, DesignModeSavesAStoredTemplateAfterTheQuestion)
     EXPECT_EQ(behy.behy[0].soubor, "Id 9 Etikety");
     EXPECT_EQ(behy.ulozeno, std::optional<bool>(true));
     EXPECT_EQ(dialogy.texty(), QStringList({"Opravdu uložit změny v tiskové sestavě  do databáze ?"}));
-    EXPECT_EQ(jedna("SELECT POZNAMKA FROM USER_REPORTS WHERE ID = 9").toString(), "sklep");
+    EXPECT_EQ(jedna("SELECT NAZEV_REPORT || '|' || POZNAMKA FROM USER_REPORTS WHERE ID = 9").toString(), "Etikety|sklep");
+    // What is stored is what the designer saved, not the template it opened.
+    ASSERT_NE(navrzena, puvodni);
+    rUserReportUdaje zpet{9, {}, {}};
+    EXPECT_EQ(NacistObsahSablony(dm->db(), zpet), navrzena);
     // The designer is no print.
     EXPECT_TRUE(jedna("SELECT POCET_PRINT_STITKU_ALL FROM STITKY_UZIV WHERE ID = 1").isNull());
 
