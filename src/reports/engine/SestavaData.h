@@ -24,6 +24,7 @@ struct Sestava::Data {
     std::optional<Sablona> sablona;
     QString jmenoSouboru;
     QString nazev;
+    QString nazevDokumentu;
     int kopie = 1;
     std::vector<std::shared_ptr<ZdrojDat>> datasety;
     QVector<KategorieSablony> kategorie;     // variables, the template's and the caller's
