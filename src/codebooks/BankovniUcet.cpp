@@ -3,6 +3,7 @@
 #include "data/MemTable.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace {
 

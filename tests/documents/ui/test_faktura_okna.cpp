@@ -878,7 +878,7 @@ TEST_F(FakturaOkna, ANewGoodsCardIsMadeFromTheInvoiceIntoTheCurrentRow)
                                     EXPECT_EQ(z->parentWidget(), e);
                                     ASSERT_EQ(z->focusWidget(), z->EdKodKarta);
                                     QTest::keyClicks(z->EdKodKarta, "VZ23");
-                                    QTest::keyClicks(z->EdRadekA, QStringLiteral("Veltlínské zelené 2023"));
+                                    z->EdRadekA->insert(QStringLiteral("Veltlínské zelené 2023"));   // as pasted
                                     QTest::keyClicks(z->EdKodMj, "lahev");
                                     QTest::keyClick(z->CBDphIndex, Qt::Key_Down);
                                     EXPECT_EQ(z->CBDphIndex->GetAktualniHodnota(), "1");
