@@ -9,11 +9,15 @@
 
 #include <functional>
 
+class QWidget;
+
+// `rodic` is the list window: the dialog and the preview open over it and
+// stay with it above the main window.
 struct TiskSeznamu {
     // The catalogue of report group `skupina` over the list's where clause.
-    std::function<void(short skupina, const QString& sqlWhere)> vyberSestav;
+    std::function<void(short skupina, const QString& sqlWhere, QWidget* rodic)> vyberSestav;
     // Report idReport over the record with that ID; whether it printed.
-    std::function<bool(int idReport, const QVariant& id)> tiskZaznamu;
+    std::function<bool(int idReport, const QVariant& id, QWidget* rodic)> tiskZaznamu;
 };
 
 // The printing the lists go through.

@@ -183,6 +183,14 @@ void dvouurovnova(const rInfoPrintReport& report, const QString& sablona, const 
                   const QString& sqlDetail, const char* jmenoMaster, const char* jmenoDetail, KontextTisku& k)
 {
     fb::Spojeni& sp = spojeni(k);
+    // The name a saved copy is proposed under: the invoice's own number when
+    // one invoice is printed, else the report's name.
+    QString nazevDokumentu = report.ReportNameForPrinter.trimmed();
+    if (nazevDokumentu.isEmpty()) {
+        TSeznamSestav katalog;
+        katalog.NaplnitSeznam(-1);
+        if (const rInfoPrintReport* r = katalog.VratZaznam(report.IDReport)) nazevDokumentu = r->NazevReport.trimmed();
+    }
     // Both statements are opened before the template is touched: a faulty
     // one fails here with the database's error.
     {
@@ -190,7 +198,14 @@ void dvouurovnova(const rInfoPrintReport& report, const QString& sablona, const 
         fb::Prikaz master(tr, sqlMaster);
         master.otevrit();
         QVariant id;
-        if (master.dalsi() && master.indexSloupce(QStringLiteral("ID")) >= 0) id = master.hodnota(QStringLiteral("ID"));
+        if (master.dalsi()) {
+            if (master.indexSloupce(QStringLiteral("ID")) >= 0) id = master.hodnota(QStringLiteral("ID"));
+            const QString sloupecCisla = QStringLiteral("CISLO_FAKTURA");
+            if (QLatin1String(jmenoMaster) == QLatin1String(kDatasetFakturaHlavicka) && master.indexSloupce(sloupecCisla) >= 0) {
+                const QString cislo = master.hodnota(sloupecCisla).toString().trimmed();
+                if (!cislo.isEmpty() && !master.dalsi()) nazevDokumentu = cislo;
+            }
+        }
         master.zavrit();
         fb::Prikaz detail(tr, sqlDetail);
         if (detail.maParametr(QStringLiteral("ID"))) detail.nastav(QStringLiteral("ID"), id);
@@ -203,6 +218,7 @@ void dvouurovnova(const rInfoPrintReport& report, const QString& sablona, const 
     NacistSablonuTisku(*s, CestaSablony(k.slozkaSestav, sablona), k);
     NastavPromenneReportu(*s, k.subjekt, k.vyber);
     s->nastavNazev(report.ReportNameForPrinter);
+    s->nastavNazevDokumentu(nazevDokumentu);
     RunReport1(*s, k);
     // The report object and its datasets go with it, also when a step fails.
 }

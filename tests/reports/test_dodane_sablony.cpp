@@ -9,6 +9,7 @@
 
 #include "TestDb.h"
 
+#include "codebooks/BankovniUcet.h"
 #include "data/Databaze.h"
 #include "documents/FakturaVydana.h"
 #include "documents/VypocetRadku.h"
@@ -708,6 +709,50 @@ TEST_F(DodaneSablony, InvoiceQrCodeIsTheShortPaymentDescriptor)
                                       "*DT:20240319*MSG:FV2024/0042"));
 }
 
+// A Czech account entered as number and bank code, saved through the normal
+// save of the account, carries the QR payment: every form's code decodes to
+// the same text as with the IBAN typed by hand.
+TEST_F(DodaneSablony, QrCodeFromAnAccountNumberIsTheSameAsFromATypedIban)
+{
+    auto ulozitUcet = [](const char* zkratka, const char* cislo, const char* kod, const char* iban) {
+        MemTable m = MemTable::proTabulku(QStringLiteral("C_BANKOVNI_UCTY"));
+        m.otevrit();
+        m.pridat();
+        m.nastavit("ZKRATKA_BU", zkratka);
+        m.nastavit("CISLO_BU", cislo);
+        m.nastavit("KOD_BU", kod);
+        if (iban) m.nastavit("IBAN_BU", iban);
+        m.ulozit();
+        const auto chyba = PripravitBankovniUcet(m);
+        EXPECT_FALSE(chyba.has_value()) << chyba->toStdString();
+        PriraditKlic(*s_databaze, m, QStringLiteral("C_BANKOVNI_UCTY"));
+        s_databaze->UlozitZaznam(m, QStringLiteral("C_BANKOVNI_UCTY"));
+        return m.hodnota("ID").toInt();
+    };
+    const int zCisla = ulozitUcet("FIO", "2501234568", "2010", nullptr);
+    const int napsany = ulozitUcet("FIO2", "2501234568", "2010", "CZ46 2010 0000 0025 0123 4568");
+    const int id = ulozitFakturu(*s_databaze, "FV2024/0048", zCisla, kKorunky, {
+        {"Pálava 2022, výběr z hroznů, polosladké, 0,75 l", nullptr, "6", "ks", "245.00", 0, 21},
+    });
+    const QString ocekavany = QStringLiteral("SPD*1.0*ACC:CZ4620100000002501234568*AM:1779.00*CC:CZK*X-VS:20240048"
+                                             "*DT:20240319*MSG:FV2024/0048");
+    for (int cislo : {51, 52, 53, 54}) {
+        SCOPED_TRACE(cislo);
+        QStringList kody;
+        for (int ucet : {zCisla, napsany}) {
+            s_databaze->ProvestPrikaz(QStringLiteral("UPDATE FAKTURA_HEAD SET ID_BANKOVNI_UCET = %1 WHERE ID = %2").arg(ucet).arg(id));
+            const QString pdf = m_dir.filePath(QStringLiteral("qr_ucet_%1_%2.pdf").arg(cislo).arg(ucet));
+            ASSERT_EQ(vytisknout(pripad(cislo), QStringLiteral(" WHERE ID =%1 ").arg(id), pdf), 1);
+            const QStringList qr = qrKody(pdf, m_dir.path());
+            ASSERT_EQ(qr.size(), 1) << "account " << ucet;
+            kody << qr.first();
+        }
+        EXPECT_EQ(kody[0], ocekavany);
+        EXPECT_EQ(kody[1], kody[0]);
+    }
+    s_databaze->ProvestPrikaz(QStringLiteral("EXECUTE PROCEDURE FAKTURA_HEAD_DEL %1").arg(id));
+}
+
 TEST_F(DodaneSablony, NoQrCodeWithoutAnAccountOrAnAmountDue)
 {
     struct Bez {
@@ -769,11 +814,12 @@ TEST_F(DodaneSablony, InvoiceFormsPrintEveryValueWhole)
     s_databaze->ProvestPrikaz(QStringLiteral("EXECUTE PROCEDURE FAKTURA_HEAD_DEL %1").arg(dlouha));
 }
 
-// The discounted row adds up on every form that lists it with its unit
-// price: 24 × 189,00 less 5 % is 4 309,20 without VAT.
-TEST_F(DodaneSablony, EveryTaxFormShowsTheRowDiscount)
+// The discounted row adds up on every invoice form, the advance invoice too:
+// 24 × 189,00 less 5 % is 4 309,20 without VAT, with 904,93 of VAT 5 214,13
+// (never a rounded unit price with VAT that multiplies out to another total).
+TEST_F(DodaneSablony, EveryInvoiceFormShowsTheRowDiscountAndMultipliesOut)
 {
-    for (int cislo : {51, 52, 53}) {
+    for (int cislo : {51, 52, 53, 54}) {
         SCOPED_TRACE(cislo);
         const QString pdf = m_dir.filePath(QStringLiteral("sleva_%1.pdf").arg(cislo));
         ASSERT_EQ(vytisknout(pripad(cislo), QStringLiteral(" WHERE ID =%1 ").arg(s_data.fakturaQr), pdf), 1);

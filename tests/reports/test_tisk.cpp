@@ -465,6 +465,46 @@ TEST_F(Tisk, OneRecordPrint)
     }
 }
 
+// A saved copy of a print is proposed under the document's own name: one
+// invoice under its number (a file name cannot hold its "/"), several under
+// the report's name, a report without either under "sestava".
+TEST_F(Tisk, APrintProposesTheDocumentsOwnNameForASavedCopy)
+{
+    vsechnySablony();
+    databaze->ProvestPrikaz("INSERT INTO FAKTURA_HEAD (ID, CISLO_FAKTURA) VALUES (81, 'FV2024/0042')");
+    databaze->ProvestPrikaz("INSERT INTO FAKTURA_HEAD (ID, CISLO_FAKTURA) VALUES (82, 'FV2024/0043')");
+    QStringList jmena;
+    behy.priBehu = [&jmena](sestavy::Sestava& s) { jmena << s.jmenoProUlozeni(); };
+    struct Pripad {
+        int cislo;
+        const char* tiskarna;   // ReportNameForPrinter of the request
+        QString filtr;
+        const char* jmeno;
+    };
+    const Pripad pripady[] = {
+        {51, "", " WHERE ID =81 ", "FV2024-0042"},
+        {54, "Faktura", " WHERE ID =82 ", "FV2024-0043"},
+        {52, "", " WHERE ID IN (81, 82) ", "Faktura 02"},        // the catalogue's name
+        {51, "", " WHERE ID IN (81, 82) ", "Faktura 01"},        // its trailing blank left out
+        {53, "Faktury: březen", " WHERE ID > 80 ", "Faktury- březen"},
+        {62, "", " WHERE ID =81 ", "FV2024-0042"},
+        {71, "", " WHERE ID =7 ", "Průvodní list ČR 01"},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.cislo);
+        jmena.clear();
+        rInfoPrintReport r;
+        r.IDReport = p.cislo;
+        r.ReportNameForPrinter = QString::fromUtf8(p.tiskarna);
+        rSQL_String sql;
+        sql.SQL_WHERE_1 = p.filtr;
+        ProvedTiskReportu(r, sql, k);
+        EXPECT_EQ(jmena, QStringList(QString::fromUtf8(p.jmeno)));
+    }
+    sestavy::Sestava bezJmena;
+    EXPECT_EQ(bezJmena.jmenoProUlozeni(), "sestava");
+}
+
 TEST_F(Tisk, TheTextWindowsReportHasALinePerTextLine)
 {
     behy.pdf = slozka.path() + "/hlaseni.pdf";

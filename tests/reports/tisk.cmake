@@ -6,5 +6,6 @@ target_compile_definitions(test_tisk PRIVATE KORBATO_FIXTURES="${CMAKE_CURRENT_S
 gtest_discover_tests(test_tisk DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300 ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 
 korbato_ui_test(test_tisk_okna reports/ui/test_tisk_okna.cpp)
+target_link_libraries(test_tisk_okna PRIVATE Qt6::Test)
 target_include_directories(test_tisk_okna PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/reports)
 target_compile_definitions(test_tisk_okna PRIVATE KORBATO_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")

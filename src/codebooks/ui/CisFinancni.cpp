@@ -1,7 +1,10 @@
 #include "CisFinancni.h"
 
+#include "codebooks/BankovniUcet.h"
 #include "framework/ui/PoleEditoru.h"
+#include "framework/ui/OvladaceTarn.h"
 #include "session/DM1.h"
+#include "session/Dialogs.h"
 #include "data/Databaze.h"
 
 #include <QFormLayout>
@@ -38,6 +41,17 @@ TFoBankovniUcetEdit::TFoBankovniUcetEdit(QWidget* parent)
     svazat(EdDatumZruseno, QStringLiteral("DATUM_ZRUSENO"));
     f->addRow(QStringLiteral("Účet zrušen dne"), EdDatumZruseno);
     dokoncitVytvoreni();
+}
+
+bool TFoBankovniUcetEdit::KontrolaZaznamu()
+{
+    if (const auto chyba = PripravitBankovniUcet(BaseMemTaEdit)) {
+        dialogy().upozorneni(*chyba, QString());
+        return false;
+    }
+    // The filled-in IBAN (and a bank code taken from the number) show at once.
+    nacistOvladace();
+    return true;
 }
 
 TFoBankovniUctyView::TFoBankovniUctyView(QWidget* parent) : TFoBasedView(parent, QStringLiteral("FoBankovniUctyView"))

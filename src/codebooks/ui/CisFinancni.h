@@ -19,7 +19,9 @@ public:
     TDBEditDateTarn* EdDatumZruseno = nullptr;
 
 protected:
-    bool KontrolaZaznamu() override { return true; }
+    // A Czech account number passes its check and gets its IBAN when the
+    // field is empty; a typed IBAN passes its check digits.
+    bool KontrolaZaznamu() override;
 };
 
 class TFoBankovniUctyView : public TFoBasedView {

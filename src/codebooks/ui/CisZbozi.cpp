@@ -281,6 +281,31 @@ bool VybratZbozi(TInfoCZbozi& out, const QString& podminka, const QString& hleda
     return true;
 }
 
+bool NovaKartaZbozi(TInfoCZbozi& out, QWidget* rodic)
+{
+    const QString modul = QLatin1String(MC_CIS_ZBOZI);
+    if (!DM1().MuzeProvest(modul, QLatin1String(AC_NEW_REC))) {
+        dialogy().informace(QStringLiteral("Nemáte oprávnění pořizovat nové záznamy"), QString());
+        return false;
+    }
+    TFoZboziEdit editor(rodic);
+    editor.FormModulCodeNameEdit = modul;
+    editor.ModZaznamu = TCisEditMode::EmNew;
+    editor.IsNewRec = true;
+    editor.NovyZaznam();
+    if (editor.exec() != QDialog::Accepted) return false;
+    // The card as the goods list gives it, read back by its new key.
+    const Databaze& db = DM1().db();
+    auto tr = db.NovaCteciTransakce();
+    TInfoCZbozi karta;
+    const int n = db.NacistZbozi(*tr, QStringLiteral("SELECT * FROM VIEW_C_ZBOZI WHERE ID = :ID"), karta,
+                                 {{QStringLiteral("ID"), editor.BaseMemTaEdit.hodnota(QStringLiteral("ID"))}});
+    tr->commit();
+    if (n != 1) return false;
+    out = karta;
+    return true;
+}
+
 QWidget* VytvoritZboziView(QWidget* rodic, const QString& modul)
 {
     auto* okno = new TFoZboziView(rodic);

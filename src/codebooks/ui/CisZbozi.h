@@ -75,5 +75,10 @@ void PrevzitZbozi(const TFoBasedView& seznam, TInfoCZbozi& out);
 // or the user may not view goods.
 bool VybratZbozi(TInfoCZbozi& out, const QString& podminka, const QString& hledat, QWidget* rodic = nullptr);
 
+// "Nová karta zboží…" of a document: the goods editor on a new card (the
+// goods' new-record right is checked first); true and `out` filled with the
+// card as saved.
+bool NovaKartaZbozi(TInfoCZbozi& out, QWidget* rodic = nullptr);
+
 // The main window's maker for the command "Zboží pro průvodní doklady a fakturaci".
 QWidget* VytvoritZboziView(QWidget* rodic, const QString& modul);

@@ -13,5 +13,6 @@ void InstalovatVyberyCiselniku()
     v.zbozi = [](TInfoCZbozi& karta, const QString& podminka, const QString& hledat, QWidget* rodic) {
         return VybratZbozi(karta, podminka, hledat, rodic);
     };
+    v.novaKartaZbozi = [](TInfoCZbozi& karta, QWidget* rodic) { return NovaKartaZbozi(karta, rodic); };
     NastavitVyberyZaznamu(std::move(v));
 }

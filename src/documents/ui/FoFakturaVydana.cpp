@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 // ---------------------------------------------------------------- the rows grid
@@ -165,6 +166,7 @@ TFoFakturaVydanaEdit::TFoFakturaVydanaEdit(QWidget* parent)
     setWindowTitle(QStringLiteral("Editace faktury"));
     vyberZbozi = [this](TInfoCZbozi& karta, const QString& podminka) { return VybratZboziZeSeznamu(karta, podminka, QString(), this); };
     vyberPartnera = [this](TInfoAdresar& partner, int) { return VybratPartneraZeSeznamu(this, partner); };
+    novaKartaZbozi = [this](TInfoCZbozi& karta) { return NovaKartaZboziZEditoru(karta, this); };
 
     auto* l = new QVBoxLayout(plocha());
     l->setContentsMargins(6, 6, 6, 6);
@@ -196,6 +198,7 @@ TFoFakturaVydanaEdit::TFoFakturaVydanaEdit(QWidget* parent)
     ActInsertNewRadek->setShortcutContext(Qt::WindowShortcut);
     addAction(ActInsertNewRadek);
     connect(ActInsertNewRadek, &QAction::triggered, this, &TFoFakturaVydanaEdit::InsertNewRadek);
+    connect(ActNovaKartaZbozi, &QAction::triggered, this, &TFoFakturaVydanaEdit::VlozitNovouKartuZbozi);
 
     dokoncitVytvoreni();
     // The invoice editor is a large window the user may resize; on a
@@ -457,6 +460,19 @@ void TFoFakturaVydanaEdit::vytvoritRadky(QWidget* rodic)
     horni->addSpacing(16);
     horni->addWidget(napoveda2);
     horni->addStretch(1);
+    // The pick list makes no cards; a wine not yet in the codebook is made here.
+    ActNovaKartaZbozi = new QAction(QStringLiteral("Nová karta zboží…"), this);
+    ActNovaKartaZbozi->setObjectName(QStringLiteral("ActNovaKartaZbozi"));
+    ActNovaKartaZbozi->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F7));
+    ActNovaKartaZbozi->setShortcutContext(Qt::WindowShortcut);
+    ActNovaKartaZbozi->setToolTip(QStringLiteral("Založí novou kartu zboží a vloží ji do aktuálního řádku (Shift+F7)"));
+    addAction(ActNovaKartaZbozi);
+    auto* novaKarta = new QToolButton(strana);
+    novaKarta->setObjectName(QStringLiteral("BtnNovaKartaZbozi"));
+    novaKarta->setDefaultAction(ActNovaKartaZbozi);
+    novaKarta->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    novaKarta->setFocusPolicy(Qt::NoFocus);
+    horni->addWidget(novaKarta);
     l->addLayout(horni);
 
     ModelRadky = new ModelPametoveTabulky(Radky, this);
@@ -864,6 +880,27 @@ void TFoFakturaVydanaEdit::DoplnitSklKmenPol()
     int radek = i.isValid() ? i.row() : -1;
     if (radek < 0) radek = pridatRadekNaKonec();
     vyplnitRadekZKarty(radek, karta);
+    GridRadky->setCurrentIndex(ModelRadky->index(radek, ModelRadky->sloupecPole(QStringLiteral("KOD_KARTA"))));
+    QCoreApplication::postEvent(this, new UdalostFokusu(1));
+}
+
+void TFoFakturaVydanaEdit::VlozitNovouKartuZbozi()
+{
+    if (!Radky.jeOtevreno()) Radky.otevrit();
+    GridRadky->potvrditEditaci();
+    m_zpracovavamKod = true;
+    struct Konec {
+        bool& b;
+        ~Konec() { b = false; }
+    } konec{m_zpracovavamKod};
+    const QModelIndex i = GridRadky->currentIndex();
+    TInfoCZbozi karta;
+    if (!novaKartaZbozi || !novaKartaZbozi(karta)) return;
+    PageRadky->setCurrentIndex(0);
+    int radek = i.isValid() ? i.row() : -1;
+    if (radek < 0) radek = pridatRadekNaKonec();
+    vyplnitRadekZKarty(radek, karta);
+    GridRadky->setFocus();
     GridRadky->setCurrentIndex(ModelRadky->index(radek, ModelRadky->sloupecPole(QStringLiteral("KOD_KARTA"))));
     QCoreApplication::postEvent(this, new UdalostFokusu(1));
 }

@@ -142,6 +142,9 @@ public:
     QTabWidget* PageRadky = nullptr;
     QAction* ActDoplnitSklKmenPol = nullptr;
     QAction* ActInsertNewRadek = nullptr;
+    // "Nová karta zboží…": a wine not yet in the goods codebook, made in the
+    // goods editor and put into the current row.
+    QAction* ActNovaKartaZbozi = nullptr;
 
     short PocetDnuSplatnost = 0;
     bool ZapnutaReverseCharge = false;
@@ -151,6 +154,8 @@ public:
     // put its own choice here.
     std::function<bool(TInfoCZbozi& karta, const QString& podminka)> vyberZbozi;
     std::function<bool(TInfoAdresar& partner, int idPredvolby)> vyberPartnera;
+    // How a new goods card is made (the goods editor).
+    std::function<bool(TInfoCZbozi& karta)> novaKartaZbozi;
 
     // Commands (tests drive them directly).
     void PouzitPravidlo(bool sDotazem);
@@ -160,6 +165,7 @@ public:
     void VlastniPreprava();
     void PrepravceJeOdberatel();
     void DoplnitSklKmenPol();
+    void VlozitNovouKartuZbozi();
     void InsertNewRadek();
     void SmazatRadek();
     void HledatPodleKodu(int radek, const QString& kod);

@@ -424,13 +424,13 @@ bool TFoBasedView::PravoTisk()
 void TFoBasedView::VyberNahledu()
 {
     if (!PravoTisk()) return;
-    if (tiskSeznamu().vyberSestav) tiskSeznamu().vyberSestav(short(IdxSkupinaReportu), BaseSqlSet.ActualSQLWhere);
+    if (tiskSeznamu().vyberSestav) tiskSeznamu().vyberSestav(short(IdxSkupinaReportu), BaseSqlSet.ActualSQLWhere, this);
 }
 
 bool TFoBasedView::TiskZaznamu(int idReport)
 {
     if (!PravoTisk()) return false;
-    return tiskSeznamu().tiskZaznamu && tiskSeznamu().tiskZaznamu(idReport, aktualniHodnota(QStringLiteral("ID")));
+    return tiskSeznamu().tiskZaznamu && tiskSeznamu().tiskZaznamu(idReport, aktualniHodnota(QStringLiteral("ID")), this);
 }
 
 bool TFoBasedView::PravoExport()

@@ -19,3 +19,8 @@ bool VybratZboziZeSeznamu(TInfoCZbozi& karta, const QString& podminka, const QSt
 {
     return g_vybery.zbozi && g_vybery.zbozi(karta, podminka, hledat, rodic);
 }
+
+bool NovaKartaZboziZEditoru(TInfoCZbozi& karta, QWidget* rodic)
+{
+    return g_vybery.novaKartaZbozi && g_vybery.novaKartaZbozi(karta, rodic);
+}

@@ -19,6 +19,9 @@ struct VyberyZaznamu {
     // Goods from the goods list filtered by `podminka` with `hledat` in the
     // search box; true and `karta` filled when a card was chosen.
     std::function<bool(TInfoCZbozi& karta, const QString& podminka, const QString& hledat, QWidget* rodic)> zbozi;
+    // A new goods card through the goods editor (the pick list itself makes
+    // no records); true and `karta` filled with the saved card.
+    std::function<bool(TInfoCZbozi& karta, QWidget* rodic)> novaKartaZbozi;
 };
 
 // The pick lists the editors go through.
@@ -29,3 +32,4 @@ void NastavitVyberyZaznamu(VyberyZaznamu vybery);
 // Calls the installed pick list; false when none is installed.
 bool VybratPartneraZeSeznamu(QWidget* rodic, TInfoAdresar& adresa, const QString& podminka = {});
 bool VybratZboziZeSeznamu(TInfoCZbozi& karta, const QString& podminka, const QString& hledat, QWidget* rodic);
+bool NovaKartaZboziZEditoru(TInfoCZbozi& karta, QWidget* rodic);

@@ -106,6 +106,23 @@ QString Sestava::jmenoSouboru() const { return m_d->jmenoSouboru; }
 void Sestava::nastavNazev(const QString& nazev) { m_d->nazev = nazev; }
 QString Sestava::nazev() const { return m_d->nazev; }
 
+void Sestava::nastavNazevDokumentu(const QString& nazev) { m_d->nazevDokumentu = nazev; }
+QString Sestava::nazevDokumentu() const
+{
+    return m_d->nazevDokumentu.trimmed().isEmpty() ? m_d->nazev : m_d->nazevDokumentu;
+}
+
+QString Sestava::jmenoProUlozeni() const
+{
+    QString jmeno;
+    for (QChar c : nazevDokumentu().trimmed()) {
+        const bool zakazany = c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c);
+        jmeno += zakazany ? QChar(u'-') : c;
+    }
+    while (jmeno.endsWith(u'.') || jmeno.endsWith(u' ')) jmeno.chop(1);
+    return jmeno.isEmpty() ? QStringLiteral("sestava") : jmeno;
+}
+
 void Sestava::pridatDotaz(const QString& jmeno, fb::Spojeni& spojeni, const QString& sql)
 {
     m_d->pridatDataset(zdrojDotaz(jmeno, spojeni, sql));

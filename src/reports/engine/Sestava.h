@@ -53,6 +53,14 @@ public:
     // Report name: preview title and print-job name.
     void nastavNazev(const QString& nazev);
     QString nazev() const;
+    // The name of what is printed (an invoice's number), which a saved copy
+    // is proposed under; the report name when not set.
+    void nastavNazevDokumentu(const QString& nazev);
+    QString nazevDokumentu() const;
+    // The file name (without extension) a saved copy is proposed under: the
+    // document's name with the characters a file name cannot hold ("/" of
+    // "FV2024/0042") as "-", "sestava" when there is no name.
+    QString jmenoProUlozeni() const;
 
     // ---- datasets under fixed names -------------------------------------
     // A select read on its own read transaction over the connection when the

@@ -24,6 +24,7 @@ struct Sestava::Data {
     std::optional<Sablona> sablona;
     QString jmenoSouboru;
     QString nazev;
+    QString nazevDokumentu;
     int kopie = 1;
     QString tiskarna;   // the printer a print dialog starts on
     std::vector<std::shared_ptr<ZdrojDat>> datasety;

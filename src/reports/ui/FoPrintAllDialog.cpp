@@ -48,6 +48,24 @@ struct Presypaci {
 
 sestavy::SpoustecSestavy* g_spoustec = nullptr;
 
+sestavy::SpoustecSestavyOkna& oknaProgramu()
+{
+    static sestavy::SpoustecSestavyOkna okna;
+    return okna;
+}
+
+// The program's preview opens over `rodic` for as long as this lives.
+class RodicNahledu {
+public:
+    explicit RodicNahledu(QWidget* rodic) : m_predchozi(oknaProgramu().rodic()) { oknaProgramu().nastavitRodice(rodic); }
+    ~RodicNahledu() { oknaProgramu().nastavitRodice(m_predchozi); }
+    RodicNahledu(const RodicNahledu&) = delete;
+    RodicNahledu& operator=(const RodicNahledu&) = delete;
+
+private:
+    QPointer<QWidget> m_predchozi;
+};
+
 } // namespace
 
 TFoPrintAllDialog::TFoPrintAllDialog(QWidget* rodic) : QDialog(rodic)
@@ -143,6 +161,8 @@ void TFoPrintAllDialog::NahledTisku()
     Presypaci kurzor;
     rSQL_String sql;
     sql.SQL_WHERE_1 = SQLWhere;
+    // The preview opens over this dialog, which stays over its list.
+    RodicNahledu rodic(this);
     KontextTisku k = KontextTiskuProgramu();
     ProvedTiskReportu(report, sql, k);
 }
@@ -159,17 +179,22 @@ TFoPrintAllDialog& FoPrintAllDialog()
 sestavy::SpoustecSestavy& SpoustecProgramu()
 {
     if (g_spoustec) return *g_spoustec;
-    static sestavy::SpoustecSestavyOkna okna;
-    return okna;
+    return oknaProgramu();
 }
 
 void NastavSpoustecProgramu(sestavy::SpoustecSestavy* spoustec) { g_spoustec = spoustec; }
 
 KontextTisku KontextTiskuProgramu() { return KontextProgramu(SpoustecProgramu()); }
 
-void ZobrazitVyberSestav(short skupina, const QString& sqlWhere)
+void ZobrazitVyberSestav(short skupina, const QString& sqlWhere, QWidget* rodic)
 {
     TFoPrintAllDialog& d = FoPrintAllDialog();
+    // The one dialog belongs to the list it was opened from: it stays above
+    // that list, and the list above the main window, whichever window the
+    // user clicks meanwhile.
+    if (!rodic) rodic = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
+    if (rodic == &d) rodic = nullptr;
+    if (d.parentWidget() != rodic) d.setParent(rodic, d.windowFlags());
     rInfoPrintSkupinaReport s;
     s.IdxSkupina = skupina;
     d.VyplnitUdajeProVts(s);
@@ -177,8 +202,9 @@ void ZobrazitVyberSestav(short skupina, const QString& sqlWhere)
     d.exec();
 }
 
-bool TiskJednohoZaznamu(int idReport, const QVariant& id)
+bool TiskJednohoZaznamu(int idReport, const QVariant& id, QWidget* rodic)
 {
+    RodicNahledu nad(rodic);
     KontextTisku k = KontextTiskuProgramu();
     return TiskJednohoZaznamu(idReport, id, k);
 }
@@ -194,7 +220,7 @@ void InstalovatTiskHlaseni()
 void InstalovatTiskSeznamu()
 {
     TiskSeznamu t;
-    t.vyberSestav = [](short skupina, const QString& sqlWhere) { ZobrazitVyberSestav(skupina, sqlWhere); };
-    t.tiskZaznamu = [](int idReport, const QVariant& id) { return TiskJednohoZaznamu(idReport, id); };
+    t.vyberSestav = [](short skupina, const QString& sqlWhere, QWidget* rodic) { ZobrazitVyberSestav(skupina, sqlWhere, rodic); };
+    t.tiskZaznamu = [](int idReport, const QVariant& id, QWidget* rodic) { return TiskJednohoZaznamu(idReport, id, rodic); };
     NastavitTiskSeznamu(std::move(t));
 }

@@ -60,12 +60,13 @@ void NastavSpoustecProgramu(sestavy::SpoustecSestavy* spoustec);
 KontextTisku KontextTiskuProgramu();
 
 // "Výběr náhledu" of a list: fills the dialog with the group, gives it the
-// list's where clause and shows it modally.
-void ZobrazitVyberSestav(short skupina, const QString& sqlWhere);
+// list's where clause and shows it modally over the list `rodic` (without
+// one, over the window the user works in).
+void ZobrazitVyberSestav(short skupina, const QString& sqlWhere, QWidget* rodic = nullptr);
 // The one-record print of a list: report idReport over the record with that
-// ID (" WHERE ID =<id> "), or "Není žádný záznam k tisku" when id is null.
-// Returns whether it printed.
-bool TiskJednohoZaznamu(int idReport, const QVariant& id);
+// ID (" WHERE ID =<id> "), or "Není žádný záznam k tisku" when id is null;
+// the preview opens over `rodic`. Returns whether it printed.
+bool TiskJednohoZaznamu(int idReport, const QVariant& id, QWidget* rodic = nullptr);
 
 // Gives the text window's "Tisk" its print: the text as the report "Hlášení".
 void InstalovatTiskHlaseni();

@@ -1,5 +1,6 @@
 #include "reports/ui/NahledSestavy.h"
 #include "framework/StavOkna.h"
+#include "session/Dialogs.h"
 #include "session/SlozkaDialogu.h"
 
 #include "reports/engine/Malovani.h"
@@ -7,6 +8,7 @@
 #include "reports/ui/TiskTiskarna.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -177,17 +179,24 @@ void NahledSestavy::tisk()
 
 void NahledSestavy::exportPdf()
 {
-    QString navrh = m_sestava.nazev().trimmed();
-    if (navrh.isEmpty()) navrh = QStringLiteral("sestava");
-    const QString cesta = QFileDialog::getSaveFileName(this, QStringLiteral("Export do PDF"),
-                                                       NavrhUlozeni(navrh + QStringLiteral(".pdf")), QStringLiteral("PDF (*.pdf)"));
-    if (cesta.isEmpty()) return;
+    // Proposed under the document's own name (an invoice's number) in the
+    // folder the user last saved into.
+    QFileDialog dialog(this, QStringLiteral("Export do PDF"), NavrhUlozeni(m_sestava.jmenoProUlozeni() + QStringLiteral(".pdf")),
+                       QStringLiteral("PDF (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("DialogExportPdf"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString cesta = dialog.selectedFiles().first();
     ZapamatovatSlozkuDialogu(cesta);
     try {
         exportovatDo(cesta);
     } catch (const ChybaSablony& e) {
-        QMessageBox::warning(this, QStringLiteral("Chyba"), e.zprava());
+        dialogy().upozorneni(e.zprava(), QStringLiteral("Export do PDF"));
+        return;
     }
+    dialogy().informace(QStringLiteral("Sestava byla uložena do souboru\n%1").arg(QDir::toNativeSeparators(cesta)),
+                        QStringLiteral("Export do PDF"));
 }
 
 } // namespace sestavy

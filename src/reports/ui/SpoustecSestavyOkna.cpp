@@ -4,13 +4,21 @@
 #include "reports/ui/NahledSestavy.h"
 #include "reports/ui/TiskTiskarna.h"
 
+#include <QApplication>
 #include <QWidget>
 
 namespace sestavy {
 
+QWidget* SpoustecSestavyOkna::rodicOken() const
+{
+    if (m_rodic) return m_rodic;
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    return QApplication::activeWindow();
+}
+
 void SpoustecSestavyOkna::nahled(Sestava& sestava)
 {
-    NahledSestavy okno(sestava, m_rodic);
+    NahledSestavy okno(sestava, rodicOken());
     if (poTiskuZNahledu)
         QObject::connect(&okno, &NahledSestavy::vytisknuto, &okno,
                          [this, &sestava](int kopie, int radku) { poTiskuZNahledu(sestava, kopie, radku); });
@@ -24,7 +32,7 @@ void SpoustecSestavyOkna::tisk(Sestava& sestava, const QString& tiskarna)
 
 void SpoustecSestavyOkna::navrh(Sestava& sestava, UlozitSablonu ulozit)
 {
-    EditorSablony okno(sestava, std::move(ulozit), m_rodic);
+    EditorSablony okno(sestava, std::move(ulozit), rodicOken());
     okno.exec();
 }
 

@@ -4,15 +4,21 @@
 
 #include "reports/engine/Sestava.h"
 
-#include <functional>
+#include <QPointer>
+#include <QWidget>
 
-class QWidget;
+#include <functional>
 
 namespace sestavy {
 
+// The windows open over `rodic`; without one over the window the user works
+// in (the modal window on top, else the active one), so that a preview never
+// opens loose behind the main window.
 class SpoustecSestavyOkna : public SpoustecSestavy {
 public:
     explicit SpoustecSestavyOkna(QWidget* rodic = nullptr) : m_rodic(rodic) {}
+    void nastavitRodice(QWidget* rodic) { m_rodic = rodic; }
+    QWidget* rodic() const { return m_rodic; }
     void nahled(Sestava& sestava) override;
     void tisk(Sestava& sestava, const QString& tiskarna) override;
     void navrh(Sestava& sestava, UlozitSablonu ulozit) override;
@@ -22,7 +28,8 @@ public:
     std::function<void(Sestava& sestava, int kopie, int radku)> poTiskuZNahledu;
 
 private:
-    QWidget* m_rodic;
+    QWidget* rodicOken() const;
+    QPointer<QWidget> m_rodic;
 };
 
 } // namespace sestavy

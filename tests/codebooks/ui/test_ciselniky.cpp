@@ -648,4 +648,71 @@ TEST_F(Ciselniky, TheMainWindowOpensEachCodebookAndTheParameters)
     EXPECT_EQ(dialogy.texty(), QStringList{"Nemáte právo k prohlížení požadovaného objektu (MC_CIS_ZBOZI)"});
 }
 
+// A Czech account typed as number and bank code is saved with its IBAN (the
+// invoice's QR payment reads it); a typed IBAN with wrong check digits is
+// refused with the reason, the typing stays, and the IBAN cleared is filled
+// in from the number.
+TEST_F(Ciselniky, BankAccountGetsItsIbanAndAWrongOneIsRefused)
+{
+    ZaznamDialogu dialogy;
+    std::unique_ptr<QWidget> w(VytvoritBankovniUctyView(nullptr, MC_CIS_OBECNE));
+    auto* o = qobject_cast<TFoBasedView*>(w.get());
+    ASSERT_NE(o, nullptr);
+    // Typed field after field, Enter moving on.
+    auto napsat = [](QDialog* d, const QStringList& hodnoty) {
+        for (const QString& h : hodnoty) {
+            if (!h.isEmpty()) QTest::keyClicks(d->focusWidget(), h);
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+        }
+    };
+    sModalnim([&] { o->Novy(); },
+              [&](QDialog* d) {
+                  auto* e = static_cast<TFoBankovniUcetEdit*>(d);
+                  ASSERT_EQ(d->focusWidget(), e->EdZkratkaBu);
+                  napsat(d, {"FIO", "2501234568", "2010", QStringLiteral("Fio banka")});
+                  EXPECT_EQ(d->focusWidget(), e->EdIban);
+                  ulozit(d);
+                  EXPECT_FALSE(d->isVisible());
+              });
+    EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join("|").toStdString();
+    EXPECT_EQ(jedna("SELECT IBAN_BU FROM C_BANKOVNI_UCTY WHERE ZKRATKA_BU = 'FIO'").toString(),
+              "CZ46 2010 0000 0025 0123 4568");
+    EXPECT_EQ(jedna("SELECT CISLO_BU || '/' || KOD_BU FROM C_BANKOVNI_UCTY WHERE ZKRATKA_BU = 'FIO'").toString(),
+              "2501234568/2010");
+
+    const int n = pocet("C_BANKOVNI_UCTY");
+    sModalnim([&] { o->Novy(); },
+              [&](QDialog* d) {
+                  auto* e = static_cast<TFoBankovniUcetEdit*>(d);
+                  napsat(d, {"KB", "19-2000145399", "0800", "", "CZ64 0800 0000 1920 0014 5399"});
+                  ulozit(d);
+                  ASSERT_TRUE(d->isVisible()) << "a wrong IBAN was saved";
+                  ASSERT_FALSE(dialogy.texty().isEmpty());
+                  EXPECT_TRUE(dialogy.texty().first().startsWith(
+                      QStringLiteral("IBAN „CZ64 0800 0000 1920 0014 5399“ není platný: nesouhlasí jeho kontrolní číslice.")))
+                      << dialogy.texty().join("|").toStdString();
+                  EXPECT_EQ(e->EdIban->text(), "CZ64 0800 0000 1920 0014 5399");
+                  EXPECT_EQ(e->EdCisloBu->text(), "19-2000145399");
+                  // A wrong account number is refused the same way.
+                  dialogy.volani.clear();
+                  e->EdIban->clear();
+                  e->EdCisloBu->clear();
+                  QTest::keyClicks(e->EdCisloBu, "19-2000145398");
+                  ulozit(d);
+                  ASSERT_TRUE(d->isVisible());
+                  ASSERT_FALSE(dialogy.texty().isEmpty());
+                  EXPECT_TRUE(dialogy.texty().first().startsWith(QStringLiteral("Číslo účtu „2000145398“ není platné")))
+                      << dialogy.texty().join("|").toStdString();
+                  dialogy.volani.clear();
+                  e->EdCisloBu->clear();
+                  QTest::keyClicks(e->EdCisloBu, "19-2000145399");
+                  ulozit(d);
+                  EXPECT_FALSE(d->isVisible());
+              });
+    EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join("|").toStdString();
+    EXPECT_EQ(pocet("C_BANKOVNI_UCTY"), n + 1);
+    EXPECT_EQ(jedna("SELECT IBAN_BU FROM C_BANKOVNI_UCTY WHERE ZKRATKA_BU = 'KB'").toString(),
+              "CZ65 0800 0000 1920 0014 5399");
+}
+
 } // namespace

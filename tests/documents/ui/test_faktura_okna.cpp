@@ -11,6 +11,8 @@
 #include "data/Databaze.h"
 #include "data/Prava.h"
 #include "codebooks/ui/CisAdresar.h"
+#include "codebooks/ui/CisZbozi.h"
+#include "ModalniOkno.h"
 #include "documents/ui/FoFakturaVydana.h"
 #include "framework/KratkeDatum.h"
 #include "framework/ModelMrizky.h"
@@ -969,6 +971,68 @@ TEST_F(FakturaOkna, AViewOnlyUserReadsAnInvoiceButCannotSaveAChange)
     EXPECT_EQ(jedna("SELECT CISLO_OBJEDNAVKA FROM FAKTURA_HEAD").toString(), "OBJ-2");
     EXPECT_EQ(sloupec("SELECT POZNAMKA_RADEK FROM FAKTURA_ROWS"), QStringList{"jen ke čtení"});
     EXPECT_EQ(jedna("SELECT ID_ZMENIL FROM FAKTURA_HEAD").toInt(), role.idUzivatele);
+}
+
+// A wine not yet in the goods codebook goes onto the invoice without leaving
+// it: "Nová karta zboží…" (Shift+F7) opens the goods editor over the invoice,
+// the card typed there is saved through the codebook and lands in the
+// current row with its name, unit, price and VAT rate.
+TEST_F(FakturaOkna, ANewGoodsCardIsMadeFromTheInvoiceIntoTheCurrentRow)
+{
+    ZaznamDialogu dialogy;
+    auto o = otevrit();
+    int idKarty = 0;
+    sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+        ASSERT_NE(e->ActNovaKartaZbozi, nullptr);
+        EXPECT_EQ(e->ActNovaKartaZbozi->text(), QStringLiteral("Nová karta zboží…"));
+        EXPECT_EQ(e->ActNovaKartaZbozi->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F7));
+        napsatKod(e, "RR24");
+        e->InsertNewRadek();
+        ASSERT_EQ(e->ModelRadky->rowCount(), 2);
+        bool videno = false;
+        sModalnim<TFoZboziEdit>([&] { e->ActNovaKartaZbozi->trigger(); },
+                                [&](TFoZboziEdit* z) {
+                                    videno = true;
+                                    EXPECT_EQ(z->windowTitle(), QStringLiteral("Úprava zboží"));
+                                    EXPECT_EQ(z->parentWidget(), e);
+                                    ASSERT_EQ(z->focusWidget(), z->EdKodKarta);
+                                    QTest::keyClicks(z->EdKodKarta, "VZ23");
+                                    z->EdRadekA->insert(QStringLiteral("Veltlínské zelené 2023"));   // as pasted
+                                    QTest::keyClicks(z->EdKodMj, "lahev");
+                                    QTest::keyClick(z->CBDphIndex, Qt::Key_Down);
+                                    EXPECT_EQ(z->CBDphIndex->GetAktualniHodnota(), "1");
+                                    QTest::keyClicks(z->EdCenaMj, "139,50");
+                                    z->findChild<QAction*>("ActDataSetPost")->trigger();
+                                    EXPECT_FALSE(z->isVisible());
+                                });
+        ASSERT_TRUE(videno);
+        idKarty = jedna("SELECT ID FROM C_ZBOZI WHERE KOD_KARTA = 'VZ23'").toInt();
+        ASSERT_GT(idKarty, 0);
+        // Into the current (second) row; the first keeps its wine.
+        EXPECT_EQ(bunka(e, 0, "KOD_KARTA"), "RR24");
+        EXPECT_EQ(bunka(e, 1, "KOD_KARTA"), "VZ23");
+        EXPECT_EQ(bunka(e, 1, "RADEK_A"), QStringLiteral("Veltlínské zelené 2023"));
+        EXPECT_EQ(bunka(e, 1, "KOD_MJ"), "lahev");
+        e->Radky.prejit(1);
+        EXPECT_EQ(e->Radky.hodnota("ID_ZBOZI").toInt(), idKarty);
+        EXPECT_EQ(e->Radky.hodnota("CENA_MJ").value<Decimal>().toString(), "139.5000");
+        EXPECT_EQ(e->Radky.hodnota("DPH_SAZBA").toInt(), dm->parametry.DphSazbaZakladni);
+        napsat(e, 1, "MNOZSTVI", "2");
+        vstoupit(e->EdDatumSplatnost);
+        ulozit(e);
+    });
+    EXPECT_EQ(jedna(QString("SELECT COUNT(*) FROM FAKTURA_ROWS WHERE ID_ZBOZI = %1").arg(idKarty)).toInt(), 1);
+    EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join("|").toStdString();
+
+    // Without the right to add goods the command only says so.
+    dm->db().ProvestPrikaz("UPDATE C_ROLE_PRAVA_SEZNAM SET AKCE_POVOLENA = 0 WHERE ID_ROLE = 1 AND ID_MODUL = :M AND ID_AKCE = :A",
+                           {{"M", QString(MC_CIS_ZBOZI)}, {"A", QString(AC_NEW_REC)}});
+    dm->prava.NacistPravaRole(dm->db(), dm->uzivatel.RoleUzivatel);
+    sEditorem([&] { o->Novy(); }, [&](TFoFakturaVydanaEdit* e) {
+        e->ActNovaKartaZbozi->trigger();
+        EXPECT_EQ(e->ModelRadky->rowCount(), 0);
+    });
+    EXPECT_EQ(dialogy.texty(), QStringList("Nemáte oprávnění pořizovat nové záznamy"));
 }
 
 // Pictures of the list and of the editor with three rows (into the folder

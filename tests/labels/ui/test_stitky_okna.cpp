@@ -423,7 +423,8 @@ TEST_F(StitkyOkna, DesignModeSaveIntoTheDatabaseNeedsTheEditRight)
 {
     QFile f(QStringLiteral(KORBATO_REPORTS "/USERS/vino_etiketa_01.fr3"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    UlozitObsahSablony(dm->db(), rUserReportUdaje{9, "Etikety", "sklep"}, f.readAll(), 1);
+    rUserReportUdaje ulozena{9, "Etikety", "sklep"};
+    UlozitObsahSablony(dm->db(), ulozena, f.readAll(), 1);
     vinnyStitek(1, "A", "14", "0");
     sql("UPDATE STITKY_UZIV SET INDEX_REPORT_ZDROJ = 2, ID_REPORT = 9 WHERE ID = 1");
     const QString radek = "SELECT COALESCE(ID_ZMENIL, 0) || '|' || COALESCE(CAST(CASOVE_RAZITKO_ZMENA AS VARCHAR(30)), '-') || '|' || "

@@ -2,14 +2,20 @@
 // it), the template editor and the program's way of running a report.
 
 #include "../test_engine_pomoc.h"
+#include "ModalniOkno.h"
 
 #include "session/Dialogs.h"
+#include "session/SlozkaDialogu.h"
 #include "reports/ui/EditorSablony.h"
 #include "reports/ui/NahledSestavy.h"
 #include "reports/ui/SpoustecSestavyOkna.h"
 #include "reports/ui/TiskTiskarna.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -78,6 +84,46 @@ TEST(NahledSestavy, ShowsPagesByNumberWithZoomAndExports)
     const QStringList stranky = pomoc::textPdf(dir.filePath("nahled.pdf"));
     ASSERT_EQ(stranky.size(), 3);
     EXPECT_TRUE(stranky[2].contains("Přehled vín – strana 3 z 3"));
+}
+
+// "Export do PDF" proposes the document's own name (an invoice's number, its
+// "/" as "-") in the folder last saved into, and says where it saved.
+TEST(NahledSestavy, ExportProposesTheDocumentsNameAndSaysWhereItSaved)
+{
+    QTemporaryDir nastaveni, cil;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nastaveni.path());
+    ZapamatovatSlozkuDialogu(QDir(cil.path()).filePath("posledni.pdf"));
+    Sestava s;
+    naplnit(s, 3);
+    s.nastavNazevDokumentu("FV2024/0042");
+    NahledSestavy okno(s);
+    okno.show();
+    ZaznamDialogu dialogy;
+    const QString cesta = QDir(cil.path()).filePath("faktura-brezen.pdf");
+    sModalnim<QFileDialog>([&] { okno.findChild<QToolButton*>("tlPdf")->click(); },
+                           [&](QFileDialog* d) {
+                               EXPECT_EQ(d->windowTitle(), "Export do PDF");
+                               ASSERT_FALSE(d->selectedFiles().isEmpty());
+                               EXPECT_EQ(QFileInfo(d->selectedFiles().first()).fileName(), "FV2024-0042.pdf");
+                               EXPECT_EQ(QDir(d->directory()), QDir(cil.path()));
+                               d->selectFile(cesta);
+                               QMetaObject::invokeMethod(d, "accept");
+                           });
+    ASSERT_TRUE(QFile::exists(cesta));
+    EXPECT_EQ(pomoc::textPdf(cesta).size(), 1);
+    EXPECT_EQ(dialogy.texty(), QStringList("Sestava byla uložena do souboru\n" + QDir::toNativeSeparators(cesta)));
+
+    // A report without a document's name is proposed under its own.
+    Sestava prehled;
+    naplnit(prehled, 3);
+    NahledSestavy okno2(prehled);
+    okno2.show();
+    sModalnim<QFileDialog>([&] { okno2.findChild<QToolButton*>("tlPdf")->click(); },
+                           [&](QFileDialog* d) {
+                               EXPECT_EQ(QFileInfo(d->selectedFiles().value(0)).fileName(), "Přehled vín.pdf");
+                               d->reject();
+                           });
+    EXPECT_EQ(dialogy.texty().size(), 1);   // cancelled: nothing saved, nothing said
 }
 
 TEST(NahledSestavy, AFaultyTemplateOpensNoWindow)

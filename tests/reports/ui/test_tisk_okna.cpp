@@ -16,6 +16,8 @@
 #include "reports/ui/CisSestavyUser.h"
 #include "reports/ui/CisUserReports.h"
 #include "reports/ui/FoPrintAllDialog.h"
+#include "reports/ui/NahledSestavy.h"
+#include "documents/ui/FoFakturaVydana.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +27,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -175,6 +179,57 @@ TEST_F(TiskOkna, AListsPrintSelectionChecksTheRightAndOpensItsGroup)
     o->VyberNahledu();   // refused: no dialog opens
     EXPECT_EQ(dialogy.texty(), QStringList("Nemáte oprávnění k tisku tohoto záznamu "));
     EXPECT_FALSE(FoPrintAllDialog().isVisible());
+}
+
+// The print dialog of a list belongs to that list and each preview to the
+// window it was asked from: the window manager keeps them above the list and
+// the list above the main window, whichever window the user clicks.
+TEST_F(TiskOkna, AListsPrintDialogAndPreviewsOpenOverTheList)
+{
+    NastavSpoustecProgramu(nullptr);   // the program's own preview window
+    pripravitSablonu(sestavy, "Faktura_01.fr3", "faktura.fr3");
+    pripravitSablonu(sestavy, "Faktura_02.fr3", "faktura.fr3");
+    dm->db().ProvestPrikaz("INSERT INTO FAKTURA_HEAD (ID, CISLO_FAKTURA, VAR_SYMBOL, DATUM_VYSTAVENI, DATUM_SPLATNOST) "
+                           "VALUES (1, 'FV2024/0042', '20240042', '2024-03-05', '2024-03-19')");
+    std::unique_ptr<QWidget> okno(VytvoritFakturaVydanaView(nullptr, QLatin1String(MC_FAKT_VYDANE)));
+    auto* seznam = qobject_cast<TFoBasedView*>(okno.get());
+    ASSERT_NE(seznam, nullptr);
+    seznam->show();
+    ASSERT_FALSE(seznam->aktualniHodnota("ID").isNull());
+
+    bool nahledVidel = false;
+    sModalnim<TFoPrintAllDialog>([&] { seznam->akce("ActPreviewAll")->trigger(); },
+                                 [&](TFoPrintAllDialog* d) {
+                                     EXPECT_EQ(d->parentWidget(), seznam);
+                                     EXPECT_TRUE(d->isWindow());
+                                     // "Faktura 02" chosen by keys, the preview asked by its button.
+                                     auto* strom = d->findChild<QTreeWidget*>("TreeSestavy");
+                                     strom->setFocus();
+                                     QTest::keyClick(strom, Qt::Key_Down);
+                                     QTest::keyClick(strom, Qt::Key_Down);
+                                     ASSERT_NE(d->vybranaSestava(), nullptr);
+                                     EXPECT_EQ(d->vybranaSestava()->IDReport, 52);
+                                     sModalnim<sestavy::NahledSestavy>(
+                                         [&] { d->findChild<QPushButton*>("BtnNahledTisku")->click(); },
+                                         [&](sestavy::NahledSestavy* n) {
+                                             nahledVidel = true;
+                                             EXPECT_EQ(n->parentWidget(), d);
+                                             QTest::keyClick(n->findChild<QToolButton*>("tlZavrit"), Qt::Key_Space);
+                                         });
+                                     QTest::keyClick(d->findChild<QPushButton*>("BtnZavrit"), Qt::Key_Space);
+                                 });
+    EXPECT_TRUE(nahledVidel);
+    EXPECT_FALSE(FoPrintAllDialog().isVisible());
+
+    // The one-record print ("Náhled tisku") opens its preview over the list.
+    nahledVidel = false;
+    sModalnim<sestavy::NahledSestavy>([&] { seznam->akce("ActPreviewOne")->trigger(); },
+                                      [&](sestavy::NahledSestavy* n) {
+                                          nahledVidel = true;
+                                          EXPECT_EQ(n->parentWidget(), seznam);
+                                          n->accept();
+                                      });
+    EXPECT_TRUE(nahledVidel);
 }
 
 TEST_F(TiskOkna, UserTemplateListEditorAndOneRecordPrint)
