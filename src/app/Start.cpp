@@ -2,6 +2,7 @@
 
 #include "session/DM1.h"
 #include "session/Dialogs.h"
+#include "codebooks/HesloUzivatele.h"
 #include "codebooks/IdentitaFirmy.h"
 #include "session/IniSoubor.h"
 #include "session/Verze.h"
@@ -136,6 +137,11 @@ VysledekStartu SpustitStart(TDM1& dm, RozhraniStartu& okno, TNastaveniStitku& st
                                  zpravaChyby(e),
                              QStringLiteral("Upozornění"));
     }
+
+    // 5b. The shipped password is public (the installation notes give it):
+    //     the user sets one of their own or says "later" and is asked again
+    //     at the next start.
+    if (MaVychoziHeslo(dm.uzivatel)) okno.zmenitVychoziHeslo();
 
     // 6. Status bar.
     const rInfoDatabazeSysInfo info = dm.SystemInfo();

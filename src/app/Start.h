@@ -2,6 +2,7 @@
 // The start-up chain, run once after the main window is first shown:
 // connect, log in, load the role's rights, check the database structure,
 // give an older database its key generators and change-stamp triggers,
+// ask for a new password after a login with the shipped one,
 // load the parameters, refill the system codebooks when needed, offer the
 // firm's identity when the firm has no name, write the start event and start
 // the web version check. The main window supplies what
@@ -33,6 +34,9 @@ public:
     virtual void spustitKontroluVerze(const QString& /*databaze*/, const QString& /*velikostMB*/) {}
     // The firm-identity window (offered when the firm has no name yet).
     virtual void otevritIdentituFirmy() {}
+    // The window that asks for a password of the user's own after a login
+    // with the shipped one.
+    virtual void zmenitVychoziHeslo() {}
     // Name and caption of the main window for the start event.
     virtual QString jmenoOkna() const { return QStringLiteral("FoMain"); }
     virtual QString titulekOkna() const { return QStringLiteral("Korbato 2019"); }

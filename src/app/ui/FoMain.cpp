@@ -10,6 +10,7 @@
 #include "session/Verze.h"
 #include "session/VyjimkaLog.h"
 #include "codebooks/ui/FoIdentitaFirmy.h"
+#include "codebooks/ui/FoVychoziHeslo.h"
 #include "codebooks/ui/FoParamGlobal.h"
 #include "codebooks/ui/CisFinancni.h"
 #include "codebooks/ui/CisObecne.h"
@@ -449,6 +450,16 @@ void TFoMain::konecPlneni()
 void TFoMain::otevritIdentituFirmy()
 {
     TFoIdentitaFirmy okno(this);
+    okno.exec();
+}
+
+void TFoMain::zmenitVychoziHeslo()
+{
+    if (m_zmenaHesla) {
+        m_zmenaHesla();
+        return;
+    }
+    TFoVychoziHeslo okno(this);
     okno.exec();
 }
 

@@ -40,6 +40,9 @@ public:
     VysledekStartu vysledekStartu() const { return m_vysledek; }
     // The login used by the start-up; tests replace the dialog.
     void nastavPrihlaseni(std::function<short(T_UserInfo&)> prihlaseni) { m_prihlaseni = std::move(prihlaseni); }
+    // Tests: what stands in for the window asking for a new password after a
+    // login with the shipped one.
+    void nastavZmenuHesla(std::function<void()> zmena) { m_zmenaHesla = std::move(zmena); }
 
     // RozhraniStartu
     short prihlasit(T_UserInfo& uzivatel) override;
@@ -49,6 +52,7 @@ public:
     void prubehPlneni(int pozice, int maximum) override;
     void konecPlneni() override;
     void otevritIdentituFirmy() override;
+    void zmenitVychoziHeslo() override;
     QString jmenoOkna() const override { return objectName(); }
     QString titulekOkna() const override { return windowTitle(); }
 
@@ -84,6 +88,7 @@ private:
     TNastaveniStitku m_stitky;
     VysledekStartu m_vysledek = VysledekStartu::Pracovat;
     std::function<short(T_UserInfo&)> m_prihlaseni;
+    std::function<void()> m_zmenaHesla;
     QVector<QLabel*> m_panely;
     QMenu* m_menuNastroje = nullptr;
     QTimer* m_timerFirstRun = nullptr;

@@ -233,6 +233,9 @@ QWidget* TFoBasedMemEdit::prvniPole() const
 {
     for (QWidget* w = m_plocha->nextInFocusChain(); w && w != m_plocha; w = w->nextInFocusChain()) {
         if (!m_plocha->isAncestorOf(w) || qobject_cast<QTabBar*>(w) || w->focusProxy()) continue;
+        // A command button ("Identifikace firmy…") is no field: typing there
+        // would go nowhere.
+        if (qobject_cast<QPushButton*>(w)) continue;
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) return w;
     }
     return nullptr;

@@ -536,7 +536,12 @@ void TFoBasedView::PoZmeneDat()
     const bool maZaznamy = n > 0;
     for (const char* a : {"ActOpenEditForm", "ActRefreshZaznam", "ActCopyZaznamInNew", "ActDeleteZaznam"})
         akce(QLatin1String(a))->setEnabled(maZaznamy);
+    const bool bylPovolen = ViewDataGridMain->isEnabled();
     ViewDataGridMain->setEnabled(maZaznamy);
+    // While empty the grid takes no focus (it sits on the filter button);
+    // the first record gives the keys back to the grid, unless the user is
+    // typing into the search box.
+    if (maZaznamy && !bylPovolen && !qobject_cast<QLineEdit*>(focusWidget())) ViewDataGridMain->setFocus();
     m_panely[0]->setText(QStringLiteral(" %1 / %2").arg(aktualniRadek() + 1).arg(n));
 }
 

@@ -39,6 +39,16 @@ bool klavesaJakoTab(QWidget* w, QKeyEvent* e, TKeyLikeTab volby)
     return false;
 }
 
+// A comma typed into a text field stays a comma ("Fio banka, a.s."): the
+// decimal point is for number and date fields only.
+bool jeTextovePole(QWidget* w)
+{
+    const auto* v = dynamic_cast<const VazbaPole*>(w);
+    if (!v || !v->zdroj()) return false;
+    const int i = v->zdroj()->indexPole(v->pole());
+    return i >= 0 && v->zdroj()->pole(i).typ == TypPole::Text;
+}
+
 void zvyraznit(QWidget* w, bool zapnout)
 {
     QPalette p = w->palette();
@@ -96,7 +106,7 @@ TKEditTarn::TKEditTarn(QWidget* parent) : QLineEdit(parent) {}
 void TKEditTarn::keyPressEvent(QKeyEvent* e)
 {
     if (klavesaJakoTab(this, e, KeyLikeTab)) return;
-    if (CommaToPoint && e->text() == QStringLiteral(",")) {
+    if (CommaToPoint && e->text() == QStringLiteral(",") && !jeTextovePole(this)) {
         insert(QStringLiteral("."));
         return;
     }

@@ -271,7 +271,13 @@ bool TFoLoginUser::eventFilter(QObject* o, QEvent* e)
         case Qt::Key_Enter:
         case Qt::Key_Down:
         case Qt::Key_Up:
-            focusNextChild();
+            // Enter after the password goes to "Přihlásit" (when it can log
+            // in), so that the next Enter logs in; the focus is moved as by
+            // Tab so that its mark is drawn and the user sees where it went.
+            if (o == m_edHeslo && m_btPrihlasit->isEnabled()) m_btPrihlasit->setFocus(Qt::TabFocusReason);
+            else focusNextChild();
+            setAttribute(Qt::WA_KeyboardFocusChange);
+            update();
             return true;
         default:
             break;

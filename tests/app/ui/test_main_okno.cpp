@@ -77,6 +77,8 @@ protected:
         okno.nastavPrihlaseni([&dm](T_UserInfo& u) {
             return OverUzivatele(dm.db(), "admin", "korbato", NastaveniPrihlaseni{}, u) == OvereniPlatne ? short(1) : short(2);
         });
+        // The shipped password: its question answered "later".
+        okno.nastavZmenuHesla([] {});
     }
 
     QString lastVersion()

@@ -353,6 +353,7 @@ TEST_F(IdentitaOkno, TheFirstStartOffersTheWindow)
     hlavni.nastavPrihlaseni([&hlavniDm](T_UserInfo& u) {
         return OverUzivatele(hlavniDm.db(), "admin", "korbato", NastaveniPrihlaseni{}, u) == OvereniPlatne ? short(1) : short(2);
     });
+    hlavni.nastavZmenuHesla([] {});   // the shipped password: "later"
     bool otevreno = false;
     QTimer hlidac;
     hlidac.setInterval(20);
