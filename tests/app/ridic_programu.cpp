@@ -107,6 +107,15 @@ private:
         if (!m_editor) return;
 
         QWidget* modalni = QApplication::activeModalWidget();
+        // The shipped administrator password asks for a new one after the
+        // login: these cases put it off, as the user may.
+        if (modalni && modalni->objectName() == QLatin1String("FoVychoziHeslo")) {
+            if (auto* tlacitko = modalni->findChild<QPushButton*>(QStringLiteral("BtPozdeji"))) {
+                hlasitJednou(QStringLiteral("vychozi heslo"));
+                pozdeji(tlacitko, "click");
+            }
+            return;
+        }
         switch (m_faze) {
         case Faze::Prihlaseni:
         case Faze::Hotovo: return;

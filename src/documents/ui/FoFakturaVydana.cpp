@@ -867,24 +867,17 @@ void TFoFakturaVydanaEdit::HledatPodleKodu(int radek, const QString& kod)
 
 void TFoFakturaVydanaEdit::DoplnitSklKmenPol()
 {
-    if (!Radky.jeOtevreno()) Radky.otevrit();
-    GridRadky->potvrditEditaci();
-    m_zpracovavamKod = true;
-    struct Konec {
-        bool& b;
-        ~Konec() { b = false; }
-    } konec{m_zpracovavamKod};
-    QModelIndex i = GridRadky->currentIndex();
-    TInfoCZbozi karta;
-    if (!vyberZbozi || !vyberZbozi(karta, QString())) return;
-    int radek = i.isValid() ? i.row() : -1;
-    if (radek < 0) radek = pridatRadekNaKonec();
-    vyplnitRadekZKarty(radek, karta);
-    GridRadky->setCurrentIndex(ModelRadky->index(radek, ModelRadky->sloupecPole(QStringLiteral("KOD_KARTA"))));
-    QCoreApplication::postEvent(this, new UdalostFokusu(1));
+    kartaDoRadku([this](TInfoCZbozi& karta) { return vyberZbozi && vyberZbozi(karta, QString()); }, false);
 }
 
 void TFoFakturaVydanaEdit::VlozitNovouKartuZbozi()
+{
+    kartaDoRadku([this](TInfoCZbozi& karta) { return novaKartaZbozi && novaKartaZbozi(karta); }, true);
+}
+
+// A card the user picks or makes goes into the current row (a new row at the
+// end when there is none), and the focus moves on to the row's quantity.
+void TFoFakturaVydanaEdit::kartaDoRadku(const std::function<bool(TInfoCZbozi&)>& ziskat, bool naRadky)
 {
     if (!Radky.jeOtevreno()) Radky.otevrit();
     GridRadky->potvrditEditaci();
@@ -895,12 +888,12 @@ void TFoFakturaVydanaEdit::VlozitNovouKartuZbozi()
     } konec{m_zpracovavamKod};
     const QModelIndex i = GridRadky->currentIndex();
     TInfoCZbozi karta;
-    if (!novaKartaZbozi || !novaKartaZbozi(karta)) return;
-    PageRadky->setCurrentIndex(0);
+    if (!ziskat(karta)) return;
+    if (naRadky) PageRadky->setCurrentIndex(0);
     int radek = i.isValid() ? i.row() : -1;
     if (radek < 0) radek = pridatRadekNaKonec();
     vyplnitRadekZKarty(radek, karta);
-    GridRadky->setFocus();
+    if (naRadky) GridRadky->setFocus();
     GridRadky->setCurrentIndex(ModelRadky->index(radek, ModelRadky->sloupecPole(QStringLiteral("KOD_KARTA"))));
     QCoreApplication::postEvent(this, new UdalostFokusu(1));
 }

@@ -200,6 +200,7 @@ private:
     void vytvoritRadky(QWidget* rodic);
     void vyplnitRadekZKarty(int radek, const TInfoCZbozi& karta);
     int pridatRadekNaKonec();
+    void kartaDoRadku(const std::function<bool(TInfoCZbozi&)>& ziskat, bool naRadky);
     void radkyZmeneny();
     void naVstupuDoData(TDBEditDateTarn* pole);
     void zmenaDataVystaveni();
