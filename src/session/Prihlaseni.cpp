@@ -329,6 +329,16 @@ bool ZapsatLoginSoubor(const QString& cesta, const T_UserInfo& zaznam, const QBy
     return ok && f.error() == QFileDevice::NoError;
 }
 
+bool ObnovitHesloVLoginSouboru(const QString& cesta, const QByteArray& passphrase, qint32 idUzivatele,
+                               const QString& hashHesla)
+{
+    T_UserInfo zaznam;
+    if (NacistLoginSoubor(cesta, passphrase, zaznam) != CteniLoginu::Nacteno) return false;
+    if (zaznam.ID_Uzivatel != idUzivatele || zaznam.PasswordUzivatel.isEmpty()) return false;
+    zaznam.PasswordUzivatel = hashHesla;
+    return ZapsatLoginSoubor(cesta, zaznam, passphrase);
+}
+
 CteniLoginu NacistLoginSoubor(const QString& cesta, const QByteArray& passphrase, T_UserInfo& zaznam)
 {
     if (!QFileInfo::exists(cesta)) return CteniLoginu::Chybi;

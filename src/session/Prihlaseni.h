@@ -94,6 +94,13 @@ QByteArray ZasifrovatLoginData(const T_UserInfo& zaznam, const QByteArray& passp
 // Writes the record encrypted; false when the file cannot be written.
 bool ZapsatLoginSoubor(const QString& cesta, const T_UserInfo& zaznam, const QByteArray& passphrase);
 
+// A password change of a user whose login is remembered: the file takes the
+// new hash (everything else as it was), so the next start's remembered login
+// still opens. A file of another user, one that remembers no password, or no
+// file at all is left alone. Returns whether the file was rewritten.
+bool ObnovitHesloVLoginSouboru(const QString& cesta, const QByteArray& passphrase, qint32 idUzivatele,
+                               const QString& hashHesla);
+
 enum class CteniLoginu {
     Nacteno,          // `zaznam` holds the remembered login
     Chybi,            // no file

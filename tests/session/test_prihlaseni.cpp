@@ -306,6 +306,47 @@ TEST(LoginSoubor, WriteAndReadBack)
     EXPECT_TRUE(dialogy.volani.isEmpty());
 }
 
+// A password change rewrites the remembered login of that user only, and
+// only when it remembers a password.
+TEST(LoginSoubor, APasswordChangeReachesTheRememberedLoginOfThatUser)
+{
+    ZaznamDialogu dialogy;
+    QTemporaryDir dir;
+    const QString cesta = CestaLoginSouboru(dir.path());
+    T_UserInfo u;
+    u.ID_Uzivatel = 1;
+    u.LoginName = "admin";
+    u.PasswordUzivatel = HashHesla("korbato");
+    u.RoleUzivatel = 1;
+    struct Pripad {
+        const char* nazev;
+        qint32 idUzivatele;
+        QString zapamatovany;   // the hash the file remembers
+        bool prepsan;
+    };
+    const Pripad pripady[] = {
+        {"the same user", 1, HashHesla("korbato"), true},
+        {"another user", 2, HashHesla("korbato"), false},
+        {"no password remembered", 1, QString(), false},
+    };
+    for (const Pripad& p : pripady) {
+        SCOPED_TRACE(p.nazev);
+        T_UserInfo zapsany = u;
+        zapsany.PasswordUzivatel = p.zapamatovany;
+        ASSERT_TRUE(ZapsatLoginSoubor(cesta, zapsany, "Kb19Vino"));
+        EXPECT_EQ(ObnovitHesloVLoginSouboru(cesta, "Kb19Vino", p.idUzivatele, HashHesla("nove-heslo")), p.prepsan);
+        T_UserInfo precteny;
+        ASSERT_EQ(NacistLoginSoubor(cesta, "Kb19Vino", precteny), CteniLoginu::Nacteno);
+        T_UserInfo cekany = zapsany;
+        if (p.prepsan) cekany.PasswordUzivatel = HashHesla("nove-heslo");
+        EXPECT_EQ(precteny, cekany);
+    }
+    QFile::remove(cesta);
+    EXPECT_FALSE(ObnovitHesloVLoginSouboru(cesta, "Kb19Vino", 1, HashHesla("nove-heslo")));
+    EXPECT_FALSE(QFileInfo::exists(cesta));
+    EXPECT_TRUE(dialogy.volani.isEmpty());
+}
+
 // The remembered login is readable by its owner only, whether the file is
 // new or one an earlier version left readable to others; the usual umask
 // (022) would otherwise give every user of the computer a copy.

@@ -2,6 +2,8 @@
 
 #include "session/DM1.h"
 #include "session/Dialogs.h"
+#include "session/IniSoubor.h"
+#include "session/Prihlaseni.h"
 #include "session/Verze.h"
 #include "codebooks/HesloUzivatele.h"
 #include "data/fb/Fb.h"
@@ -120,6 +122,13 @@ void TFoVychoziHeslo::UlozitHeslo()
     } catch (const std::exception& e) {
         dialogy().chyba(QStringLiteral("Heslo se nepodařilo uložit:\n") + QString::fromUtf8(e.what()), titul());
         return;
+    }
+    // A remembered login keeps working with the new password.
+    try {
+        const NastaveniPrihlaseni nastaveni = NastaveniPrihlaseni::zIni(OtevritParamIni(dm.slozky()));
+        ObnovitHesloVLoginSouboru(CestaLoginSouboru(dm.slozky().program()), nastaveni.passphrase,
+                                  dm.uzivatel.ID_Uzivatel, dm.uzivatel.PasswordUzivatel);
+    } catch (...) {
     }
     EdNoveHeslo->clear();
     EdNoveHesloZnovu->clear();
