@@ -331,6 +331,38 @@ TEST(SdileneDatabaze, TwoWorkstationsSavingNewInvoicesAtOnceLoseNone)
               jedna(kontrola, "SELECT COUNT(*) FROM FAKTURA_ROWS").toInt());
 }
 
+// A record of the tests of two workstations: its table, the text field the
+// users type into and how it is saved.
+struct PripadUlozeni {
+    const char* tabulka;
+    const char* pole;
+    std::function<void(const Databaze&, MemTable&)> ulozit;
+};
+
+// An invoice head saved with one row that carries the head's note.
+void UlozitFakturuSRadkem(const Databaze& db, MemTable& m)
+{
+    MemTable radky = MemTable::proTabulku("FAKTURA_ROWS");
+    radky.otevrit();
+    radky.pridat();
+    radky.nastavit("RADEK_A", m.text("POZNAMKA"));
+    radky.ulozit();
+    db.UlozitDoklad(m, "FAKTURA_HEAD", &radky, "FAKTURA_ROWS");
+}
+
+// The stored record both workstations then open: "Původní" in its field.
+MemTable ZalozitZaznam(const Databaze& db, const PripadUlozeni& p)
+{
+    const QString tabulka = QLatin1String(p.tabulka);
+    MemTable zaklad = MemTable::proTabulku(tabulka);
+    zaklad.otevrit();
+    zaklad.pridat();
+    zaklad.nastavit(QLatin1String(p.pole), "Původní");
+    PriraditKlic(db, zaklad, tabulka);
+    p.ulozit(db, zaklad);
+    return zaklad;
+}
+
 TEST(SdileneDatabaze, AStaleRecordDoesNotOverwriteAnotherUsersChange)
 {
     ServerDb server;
@@ -339,32 +371,14 @@ TEST(SdileneDatabaze, AStaleRecordDoesNotOverwriteAnotherUsersChange)
     const Databaze dbA(prvni), dbB(druhe);
 
     // A codebook record through UlozitZaznam, and an invoice head with its rows.
-    struct Pripad {
-        const char* tabulka;
-        const char* pole;
-        std::function<void(const Databaze&, MemTable&)> ulozit;
-    };
-    const Pripad pripady[] = {
+    const PripadUlozeni pripady[] = {
         {"C_PRAVIDLA_DOKLADU", "UVODNI_TEXT", [](const Databaze& db, MemTable& m) { db.UlozitZaznam(m, "C_PRAVIDLA_DOKLADU"); }},
-        {"FAKTURA_HEAD", "POZNAMKA",
-         [](const Databaze& db, MemTable& m) {
-             MemTable radky = MemTable::proTabulku("FAKTURA_ROWS");
-             radky.otevrit();
-             radky.pridat();
-             radky.nastavit("RADEK_A", m.text("POZNAMKA"));
-             radky.ulozit();
-             db.UlozitDoklad(m, "FAKTURA_HEAD", &radky, "FAKTURA_ROWS");
-         }},
+        {"FAKTURA_HEAD", "POZNAMKA", UlozitFakturuSRadkem},
     };
-    for (const Pripad& p : pripady) {
+    for (const PripadUlozeni& p : pripady) {
         SCOPED_TRACE(p.tabulka);
         const QString tabulka = QLatin1String(p.tabulka), pole = QLatin1String(p.pole);
-        MemTable zaklad = MemTable::proTabulku(tabulka);
-        zaklad.otevrit();
-        zaklad.pridat();
-        zaklad.nastavit(pole, "Původní");
-        PriraditKlic(dbA, zaklad, tabulka);
-        p.ulozit(dbA, zaklad);
+        MemTable zaklad = ZalozitZaznam(dbA, p);
         const QString select = QStringLiteral("SELECT * FROM %1 WHERE ID = %2").arg(tabulka).arg(zaklad.cislo("ID"));
         const QString ulozeno = QStringLiteral("SELECT %1 FROM %2 WHERE ID = %3").arg(pole, tabulka).arg(zaklad.cislo("ID"));
 
@@ -421,32 +435,14 @@ TEST(SdileneDatabaze, ARecordDeletedElsewhereIsNotBroughtBack)
     fb::Spojeni prvni(server.parametry()), druhe(server.parametry());
     const Databaze dbA(prvni), dbB(druhe);
 
-    struct Pripad {
-        const char* tabulka;
-        const char* pole;
-        std::function<void(const Databaze&, MemTable&)> ulozit;
-    };
-    const Pripad pripady[] = {
+    const PripadUlozeni pripady[] = {
         {"C_SKLADY", "NAZEV_SKLAD", [](const Databaze& db, MemTable& m) { db.UlozitZaznam(m, "C_SKLADY"); }},
-        {"FAKTURA_HEAD", "POZNAMKA",
-         [](const Databaze& db, MemTable& m) {
-             MemTable radky = MemTable::proTabulku("FAKTURA_ROWS");
-             radky.otevrit();
-             radky.pridat();
-             radky.nastavit("RADEK_A", m.text("POZNAMKA"));
-             radky.ulozit();
-             db.UlozitDoklad(m, "FAKTURA_HEAD", &radky, "FAKTURA_ROWS");
-         }},
+        {"FAKTURA_HEAD", "POZNAMKA", UlozitFakturuSRadkem},
     };
-    for (const Pripad& p : pripady) {
+    for (const PripadUlozeni& p : pripady) {
         SCOPED_TRACE(p.tabulka);
         const QString tabulka = QLatin1String(p.tabulka), pole = QLatin1String(p.pole);
-        MemTable zaklad = MemTable::proTabulku(tabulka);
-        zaklad.otevrit();
-        zaklad.pridat();
-        zaklad.nastavit(pole, "Původní");
-        PriraditKlic(dbA, zaklad, tabulka);
-        p.ulozit(dbA, zaklad);
+        MemTable zaklad = ZalozitZaznam(dbA, p);
         const qint64 id = zaklad.cislo("ID");
         const QString select = QStringLiteral("SELECT * FROM %1 WHERE ID = %2").arg(tabulka).arg(id);
         const QString pocet = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ID = %2").arg(tabulka).arg(id);
