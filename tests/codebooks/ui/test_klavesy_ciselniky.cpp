@@ -6,6 +6,7 @@
 
 #include "Klavesnice.h"
 #include "TestDb.h"
+#include "TestProgram.h"
 #include "session/DM1.h"
 #include "session/Dialogs.h"
 #include "session/Prihlaseni.h"
@@ -37,16 +38,8 @@ class KlavesyCiselniky : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        slozka = program.path() + "/BIN/";
-        QDir().mkpath(slozka);
-        QFile ini(slozka + "param.ini");
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QString("[DATABASE]\nNET=2\nPATH=%1\n").arg(db.cesta()).toUtf8());
-        ini.close();
-        dm = std::make_unique<TDM1>(Slozky(slozka));
-        ASSERT_TRUE(dm->PripojeniKDatabazi());
-        ASSERT_EQ(OverUzivatele(dm->db(), "admin", "korbato", NastaveniPrihlaseni{}, dm->uzivatel), OvereniPlatne);
-        dm->prava.NacistPravaRole(dm->db(), dm->uzivatel.RoleUzivatel);
+        dm = program.prihlasitAdmina();
+        ASSERT_TRUE(dm);
     }
 
     QVariant jedna(const QString& sql, const Parametry& p = {}) { return JednaHodnota(dm->db().spojeni(), sql, p); }
@@ -64,9 +57,7 @@ protected:
         EXPECT_EQ(fokus(), cekany) << "focus on " << popis(fokus()).toStdString() << ", expected " << popis(cekany).toStdString();
     }
 
-    TestDb db;
-    QTemporaryDir program;
-    QString slozka;
+    TestProgram program;
     std::unique_ptr<TDM1> dm;
 };
 

@@ -5,6 +5,7 @@
 
 #include "Klavesnice.h"
 #include "TestDb.h"
+#include "TestProgram.h"
 #include "ZaznamTiskuStitku.h"
 #include "session/DM1.h"
 #include "session/Dialogs.h"
@@ -33,19 +34,11 @@ class KlavesyStitky : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        slozka = program.path() + "/BIN/";
-        QDir().mkpath(slozka);
-        const QString users = program.path() + "/Reports/USERS/";
+        const QString users = program.program.path() + "/Reports/USERS/";
         QDir().mkpath(users);
         QFile::copy(QStringLiteral(KORBATO_REPORTS "/USERS/vino_etiketa_01.fr3"), users + "vino_etiketa_01.fr3");
-        QFile ini(slozka + "param.ini");
-        ini.open(QIODevice::WriteOnly);
-        ini.write(QString("[DATABASE]\nNET=2\nPATH=%1\n").arg(db.cesta()).toUtf8());
-        ini.close();
-        dm = std::make_unique<TDM1>(Slozky(slozka));
-        ASSERT_TRUE(dm->PripojeniKDatabazi());
-        ASSERT_EQ(OverUzivatele(dm->db(), "admin", "korbato", NastaveniPrihlaseni{}, dm->uzivatel), OvereniPlatne);
-        dm->prava.NacistPravaRole(dm->db(), dm->uzivatel.RoleUzivatel);
+        dm = program.prihlasitAdmina();
+        ASSERT_TRUE(dm);
         nastaveni.Nacteno = true;
         NastavitNastaveniStitku(&nastaveni);
         NastavitSpoustecStitku(&behy);
@@ -61,9 +54,7 @@ protected:
         EXPECT_EQ(fokus(), cekany) << "focus on " << popis(fokus()).toStdString() << ", expected " << popis(cekany).toStdString();
     }
 
-    TestDb db;
-    QTemporaryDir program;
-    QString slozka;
+    TestProgram program;
     std::unique_ptr<TDM1> dm;
     TNastaveniStitku nastaveni;
     ZaznamTiskuStitku behy;
