@@ -9,6 +9,7 @@
 #include "session/Verze.h"
 #include "app/ui/FoMain.h"
 #include "app/ui/KorbatoAplikace.h"
+#include "service/AktualizaceWeb.h"
 
 #include <QIcon>
 #include <QLocale>
@@ -26,11 +27,18 @@ int main(int argc, char** argv)
     // Qt's own dialogs and buttons in Czech, before any window exists.
     NacistCeskePreklady(app);
 
-    TDM1 dm(Slozky::zProgramu());
-    TFoMain okno(dm);
-    okno.show();
-    // Begun only now: building and showing the window would otherwise share
-    // the processor with the engine's start.
-    dm.pripojitPredem();
-    return app.exec();
+    int kod = 0;
+    {
+        TDM1 dm(Slozky::zProgramu());
+        TFoMain okno(dm);
+        okno.show();
+        // Begun only now: building and showing the window would otherwise share
+        // the processor with the engine's start.
+        dm.pripojitPredem();
+        kod = app.exec();
+    }
+    // An upgrade chosen in "Aktualizace programu" installs the package now
+    // that the windows are closed and the database is detached.
+    SpustitNaplanovanouInstalaci();
+    return kod;
 }

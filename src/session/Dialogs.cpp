@@ -11,7 +11,7 @@ public:
     void textoveOkno(const QString&, const QString&, bool) override {}
     void oznameni(const QString&, bool) override {}
     void skrytOznameni() override {}
-    void upozorneniNaPlose(const QString&, const QString&, int) override {}
+    void upozorneniNaPlose(const QString&, const QString&, int, BarvaUpozorneni) override {}
 };
 
 TicheDialogy g_tiche;
@@ -49,9 +49,11 @@ void ZaznamDialogu::oznameni(const QString& text, bool) { volani.push_back({QStr
 
 void ZaznamDialogu::skrytOznameni() { volani.push_back({QStringLiteral("skrytOznameni"), {}, {}}); }
 
-void ZaznamDialogu::upozorneniNaPlose(const QString& nadpis, const QString& zprava, int)
+void ZaznamDialogu::upozorneniNaPlose(const QString& nadpis, const QString& zprava, int, BarvaUpozorneni barva)
 {
-    volani.push_back({QStringLiteral("upozorneniNaPlose"), zprava, nadpis});
+    Volani v{QStringLiteral("upozorneniNaPlose"), zprava, nadpis};
+    v.barva = barva;
+    volani.push_back(v);
 }
 
 void ZaznamDialogu::zobrazitCekani() { volani.push_back({QStringLiteral("cekani"), {}, {}}); }

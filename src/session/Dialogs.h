@@ -13,6 +13,9 @@
 enum class Ikona { Zadna, Informace, Otazka, Upozorneni, Chyba };
 enum class Tlacitka { Ok, AnoNe };
 enum class Odpoved { Ok, Ano, Ne };
+// The colour of a desktop notification: the usual one, or green (something
+// succeeded) and red (it failed), which stand out and are a little taller.
+enum class BarvaUpozorneni { Zakladni, Zelena, Cervena };
 
 class Dialogs {
 public:
@@ -27,7 +30,8 @@ public:
     virtual void oznameni(const QString& text, bool navrchu = false) = 0;
     virtual void skrytOznameni() = 0;
     // A desktop notification shown for a while.
-    virtual void upozorneniNaPlose(const QString& nadpis, const QString& zprava, int milisekund) = 0;
+    virtual void upozorneniNaPlose(const QString& nadpis, const QString& zprava, int milisekund,
+                                   BarvaUpozorneni barva = BarvaUpozorneni::Zakladni) = 0;
     // The waiting dialog of a data restore: shown without waiting, later
     // hidden and freed.
     virtual void zobrazitCekani() {}
@@ -65,6 +69,7 @@ public:
         Ikona ikona = Ikona::Zadna;
         Tlacitka tlacitka = Tlacitka::Ok;
         Odpoved vychozi = Odpoved::Ok;
+        BarvaUpozorneni barva = BarvaUpozorneni::Zakladni;   // of a desktop notification
     };
 
     ZaznamDialogu() { nastavDialogy(this); }
@@ -74,7 +79,8 @@ public:
     void textoveOkno(const QString& titulek, const QString& text, bool maximalizovat) override;
     void oznameni(const QString& text, bool navrchu) override;
     void skrytOznameni() override;
-    void upozorneniNaPlose(const QString& nadpis, const QString& zprava, int milisekund) override;
+    void upozorneniNaPlose(const QString& nadpis, const QString& zprava, int milisekund,
+                           BarvaUpozorneni barva = BarvaUpozorneni::Zakladni) override;
     void zobrazitCekani() override;
     void skrytCekani() override;
 

@@ -1,12 +1,14 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for tests: every request gets the prepared
-// answer (status, content type, body) and is recorded with its target. It
+// answer (status, content type, body), or the one prepared for its path in
+// odpovediCest, and is recorded with its target. It
 // lives on the test's thread, so it answers while the code under test waits
 // in an event loop.
 
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
@@ -39,11 +41,12 @@ public:
                         if (r.toLower().startsWith("accept:")) hlavickyAccept << QString::fromLatin1(r.mid(7).trimmed());
                     prijato->clear();
                     if (priPozadavku) priPozadavku();
-                    QByteArray a = "HTTP/1.1 " + QByteArray::number(odpoved.status) + " " + duvod(odpoved.status) + "\r\n";
-                    a += "Content-Type: " + odpoved.typ + "\r\n";
-                    a += "Content-Length: " + QByteArray::number(odpoved.telo.size()) + "\r\n";
+                    const Odpoved o = odpovediCest.value(cile.last().section(u'?', 0, 0), odpoved);
+                    QByteArray a = "HTTP/1.1 " + QByteArray::number(o.status) + " " + duvod(o.status) + "\r\n";
+                    a += "Content-Type: " + o.typ + "\r\n";
+                    a += "Content-Length: " + QByteArray::number(o.telo.size()) + "\r\n";
                     a += "Connection: close\r\n\r\n";
-                    a += odpoved.telo;
+                    a += o.telo;
                     s->write(a);
                     s->disconnectFromHost();
                 });
@@ -60,6 +63,7 @@ public:
     QString adresa() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
 
     Odpoved odpoved;
+    QMap<QString, Odpoved> odpovediCest;   // by path ("/xml/a.xml"), before `odpoved`
     QStringList cile;            // request targets ("/path?query"), in order
     QStringList hlavickyAccept;  // values of Accept headers received
     std::function<void()> priPozadavku;   // runs when a request has arrived, before the answer

@@ -35,6 +35,10 @@
 #include "reports/ui/CisUserReports.h"
 #include "reports/ui/FoPrintAllDialog.h"
 #include "framework/ui/Napoveda.h"
+#include "service/AktualizaceWeb.h"
+#include "service/ui/FoSendSupport.h"
+#include "service/ui/FoStazeniUpgrade.h"
+#include "service/ui/FoZvlastniPozadavek.h"
 #include "framework/StavOkna.h"
 
 #include <QAction>
@@ -42,7 +46,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -112,11 +115,11 @@ const PrikazOstatni kOstatni[] = {
     {"ActCisTrasy", "Trasy závozů", true},
     {"ActZalohovaniDat", "Zálohování dat", true},
     {"ActObnovaDat", "Obnova dat", true},
-    {"ActSendMailSupport", "Odeslání dat na tech. podporu", false},
+    {"ActSendMailSupport", "Odeslání dat na tech. podporu", true},
     {"ActResetMistniNastaveni", "Nastavit výchozí rozměry formulářů", true},
     {"ActForcedSysCiselniky", "Vyplnění systémových číselníků", true},
     {"ActForcedNewStructure", "Převod dat do nové struktury", true},
-    {"ActAktualizaceZWebu", "Aktualizace aplikace  z webu ", false},
+    {"ActAktualizaceZWebu", "Aktualizace aplikace  z webu ", true},
     {"ActSendSpecialPozadavek", "Odeslat zvláštní požadavek", true},
     {"ActHelp", "Nápověda", true},
     {"ActPruvodkaView", "Průvodní doklady", true},
@@ -218,6 +221,8 @@ void TFoMain::vytvoritAkce()
     connect(akce("ActSendSpecialPozadavek"), &QAction::triggered, this, &TFoMain::zvlastniPozadavek);
     connect(akce("ActZalohovaniDat"), &QAction::triggered, this, &TFoMain::zalohovaniDat);
     connect(akce("ActObnovaDat"), &QAction::triggered, this, &TFoMain::obnovaDat);
+    connect(akce("ActSendMailSupport"), &QAction::triggered, this, &TFoMain::technickaPodpora);
+    connect(akce("ActAktualizaceZWebu"), &QAction::triggered, this, &TFoMain::aktualizaceZWebu);
     // Help: at the page of the main window; F1 opens the help of whichever window is active.
     akce("ActHelp")->setShortcut(QKeySequence(Qt::Key_F1));
     connect(akce("ActHelp"), &QAction::triggered, this, [this] { OtevritNapovedu(this); });
@@ -502,10 +507,9 @@ void TFoMain::vynucenyPrevod()
 
 void TFoMain::zvlastniPozadavek()
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, QStringLiteral("Vstupní  pole"), QString(), QLineEdit::Password,
-                                               QString(), &ok);
-    if (!ok) return;
+    TFoZvlastniPozadavek okno(this);
+    if (okno.exec() != QDialog::Accepted) return;
+    const QString text = okno.text();
     RezimVyvojare& r = rezimVyvojare();
     switch (RozpoznatServisniKod(m_dm.paramIni(), text)) {
     case ServisniKod::DesignerZap: r.designer = true; break;
@@ -518,6 +522,35 @@ void TFoMain::zvlastniPozadavek()
     case ServisniKod::ProfilMenu: pouzitProfilMenu(); break;
     case ServisniKod::Zadny: break;
     }
+}
+
+void TFoMain::spustitKontroluVerze(const QString& databaze, const QString& velikostMB)
+{
+    // The web is asked only when param.ini names its address.
+    TGetWebInfoVersion::spustit(
+        ZakladniAdresaWebu(m_dm.paramIni()), VerzeProgramu().Build, this,
+        [this](int panel, const QString& text) { nastavPanel(panel, text); },
+        [this, databaze, velikostMB](const rInfoOVerziAplikace& info) {
+            WebSpojeniOK = info.ProbehloNacteniWebOk ? 1 : 0;
+            m_webParam01 = info.WebParam01;
+            Q_UNUSED(databaze);
+            Q_UNUSED(velikostMB);
+        });
+}
+
+void TFoMain::technickaPodpora()
+{
+    TFoSendSupport okno(m_dm, this);
+    okno.exec();
+}
+
+void TFoMain::aktualizaceZWebu()
+{
+    TFoStazeniUpgrade okno(NastaveniAktualizaceProgramu(m_dm), this);
+    okno.exec();
+    // The package is installed once the program has ended: the database is
+    // closed and the program ends through its close sequence.
+    if (okno.planovanaInstalace() && NaplanovanaInstalace()) UkoncitAplikaci();
 }
 
 void TFoMain::zalohovaniDat()
@@ -561,9 +594,12 @@ void TFoMain::UkoncitAplikaci()
     m_timerFirstRun->stop();
     bool oznameniZobrazeno = false;
     try {
-        ZapsatUdalostDoLogu(QStringLiteral("TEST - before uzavritVsechnyForms"), objectName(), windowTitle());
+        // The web's first free parameter 1 asks for the short diagnostic trail.
+        const bool kratce = m_webParam01.trimmed() == QLatin1String("1");
+        if (kratce) ZapsatUdalostDoLogu(QStringLiteral("TEST - OFF"), objectName(), windowTitle());
+        else ZapsatUdalostDoLogu(QStringLiteral("TEST - before uzavritVsechnyForms"), objectName(), windowTitle());
         zavriOstatniOkna();
-        ZapsatUdalostDoLogu(QStringLiteral("TEST - after uzavritVsechnyForms"), objectName(), windowTitle());
+        if (!kratce) ZapsatUdalostDoLogu(QStringLiteral("TEST - after uzavritVsechnyForms"), objectName(), windowTitle());
         dialogy().oznameni(QStringLiteral("Aplikace %1 se ukončuje").arg(titul()), true);
         oznameniZobrazeno = true;
         QApplication::processEvents();

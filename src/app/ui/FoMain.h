@@ -53,6 +53,7 @@ public:
     void konecPlneni() override;
     void otevritIdentituFirmy() override;
     void zmenitVychoziHeslo() override;
+    void spustitKontroluVerze(const QString& databaze, const QString& velikostMB) override;
     QString jmenoOkna() const override { return objectName(); }
     QString titulekOkna() const override { return windowTitle(); }
 
@@ -82,6 +83,8 @@ private:
     void zvlastniPozadavek();
     void zalohovaniDat();
     void obnovaDat();
+    void technickaPodpora();
+    void aktualizaceZWebu();
     void zavriOstatniOkna();
 
     TDM1& m_dm;
@@ -97,4 +100,5 @@ private:
     QTextBrowser* m_html2 = nullptr;
     QPointer<TFoInsertSysCiselniky> m_plneni;
     QWidget* m_navigace = nullptr;
+    QString m_webParam01;   // the web version file's first free parameter, kept while the program runs
 };

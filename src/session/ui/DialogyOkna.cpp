@@ -80,9 +80,9 @@ void DialogyOkna::skrytOznameni()
     if (m_oznameni) m_oznameni->close();   // closing frees it
 }
 
-void DialogyOkna::upozorneniNaPlose(const QString& nadpis, const QString& zprava, int milisekund)
+void DialogyOkna::upozorneniNaPlose(const QString& nadpis, const QString& zprava, int milisekund, BarvaUpozorneni barva)
 {
-    TFoUpozorneni::zobrazit(nadpis, zprava, milisekund);
+    TFoUpozorneni::zobrazit(nadpis, zprava, milisekund, barva);
 }
 
 void DialogyOkna::zobrazitCekani() { TFoDialog::zobrazit(); }

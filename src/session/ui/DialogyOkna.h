@@ -21,7 +21,8 @@ public:
     // One notice at a time: a new text replaces the one shown.
     void oznameni(const QString& text, bool navrchu = false) override;
     void skrytOznameni() override;
-    void upozorneniNaPlose(const QString& nadpis, const QString& zprava, int milisekund) override;
+    void upozorneniNaPlose(const QString& nadpis, const QString& zprava, int milisekund,
+                           BarvaUpozorneni barva = BarvaUpozorneni::Zakladni) override;
     void zobrazitCekani() override;
     void skrytCekani() override;
 

@@ -212,7 +212,7 @@ TFoDialog* TFoDialog::aktualni() { return s_aktualni; }
 
 // ------------------------------------------------------------- TFoUpozorneni
 
-TFoUpozorneni::TFoUpozorneni(const QString& nadpis, const QString& zprava, QWidget* rodic)
+TFoUpozorneni::TFoUpozorneni(const QString& nadpis, const QString& zprava, QWidget* rodic, BarvaUpozorneni barva)
     : QWidget(rodic, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("TFoUpozorneni"));
@@ -221,7 +221,20 @@ TFoUpozorneni::TFoUpozorneni(const QString& nadpis, const QString& zprava, QWidg
 
     auto* ram = new QFrame(this);
     ram->setObjectName(QStringLiteral("RamUpozorneni"));
-    ram->setStyleSheet(QStringLiteral("#RamUpozorneni { background: #fbf6e4; border: 1px solid #8d7b3c; }"));
+    switch (barva) {
+    case BarvaUpozorneni::Zakladni:
+        ram->setStyleSheet(QStringLiteral("#RamUpozorneni { background: #fbf6e4; border: 1px solid #8d7b3c; }"));
+        break;
+    case BarvaUpozorneni::Zelena:
+        ram->setStyleSheet(QStringLiteral("#RamUpozorneni { background: #dff3d8; border: 2px solid #2e7d32; }"
+                                          "#RamUpozorneni QLabel { color: #1b5e20; }"));
+        break;
+    case BarvaUpozorneni::Cervena:
+        ram->setStyleSheet(QStringLiteral("#RamUpozorneni { background: #fbe0de; border: 2px solid #c62828; }"
+                                          "#RamUpozorneni QLabel { color: #b71c1c; }"));
+        break;
+    }
+    setProperty("barva", int(barva));
 
     auto* hlava = new QLabel(nadpis, ram);
     hlava->setObjectName(QStringLiteral("LabelNadpis"));
@@ -242,9 +255,10 @@ TFoUpozorneni::TFoUpozorneni(const QString& nadpis, const QString& zprava, QWidg
     vnejsi->addWidget(ram);
 }
 
-TFoUpozorneni* TFoUpozorneni::zobrazit(const QString& nadpis, const QString& zprava, int milisekund)
+TFoUpozorneni* TFoUpozorneni::zobrazit(const QString& nadpis, const QString& zprava, int milisekund, BarvaUpozorneni barva)
 {
-    auto* okno = new TFoUpozorneni(nadpis, zprava);
+    auto* okno = new TFoUpozorneni(nadpis, zprava, nullptr, barva);
+    const int Vyska = barva == BarvaUpozorneni::Zakladni ? TFoUpozorneni::Vyska : VyskaBarevneho;
     const QPoint stred = plochaObrazovky(okno).center();
     const QRect cil(stred - QPoint(Sirka / 2, Vyska / 2), QSize(Sirka, Vyska));
     const QRect zacatek(stred - QPoint(Sirka / 20, Vyska / 20), QSize(Sirka / 10, Vyska / 10));

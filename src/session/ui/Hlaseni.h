@@ -3,6 +3,8 @@
 // non-modal notice TFoNonModalMessage, the waiting dialog TFoDialog and the
 // desktop notification TFoUpozorneni.
 
+#include "session/Dialogs.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
@@ -83,10 +85,13 @@ class TFoUpozorneni : public QWidget {
     Q_OBJECT
 public:
     static constexpr int Vyska = 100;
+    static constexpr int VyskaBarevneho = 120;   // green and red ones
     static constexpr int Sirka = 380;
 
-    TFoUpozorneni(const QString& nadpis, const QString& zprava, QWidget* rodic = nullptr);
-    static TFoUpozorneni* zobrazit(const QString& nadpis, const QString& zprava, int milisekund);
+    TFoUpozorneni(const QString& nadpis, const QString& zprava, QWidget* rodic = nullptr,
+                  BarvaUpozorneni barva = BarvaUpozorneni::Zakladni);
+    static TFoUpozorneni* zobrazit(const QString& nadpis, const QString& zprava, int milisekund,
+                                   BarvaUpozorneni barva = BarvaUpozorneni::Zakladni);
 
 protected:
     void mousePressEvent(QMouseEvent* udalost) override;

@@ -1,0 +1,129 @@
+// The service windows offscreen: "Technická podpora", "Aktualizace programu"
+// with a download from a local server, and the service code box.
+
+#include "MistniHttpServer.h"
+#include "Snimky.h"
+#include "TestProgram.h"
+#include "service/AktualizaceWeb.h"
+#include "service/ui/FoSendSupport.h"
+#include "service/ui/FoStazeniUpgrade.h"
+#include "service/ui/FoZvlastniPozadavek.h"
+#include "session/Dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+TEST(ServisOkna, SupportDialogOffersBothSourcesAndRoutes)
+{
+    TestProgram program;
+    auto dm = program.prihlasitAdmina();
+    ZaznamDialogu dialogy;
+    TFoSendSupport okno(*dm);
+    okno.show();
+    EXPECT_EQ(okno.windowTitle(), "Technická podpora");
+    auto* automaticky = okno.findChild<QRadioButton*>("RbZalohaAutomaticky");
+    auto* vybrana = okno.findChild<QRadioButton*>("RbZalohaVybrana");
+    auto* soubor = okno.findChild<QLineEdit*>("EditSouborZalohy");
+    auto* vyber = okno.findChild<QToolButton*>("BtnVyberZalohy");
+    auto* primo = okno.findChild<QRadioButton*>("RbPrimo");
+    auto* popis = okno.findChild<QPlainTextEdit*>("MemoPopis");
+    ASSERT_TRUE(automaticky && vybrana && soubor && vyber && primo && popis);
+    EXPECT_EQ(automaticky->text(), "Záloha se vytvoří automaticky při odeslání žádosti tech. podpory");
+    EXPECT_EQ(vybrana->text(), "Uživatelem vybraná záloha (dříve vytvořená)");
+    EXPECT_TRUE(automaticky->isChecked());
+    EXPECT_TRUE(primo->isChecked());
+    EXPECT_TRUE(soubor->isReadOnly());
+    EXPECT_FALSE(vyber->isEnabled());
+    vybrana->click();
+    EXPECT_TRUE(vyber->isEnabled());
+    automaticky->click();
+    EXPECT_FALSE(vyber->isEnabled());
+    // The description keeps to what is sent.
+    popis->setPlainText(QString(2000, 'x'));
+    EXPECT_EQ(popis->toPlainText().size(), 1800);
+    popis->setPlainText("Po tisku faktury program spadne.");
+    okno.findChild<QLineEdit*>("EditKontaktniEmail")->setText("vinar@sklep.test");
+    okno.grab().save(SlozkaSnimku("servis") + "/technicka_podpora.png");
+
+    // Without the support mailbox in param.ini the dialog says so and stays.
+    okno.findChild<QPushButton*>("BtnOdeslat")->click();
+    ASSERT_EQ(dialogy.volani.size(), 1);
+    EXPECT_TRUE(dialogy.volani[0].text.startsWith("Odeslání přes internet není nastaveno")) << dialogy.volani[0].text.toStdString();
+    EXPECT_TRUE(okno.isVisible());
+    EXPECT_TRUE(okno.findChild<QPushButton*>("BtnOdeslat")->isEnabled());
+    EXPECT_TRUE(okno.findChild<QPushButton*>("BtnZavrit")->isEnabled());
+}
+
+TEST(ServisOkna, UpgradeDialogShowsTheDownloadsProgress)
+{
+    MistniHttpServer server;
+    ASSERT_TRUE(server.bezi());
+    QByteArray balicek(250000, 'k');
+    const QByteArray md5 = QCryptographicHash::hash(balicek, QCryptographicHash::Md5).toHex();
+    server.odpovediCest["/xml/korbato2019.xml"] = {
+        200, "application/xml",
+        "<korbato><Item><ApplicationVersion>9.19.10.0</ApplicationVersion><AutoInstall>1</AutoInstall>"
+        "<FileSize>250000</FileSize><FileHash>" + md5 + "</FileHash><FileName>korbato_9.19.10.0_amd64.deb</FileName>"
+        "</Item></korbato>"};
+    server.odpovediCest["/data/korbato_9.19.10.0_amd64.deb"] = {200, "application/octet-stream", balicek};
+    QTemporaryDir dir;
+    NastaveniAktualizace n{server.adresa(), "9.19.3.0", dir.filePath("Update"), "/opt/korbato/", false};
+    ZaznamDialogu dialogy;
+    dialogy.odpovedi = {Odpoved::Ne};
+    ZrusitNaplanovanouInstalaci();
+
+    TFoStazeniUpgrade okno(n);
+    okno.show();
+    EXPECT_EQ(okno.windowTitle(), "Aktualizace programu");
+    auto* zalozky = okno.findChild<QTabWidget*>("PageControl");
+    ASSERT_NE(zalozky, nullptr);
+    EXPECT_EQ(zalozky->tabText(0), "Aktualizace aplikace z webu");
+    EXPECT_EQ(zalozky->tabText(1), "Aktualizace aplikace z tohoto počítače");
+    auto* stahnout = okno.findChild<QPushButton*>("BtnStahnout");
+    ASSERT_NE(stahnout, nullptr);
+    EXPECT_EQ(stahnout->text(), "Zahájit stahování aktualizace");
+    stahnout->click();
+    EXPECT_EQ(okno.findChild<QLabel*>("LabelPrubeh")->text(), "250 000 / 250 000");
+    EXPECT_EQ(okno.uzStazeno(), 250000);
+    EXPECT_EQ(okno.findChild<QPlainTextEdit*>("MemoInformace")->toPlainText(),
+              "  Verze ke stažení 9.19.10.0\n  Kontrolní součet MD5 je shodný " + md5.toUpper());
+    // "Ne" to the question: nothing planned, the command usable again.
+    EXPECT_EQ(dialogy.texty().size(), 1);
+    EXPECT_FALSE(okno.planovanaInstalace());
+    EXPECT_FALSE(NaplanovanaInstalace().has_value());
+    EXPECT_TRUE(stahnout->isEnabled());
+    EXPECT_TRUE(okno.isVisible());
+    okno.findChild<QProgressBar*>("ProgressBar")->setValue(1000);
+    okno.grab().save(SlozkaSnimku("servis") + "/aktualizace_programu.png");
+}
+
+TEST(ServisOkna, ServiceCodeBoxConfirmsOnlyAText)
+{
+    TFoZvlastniPozadavek okno;
+    okno.show();
+    EXPECT_EQ(okno.windowTitle(), "Vstupní  pole");
+    auto* edit = okno.findChild<QLineEdit*>("EditVstup");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(okno.isVisible());
+    EXPECT_EQ(okno.result(), 0);
+    QTest::keyClicks(edit, "DES1");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_FALSE(okno.isVisible());
+    EXPECT_EQ(okno.result(), int(QDialog::Accepted));
+    EXPECT_EQ(okno.text(), "DES1");
+}
