@@ -17,6 +17,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -313,6 +314,14 @@ KonecAktualizace InstalovatBalicek(const QString& balicek, const NastaveniAktual
     if (balicek.isEmpty() || !QFileInfo(balicek).isFile()) {
         dialogy().chyba(QStringLiteral("Aktualizační soubor nenalezen"), kChybove);
         return KonecAktualizace::ZavritDialog;
+    }
+    // Without the administrator prompt the program could end and install nothing.
+    if (QStandardPaths::findExecutable(QStringLiteral("pkexec")).isEmpty()) {
+        dialogy().chyba(QStringLiteral("Pro instalaci z programu chybí v systému program pkexec (balíček pkexec). "
+                                       "Aktualizační soubor lze nainstalovat ručně příkazem:\r\n\r\nsudo apt install %1")
+                            .arg(QFileInfo(balicek).absoluteFilePath()),
+                        kChybove);
+        return KonecAktualizace::PovolitPrikaz;
     }
     const QString otazka = QStringLiteral("Pokračovat v aktualizaci do uvedeného adresáře ? %1%2%3  ")
                                .arg(QStringLiteral("\r\n"), QStringLiteral("\r\n"), QDir::toNativeSeparators(n.slozkaKorene));

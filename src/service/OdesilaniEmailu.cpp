@@ -54,10 +54,10 @@ QByteArray ZakodovatAdresu(const QString& adresa, const QByteArray& znakovaSada)
 QByteArray DatumHlavicky(const QDateTime& t)
 {
     const int posun = t.offsetFromUtc() / 60;
-    const QString zona = QStringLiteral("%1%2%3")
-                             .arg(posun < 0 ? u'-' : u'+')
-                             .arg(qAbs(posun) / 60, 2, 10, QLatin1Char('0'))
-                             .arg(qAbs(posun) % 60, 2, 10, QLatin1Char('0'));
+    const QString zona = QString(posun < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                         + QStringLiteral("%1%2")
+                               .arg(qAbs(posun) / 60, 2, 10, QLatin1Char('0'))
+                               .arg(qAbs(posun) % 60, 2, 10, QLatin1Char('0'));
     return (QLocale::c().toString(t, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")) + zona).toLatin1();
 }
 

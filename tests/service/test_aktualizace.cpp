@@ -153,8 +153,21 @@ protected:
         n.slozkaStazeni = dir.filePath("Update");
         n.slozkaKorene = "/opt/korbato/";
         ZrusitNaplanovanouInstalaci();
+        // The administrator prompt must be there; a stand-in that is never run.
+        QDir().mkpath(dir.filePath("bin"));
+        QFile pkexec(dir.filePath("bin/pkexec"));
+        ASSERT_TRUE(pkexec.open(QIODevice::WriteOnly));
+        pkexec.write("#!/bin/sh\nexit 1\n");
+        pkexec.close();
+        pkexec.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        cesta = qgetenv("PATH");
+        qputenv("PATH", dir.filePath("bin").toLocal8Bit() + ':' + cesta);
     }
-    void TearDown() override { ZrusitNaplanovanouInstalaci(); }
+    void TearDown() override
+    {
+        ZrusitNaplanovanouInstalaci();
+        qputenv("PATH", cesta);
+    }
 
     static QByteArray hash(const QByteArray& b, QCryptographicHash::Algorithm a)
     {
@@ -191,6 +204,7 @@ protected:
     qint64 maximum = 0;
     QString posledniPopisek;
     int resety = 0;
+    QByteArray cesta;
 };
 
 } // namespace
@@ -323,6 +337,17 @@ TEST_F(Stazeni, LocalPackageIsInstalledOnlyWhenItExistsAndTheUserAgrees)
     EXPECT_EQ(InstalovatBalicek(soubor, n, *this), KonecAktualizace::UkoncitProgram);
     ASSERT_TRUE(NaplanovanaInstalace().has_value());
     EXPECT_EQ(NaplanovanaInstalace()->argumenty.last(), soubor);
+
+    // Without the administrator prompt the program does not end for nothing.
+    ZrusitNaplanovanouInstalaci();
+    QFile::remove(dir.filePath("bin/pkexec"));
+    qputenv("PATH", dir.filePath("bin").toLocal8Bit());
+    dialogy.volani.clear();
+    dialogy.odpovedi = {Odpoved::Ano};
+    EXPECT_EQ(InstalovatBalicek(soubor, n, *this), KonecAktualizace::PovolitPrikaz);
+    EXPECT_FALSE(NaplanovanaInstalace().has_value());
+    ASSERT_EQ(dialogy.texty().size(), 1);
+    EXPECT_TRUE(dialogy.texty()[0].endsWith("sudo apt install " + soubor)) << dialogy.texty()[0].toStdString();
 }
 
 TEST(AktualizaceVerze, BytesAreGroupedByThousands)

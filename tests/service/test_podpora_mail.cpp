@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -323,7 +324,10 @@ TEST(OdesilaniEmailu, RecipientsAttachmentsAndTextsArriveWhole)
         EXPECT_TRUE(r.surove.value("to").startsWith("=?")) << r.surove.value("to").toStdString();
         EXPECT_EQ(r.hlavicky.value("to"), "Novák, Jan <jan@odberatel.test>, ucetni@odberatel.test");
         EXPECT_EQ(r.hlavicky.value("cc"), "archiv@sklep.test");
-        EXPECT_FALSE(r.hlavicky.value("date").isEmpty());
+        EXPECT_TRUE(QRegularExpression(R"(^[A-Z][a-z]{2}, \d{2} [A-Z][a-z]{2} \d{4} \d{2}:\d{2}:\d{2} [+-]\d{4}$)")
+                        .match(r.hlavicky.value("date"))
+                        .hasMatch())
+            << r.hlavicky.value("date").toStdString();
         EXPECT_EQ(r.znakovaSadaTextu, p.sada);
         QString telo = p.telo;
         telo.replace("\r\n", "\n").replace("\n", "\r\n");

@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +82,15 @@ TEST(ServisOkna, UpgradeDialogShowsTheDownloadsProgress)
         "</Item></korbato>"};
     server.odpovediCest["/data/korbato_9.19.10.0_amd64.deb"] = {200, "application/octet-stream", balicek};
     QTemporaryDir dir;
+    // The administrator prompt the installation needs: a stand-in, never run.
+    QDir().mkpath(dir.filePath("bin"));
+    QFile pkexec(dir.filePath("bin/pkexec"));
+    ASSERT_TRUE(pkexec.open(QIODevice::WriteOnly));
+    pkexec.write("#!/bin/sh\nexit 1\n");
+    pkexec.close();
+    pkexec.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray cesta = qgetenv("PATH");
+    qputenv("PATH", dir.filePath("bin").toLocal8Bit() + ':' + cesta);
     NastaveniAktualizace n{server.adresa(), "9.19.3.0", dir.filePath("Update"), "/opt/korbato/", false};
     ZaznamDialogu dialogy;
     dialogy.odpovedi = {Odpoved::Ne};
@@ -100,8 +111,10 @@ TEST(ServisOkna, UpgradeDialogShowsTheDownloadsProgress)
     EXPECT_EQ(okno.uzStazeno(), 250000);
     EXPECT_EQ(okno.findChild<QPlainTextEdit*>("MemoInformace")->toPlainText(),
               "  Verze ke stažení 9.19.10.0\n  Kontrolní součet MD5 je shodný " + md5.toUpper());
+    qputenv("PATH", cesta);
     // "Ne" to the question: nothing planned, the command usable again.
     EXPECT_EQ(dialogy.texty().size(), 1);
+    EXPECT_TRUE(dialogy.texty().value(0).startsWith("Pokračovat v aktualizaci")) << dialogy.texty().value(0).toStdString();
     EXPECT_FALSE(okno.planovanaInstalace());
     EXPECT_FALSE(NaplanovanaInstalace().has_value());
     EXPECT_TRUE(stahnout->isEnabled());
