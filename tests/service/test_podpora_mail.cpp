@@ -440,3 +440,40 @@ TEST(PodporaMail, MailProgramGetsTheExistingFiles)
     EXPECT_EQ(p.prilohy, (QStringList{zaloha, ini}));
     EXPECT_EQ(p.mailto.path(), "podpora@korbato.test");
 }
+
+// A server that offers no encryption: STARTTLS when offered sends in plain
+// text, STARTTLS required refuses before the message goes.
+TEST(OdesilaniEmailu, RequiredEncryptionRefusesAServerWithoutIt)
+{
+    MistniSmtpServer server;
+    ASSERT_TRUE(server.bezi());
+    EmailZprava z;
+    z.od = "faktury@sklep.test";
+    z.komu = {"jan@odberatel.test"};
+    z.predmet = "Faktura";
+    z.telo = "Text";
+    for (const auto& [tls, odeslano] : {std::pair{NastaveniSmtp::Tls::PokudNabizi, true},
+                                        std::pair{NastaveniSmtp::Tls::Vyzadovat, false}}) {
+        NastaveniSmtp n;
+        n.host = "127.0.0.1";
+        n.port = server.port();
+        n.ucet = "faktury";
+        n.heslo = "heslo-123";
+        n.tls = tls;
+        server.prijate.clear();
+        VysledekOdeslani v;
+        QThread* t = QThread::create([&] { v = OdeslatEmail(n, z); });
+        t->start();
+        ASSERT_TRUE(Dockat([&] { return t->isFinished(); }));
+        delete t;
+        EXPECT_EQ(v.ok, odeslano) << v.chyba.toStdString();
+        EXPECT_EQ(server.prijate.size(), odeslano ? 1 : 0);
+        if (odeslano) {
+            EXPECT_EQ(server.prijate[0].ucet, "faktury");
+            EXPECT_EQ(server.prijate[0].heslo, "heslo-123");
+        } else {
+            EXPECT_TRUE(v.chyba.contains("STARTTLS")) << v.chyba.toStdString();
+            EXPECT_FALSE(v.chyba.contains("heslo-123"));
+        }
+    }
+}
