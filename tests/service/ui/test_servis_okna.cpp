@@ -4,6 +4,11 @@
 #include "MistniHttpServer.h"
 #include "Snimky.h"
 #include "TestProgram.h"
+#include "app/ui/FoMain.h"
+#include "data/Databaze.h"
+#include "session/DM1.h"
+#include "session/Prihlaseni.h"
+#include "session/VyjimkaLog.h"
 #include "service/AktualizaceWeb.h"
 #include "service/ui/FoSendSupport.h"
 #include "service/ui/FoStazeniUpgrade.h"
@@ -26,6 +31,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QAction>
 #include <QToolButton>
 
 TEST(ServisOkna, SupportDialogOffersBothSourcesAndRoutes)
@@ -139,4 +145,54 @@ TEST(ServisOkna, ServiceCodeBoxConfirmsOnlyAText)
     EXPECT_FALSE(okno.isVisible());
     EXPECT_EQ(okno.result(), int(QDialog::Accepted));
     EXPECT_EQ(okno.text(), "DES1");
+}
+
+// The main window asks the web named in param.ini after its start-up: status
+// panel 0 and the notice tell about the newer version, and the version
+// file's first free parameter 1 shortens the trail the close writes.
+TEST(ServisOkna, MainWindowShowsTheWebVersionAndItsParameterShortensTheCloseTrail)
+{
+    MistniHttpServer server;
+    ASSERT_TRUE(server.bezi());
+    server.odpovediCest["/korbato/xml/korbato2019.xml"] = {
+        200, "application/xml",
+        "<korbato><Item><ApplicationVersion>9.19.10.0</ApplicationVersion><Param01>1</Param01></Item></korbato>"};
+    TestProgram program;
+    program.zapsatParamIni(QString("[DATABASE]\nNET=2\nPATH=%1\n[WEB]\nADRESA=%2/korbato\n")
+                               .arg(program.db.cesta(), server.adresa())
+                               .toUtf8());
+    {
+        auto s = program.db.pripojit();
+        Databaze(*s).ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = 'Vinařství U Sklepa' WHERE ID = 1");
+    }
+    VyjimkaLog log(program.program.path() + "/XML/");
+    nastavVyjimkaLog(&log);
+    ZaznamDialogu dialogy;
+    {
+        TDM1 dm{Slozky(program.slozka)};
+        TFoMain okno(dm);
+        okno.nastavPrihlaseni([&dm](T_UserInfo& u) {
+            return OverUzivatele(dm.db(), "admin", "korbato", NastaveniPrihlaseni{}, u) == OvereniPlatne ? short(1) : short(2);
+        });
+        okno.nastavZmenuHesla([] {});
+        EXPECT_TRUE(okno.akce("ActSendMailSupport")->isEnabled());
+        EXPECT_TRUE(okno.akce("ActAktualizaceZWebu")->isEnabled());
+        okno.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return okno.textPanelu(0) != "Verze nezjištěna"; }, 30000));
+        EXPECT_EQ(okno.textPanelu(0), "Na webu je verze 9.19.10.0");
+        EXPECT_EQ(server.cile, QStringList{"/korbato/xml/korbato2019.xml"});
+        EXPECT_EQ(okno.WebSpojeniOK, 1);
+        QStringList oznameni;
+        for (const auto& v : dialogy.volani)
+            if (v.druh == "upozorneniNaPlose") oznameni << v.text;
+        EXPECT_EQ(oznameni, QStringList{"Na webu je nová verze 9.19.10.0 , \r\n aktualizaci lze provést přes menu SERVIS "});
+        okno.close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !okno.isVisible(); }, 30000));
+    }
+    nastavVyjimkaLog(nullptr);
+    QFile f(log.soubor());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains("TEST - OFF"));
+    EXPECT_FALSE(text.contains("TEST - before uzavritVsechnyForms"));
 }
