@@ -524,17 +524,16 @@ void TFoMain::zvlastniPozadavek()
     }
 }
 
-void TFoMain::spustitKontroluVerze(const QString& databaze, const QString& velikostMB)
+void TFoMain::spustitKontroluVerze(const QString& /*databaze*/, const QString& /*velikostMB*/)
 {
-    // The web is asked only when param.ini names its address.
+    // The web is asked only when param.ini names its address; nothing about
+    // this installation is sent with the request.
     TGetWebInfoVersion::spustit(
         ZakladniAdresaWebu(m_dm.paramIni()), VerzeProgramu().Build, this,
         [this](int panel, const QString& text) { nastavPanel(panel, text); },
-        [this, databaze, velikostMB](const rInfoOVerziAplikace& info) {
+        [this](const rInfoOVerziAplikace& info) {
             WebSpojeniOK = info.ProbehloNacteniWebOk ? 1 : 0;
             m_webParam01 = info.WebParam01;
-            Q_UNUSED(databaze);
-            Q_UNUSED(velikostMB);
         });
 }
 

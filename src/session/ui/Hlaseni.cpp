@@ -258,10 +258,10 @@ TFoUpozorneni::TFoUpozorneni(const QString& nadpis, const QString& zprava, QWidg
 TFoUpozorneni* TFoUpozorneni::zobrazit(const QString& nadpis, const QString& zprava, int milisekund, BarvaUpozorneni barva)
 {
     auto* okno = new TFoUpozorneni(nadpis, zprava, nullptr, barva);
-    const int Vyska = barva == BarvaUpozorneni::Zakladni ? TFoUpozorneni::Vyska : VyskaBarevneho;
+    const int vyska = barva == BarvaUpozorneni::Zakladni ? Vyska : VyskaBarevneho;
     const QPoint stred = plochaObrazovky(okno).center();
-    const QRect cil(stred - QPoint(Sirka / 2, Vyska / 2), QSize(Sirka, Vyska));
-    const QRect zacatek(stred - QPoint(Sirka / 20, Vyska / 20), QSize(Sirka / 10, Vyska / 10));
+    const QRect cil(stred - QPoint(Sirka / 2, vyska / 2), QSize(Sirka, vyska));
+    const QRect zacatek(stred - QPoint(Sirka / 20, vyska / 20), QSize(Sirka / 10, vyska / 10));
     okno->setGeometry(zacatek);
     okno->show();
 
