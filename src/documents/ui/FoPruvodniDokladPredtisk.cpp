@@ -11,6 +11,10 @@
 
 #include <QAction>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -72,20 +76,26 @@ private:
 // ---------------------------------------------------------------- the set editor
 
 TFoPruvodkaPredtiskEdit::TFoPruvodkaPredtiskEdit(QWidget* parent)
-    : TFoBasedMemEdit(parent, QStringLiteral("FoPruvodkaPredtiskEdit"), QLatin1String(kTabulkaPredtiskHead))
+    : TFoBasedMemEditRadky(parent, QStringLiteral("FoPruvodkaPredtiskEdit"), QLatin1String(kTabulkaPredtiskHead),
+                           QLatin1String(kTabulkaPredtiskRows))
 {
     setWindowTitle(QStringLiteral("Úprava předtisku průvodního dokladu"));
-    auto* f = formularEditoru(plocha());
-    f->setHorizontalSpacing(12);
-    EdNazevSada = novyEdit(plocha(), "EdNazevSada", 380);
-    EdPrefixRefCislo = novyEdit(plocha(), "EdPrefixRefCislo", 160);
-    EdReferencniCislo = novyEdit(plocha(), "EdReferencniCislo", 260);
-    EdCisloPruvodka = novyEdit(plocha(), "EdCisloPruvodka", 260);
-    EdDatumPlatnostOd = novyDatum(plocha(), "EdDatumPlatnostOd");
-    MemSeznamKn = novePoznamky(plocha(), "MemSeznamKn", 60);
-    MemSeznamSpz = novePoznamky(plocha(), "MemSeznamSpz", 60);
-    MemPoznamka = novePoznamky(plocha(), "MemPoznamka", 60);
-    BtnVytvorPrefix = new QPushButton(QStringLiteral("Vytvoř prefix"), plocha());
+    auto* l = new QVBoxLayout(plocha());
+    l->setContentsMargins(12, 10, 12, 10);
+    auto* hlavicka = new QWidget(plocha());
+    auto* g = new QGridLayout(hlavicka);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(10);
+    g->setVerticalSpacing(5);
+    EdNazevSada = novyEdit(hlavicka, "EdNazevSada", 300);
+    EdPrefixRefCislo = novyEdit(hlavicka, "EdPrefixRefCislo", 120);
+    EdReferencniCislo = novyEdit(hlavicka, "EdReferencniCislo", 200);
+    EdCisloPruvodka = novyEdit(hlavicka, "EdCisloPruvodka", 200);
+    EdDatumPlatnostOd = novyDatum(hlavicka, "EdDatumPlatnostOd");
+    MemSeznamKn = novePoznamky(hlavicka, "MemSeznamKn", 44);
+    MemSeznamSpz = novePoznamky(hlavicka, "MemSeznamSpz", 44);
+    MemPoznamka = novePoznamky(hlavicka, "MemPoznamka", 44);
+    BtnVytvorPrefix = new QPushButton(QStringLiteral("Vytvoř prefix"), hlavicka);
     BtnVytvorPrefix->setObjectName(QStringLiteral("BtnVytvorPrefix"));
     BtnVytvorPrefix->setToolTip(QStringLiteral("Vytvoří prefix z datumu vystavení"));
     BtnVytvorPrefix->setFocusPolicy(Qt::NoFocus);
@@ -99,21 +109,67 @@ TFoPruvodkaPredtiskEdit::TFoPruvodkaPredtiskEdit(QWidget* parent)
     svazat(MemSeznamSpz, QStringLiteral("SEZNAM_SPZ"));
     svazat(MemPoznamka, QStringLiteral("POZNAMKA_PRUVODKA"));
 
+    auto popis = [&](const char* text, QWidget* pole, int r, int c) {
+        auto* lb = new QLabel(QString::fromUtf8(text), hlavicka);
+        lb->setBuddy(pole);
+        g->addWidget(lb, r, c, Qt::AlignLeft | Qt::AlignTop);
+    };
     auto* prefix = new QHBoxLayout;
     prefix->addWidget(EdPrefixRefCislo);
     prefix->addWidget(BtnVytvorPrefix);
     prefix->addStretch(1);
-    f->addRow(QStringLiteral("Název sady"), EdNazevSada);
-    f->addRow(QStringLiteral("Platnost od"), EdDatumPlatnostOd);
-    f->addRow(QStringLiteral("Prefix. ref. čísla"), prefix);
-    f->addRow(QStringLiteral("Referenční číslo"), EdReferencniCislo);
-    f->addRow(QStringLiteral("Číslo dokladu"), EdCisloPruvodka);
-    f->addRow(QStringLiteral("Seznam kódů KN"), MemSeznamKn);
-    f->addRow(QStringLiteral("Seznam SPZ vozidel"), MemSeznamSpz);
-    f->addRow(QStringLiteral("Poznámka"), MemPoznamka);
+    // The left column: the set and its numbers; the right one: the lists and the note.
+    popis("Název sady", EdNazevSada, 0, 0);
+    g->addWidget(EdNazevSada, 0, 1, Qt::AlignLeft);
+    popis("Platnost od", EdDatumPlatnostOd, 1, 0);
+    g->addWidget(EdDatumPlatnostOd, 1, 1, Qt::AlignLeft);
+    popis("Prefix. ref. čísla", EdPrefixRefCislo, 2, 0);
+    g->addLayout(prefix, 2, 1);
+    popis("Referenční číslo", EdReferencniCislo, 3, 0);
+    g->addWidget(EdReferencniCislo, 3, 1, Qt::AlignLeft);
+    popis("Číslo dokladu", EdCisloPruvodka, 4, 0);
+    g->addWidget(EdCisloPruvodka, 4, 1, Qt::AlignLeft);
+    popis("Seznam kódů KN", MemSeznamKn, 0, 2);
+    g->addWidget(MemSeznamKn, 0, 3, 2, 1, Qt::AlignLeft | Qt::AlignTop);
+    popis("Seznam SPZ vozidel", MemSeznamSpz, 2, 2);
+    g->addWidget(MemSeznamSpz, 2, 3, 2, 1, Qt::AlignLeft | Qt::AlignTop);
+    popis("Poznámka", MemPoznamka, 4, 2);
+    g->addWidget(MemPoznamka, 4, 3, 2, 1, Qt::AlignLeft | Qt::AlignTop);
+    g->setColumnStretch(4, 1);
+    l->addWidget(hlavicka);
     QWidget* poradi[] = {EdNazevSada, EdDatumPlatnostOd, EdPrefixRefCislo, EdReferencniCislo,
                          EdCisloPruvodka, MemSeznamKn, MemSeznamSpz, MemPoznamka};
     for (size_t i = 1; i < std::size(poradi); ++i) setTabOrder(poradi[i - 1], poradi[i]);
+
+    // The product rows the forms will carry.
+    auto* tabs = new QTabWidget(plocha());
+    tabs->setObjectName(QStringLiteral("PageRadkyPredtisku"));
+    l->addWidget(tabs, 1);
+    using S = ModelPametoveTabulky::Sloupec;
+    const auto vpravo = Qt::AlignRight | Qt::AlignVCenter;
+    const auto stred = Qt::AlignHCenter | Qt::AlignVCenter;
+    const auto vlevo = Qt::AlignLeft | Qt::AlignVCenter;
+    vytvoritStranuRadku(tabs, QStringLiteral("TabRadkyPredtisku"), QStringLiteral("Řádky průvodky"),
+                        {
+                            S{QStringLiteral("CISLO_RADEK"), QStringLiteral("Řádek"), false, {}, stred, 44},
+                            S{QStringLiteral("VSTUP_PRUVODKA"), QStringLiteral("Vstup pru."), true, {}, stred, 60},
+                            S{QStringLiteral("ID_TYP_BALENI"), QStringLiteral("Typ bal."), true, {}, stred, 55},
+                            S{QStringLiteral("RADEK_A"), QStringLiteral("Řádek A"), true, {}, vlevo, 220},
+                            S{QStringLiteral("RADEK_B"), QStringLiteral("Řádek B"), true, {}, vlevo, 140},
+                            S{QStringLiteral("RADEK_C"), QStringLiteral("Řádek C"), true, {}, vlevo, 120},
+                            S{QStringLiteral("KOD_MJ"), QStringLiteral("Mj"), true, {}, stred, 40},
+                            S{QStringLiteral("POCET_MJ"), QStringLiteral("Počet Mj"), true, QStringLiteral("### ##0.###"), vpravo, 75},
+                            S{QStringLiteral("CENA_MJ"), QStringLiteral("Cena Mj"), true, QStringLiteral(",0.00 ;-,0.00 "), vpravo, 80},
+                            S{QStringLiteral("OBSAH_ALKOHOL"), QStringLiteral("Alkohol"), true, {}, vlevo, 80},
+                            S{QStringLiteral("OZNACENI_SARZE"), QStringLiteral("Šarže"), true, {}, vlevo, 70},
+                            S{QStringLiteral("EAN13"), QStringLiteral("EAN 13"), true, {}, vlevo, 110},
+                        },
+                        QStringLiteral("RADEK_A"),
+                        {SoucetPaty{QStringLiteral("KOD_MJ"), SoucetPaty::Druh::Text, QStringLiteral("Celkem")},
+                         SoucetPaty{QStringLiteral("POCET_MJ"), SoucetPaty::Druh::Soucet, QStringLiteral("### ##0.###")}});
+    pridatNapovedu(QStringLiteral("Typ bal.: 1 láhev, 2 bag-in-box, 3 KEG, 4 ostatní"));
+    pridatNapovedu(QStringLiteral("Vložení nového řádku  lze klávesou  Insert"));
+    listaRadku()->addStretch(1);
 
     ActVytvorPrefix = new QAction(QStringLiteral("Vytvoř prefix"), this);
     ActVytvorPrefix->setObjectName(QStringLiteral("ActVytvorPrefix"));
@@ -122,6 +178,11 @@ TFoPruvodkaPredtiskEdit::TFoPruvodkaPredtiskEdit(QWidget* parent)
     connect(ActVytvorPrefix, &QAction::triggered, this, &TFoPruvodkaPredtiskEdit::VytvorPrefix);
     connect(BtnVytvorPrefix, &QPushButton::clicked, this, &TFoPruvodkaPredtiskEdit::VytvorPrefix);
     dokoncitVytvoreni();
+}
+
+QString TFoPruvodkaPredtiskEdit::SqlRadku() const
+{
+    return QStringLiteral("SELECT * FROM VIEW_PRUVODKA_PREDTISK_ROWS WHERE ID_HEAD=:ID_HEAD ORDER BY ID");
 }
 
 void TFoPruvodkaPredtiskEdit::VytvorPrefix()
@@ -151,10 +212,23 @@ bool TFoPruvodkaPredtiskEdit::KontrolaPredUlozenim()
         dialogy().upozorneni(QString::fromUtf8(kTextPredtiskUzavren), QString::fromUtf8(kTitulAplikace));
         return false;
     }
-    if (!TFoBasedMemEdit::KontrolaPredUlozenim()) return false;
+    if (!TFoBasedMemEditRadky::KontrolaPredUlozenim()) return false;
     // A copy starts open, as a new set does.
     if (ModZaznamu != TCisEditMode::EmEdit) nastavitPole(BaseMemTaEdit, QStringLiteral("LOCKED"), false);
     novyGuid(*this);
+    // A new row goes onto the printed document and is a record of its own.
+    const int puvodni = Radky.aktualniRadek();
+    for (int r = 0; r < Radky.pocetRadku(); ++r) {
+        Radky.prejit(r);
+        const bool bezGuid = Radky.jePrazdne(QStringLiteral("ID_GUID"));
+        const bool bezVstupu = Radky.jeNull(QStringLiteral("VSTUP_PRUVODKA"));
+        if (!bezGuid && !bezVstupu) continue;
+        Radky.upravit();
+        if (bezGuid) Radky.nastavit(QStringLiteral("ID_GUID"), NovyGuidZaznamu());
+        if (bezVstupu) Radky.nastavit(QStringLiteral("VSTUP_PRUVODKA"), true);
+        Radky.ulozit();
+    }
+    if (puvodni >= 0) Radky.prejit(puvodni);
     return true;
 }
 
@@ -326,7 +400,9 @@ void TFoPruvodniDokladPredtiskView::Kopirovat()
 
 void TFoPruvodniDokladPredtiskView::Editovat()
 {
-    if (!Uzavreno()) TFoBasedViewDuo::Editovat();
+    if (Uzavreno()) return;
+    TFoBasedViewDuo::Editovat();
+    obnovitDetail();   // the set's rows are saved with its head
 }
 
 void TFoPruvodniDokladPredtiskView::Smazat()

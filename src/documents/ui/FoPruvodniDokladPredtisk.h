@@ -4,6 +4,7 @@
 // below, the set and row editors, closing, reopening and the copy of a whole set.
 
 #include "framework/ui/BasedMemEdit.h"
+#include "framework/ui/BasedMemEditRadky.h"
 #include "framework/ui/BasedViewerDuo.h"
 
 class QPushButton;
@@ -16,8 +17,9 @@ class TKDBEditTarn;
 inline constexpr int kReportPredtisk = 301;
 inline constexpr int kSkupinaPredtisk = 2;
 
-// The editor of a set's head.
-class TFoPruvodkaPredtiskEdit : public TFoBasedMemEdit {
+// The editor of a set: its head above and its product rows in a grid below
+// (the framework's head-and-rows editor); head and rows are saved together.
+class TFoPruvodkaPredtiskEdit : public TFoBasedMemEditRadky {
     Q_OBJECT
 public:
     explicit TFoPruvodkaPredtiskEdit(QWidget* parent = nullptr);
@@ -38,6 +40,7 @@ public:
     void VytvorPrefix();
 
 protected:
+    QString SqlRadku() const override;
     bool KontrolaZaznamu() override { return true; }
     bool KontrolaPredUlozenim() override;
     void NastavNovyZaznam() override;

@@ -422,6 +422,13 @@ TEST_F(PredtiskOkna, HeadAndRowEditorsSaveANewSetWithItsPrefixAndRows)
         EXPECT_EQ(e->EdPrefixRefCislo->text(), "2024/3/6/");
         napsat(e->EdReferencniCislo, "0042");
         napsat(e->MemSeznamKn, "2204 21 79");
+        // A row typed into the set's grid.
+        e->InsertNewRadek();
+        const int r = e->ModelRadky->rowCount() - 1;
+        ASSERT_TRUE(e->ModelRadky->setData(e->ModelRadky->index(r, e->ModelRadky->sloupecPole("RADEK_A")), "Pálava 2022 0,75 l"));
+        ASSERT_TRUE(e->ModelRadky->setData(e->ModelRadky->index(r, e->ModelRadky->sloupecPole("ID_TYP_BALENI")), "1"));
+        ASSERT_TRUE(e->ModelRadky->setData(e->ModelRadky->index(r, e->ModelRadky->sloupecPole("POCET_MJ")), "12"));
+        EXPECT_EQ(e->textPaty("POCET_MJ"), "12");
         ulozit(e);
         EXPECT_FALSE(e->isVisible());
     });
@@ -432,6 +439,8 @@ TEST_F(PredtiskOkna, HeadAndRowEditorsSaveANewSetWithItsPrefixAndRows)
                     "FROM PRUVODKA_PREDTISK_HEAD WHERE ID = :ID", {{"ID", id}}).toString(),
           "2024/3/6/|0042|0|2024-03-06");
     EXPECT_EQ(jedna("SELECT CHAR_LENGTH(ID_GUID) FROM PRUVODKA_PREDTISK_HEAD WHERE ID = :ID", {{"ID", id}}).toInt(), 36);
+    ASSERT_EQ(o->BaseDataSetSub->rowCount(), 1);
+    EXPECT_EQ(o->aktualniHodnotaSub("RADEK_A").toString(), "Pálava 2022 0,75 l");
 
     // A row of the new set, then its copy: each with its own GUID.
     sEditorem<TFoPruvodkaPredtiskRowsEdit>([&] { o->NovySub(); }, [&](TFoPruvodkaPredtiskRowsEdit* e) {
@@ -445,10 +454,25 @@ TEST_F(PredtiskOkna, HeadAndRowEditorsSaveANewSetWithItsPrefixAndRows)
     sEditorem<TFoPruvodkaPredtiskRowsEdit>([&] { o->KopirovatSub(); }, [&](TFoPruvodkaPredtiskRowsEdit* e) { ulozit(e); });
     EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join('\n').toStdString();
     const QString radky = QStringLiteral("FROM PRUVODKA_PREDTISK_ROWS WHERE ID_HEAD = %1").arg(id.toInt());
-    EXPECT_EQ(sloupec("SELECT RADEK_A || '|' || ID_TYP_BALENI || '|' || POCET_MJ || '|' || VSTUP_PRUVODKA " + radky),
-              (QStringList{"Frankovka KEG 30 l|3|2.500|1", "Frankovka KEG 30 l|3|2.500|1"}));
-    EXPECT_EQ(jedna("SELECT COUNT(DISTINCT ID_GUID) " + radky).toInt(), 2);
-    EXPECT_EQ(o->BaseDataSetSub->rowCount(), 2);
+    const QStringList ocekavane{"Pálava 2022 0,75 l|1|12.000|1", "Frankovka KEG 30 l|3|2.500|1", "Frankovka KEG 30 l|3|2.500|1"};
+    const QString cteni = "SELECT RADEK_A || '|' || ID_TYP_BALENI || '|' || POCET_MJ || '|' || VSTUP_PRUVODKA " + radky + " ORDER BY ID";
+    EXPECT_EQ(sloupec(cteni), ocekavane);
+    EXPECT_EQ(jedna("SELECT COUNT(DISTINCT ID_GUID) " + radky).toInt(), 3);
+    EXPECT_EQ(o->BaseDataSetSub->rowCount(), 3);
+
+    // The set edited again: its grid holds the three rows, saved as they are.
+    const QStringList guidy = sloupec("SELECT ID_GUID " + radky + " ORDER BY ID");
+    sEditorem<TFoPruvodkaPredtiskEdit>([&] { o->Editovat(); }, [&](TFoPruvodkaPredtiskEdit* e) {
+        EXPECT_EQ(e->ModelRadky->rowCount(), 3);
+        napsat(e->EdReferencniCislo, "0043");
+        ulozit(e);
+        EXPECT_FALSE(e->isVisible());
+    });
+    EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join('\n').toStdString();
+    EXPECT_EQ(sloupec(cteni), ocekavane);
+    EXPECT_EQ(sloupec("SELECT ID_GUID " + radky + " ORDER BY ID"), guidy);
+    EXPECT_EQ(jedna("SELECT REFERENCNI_CISLO FROM PRUVODKA_PREDTISK_HEAD WHERE ID = :ID", {{"ID", id}}).toString(), "0043");
+    EXPECT_EQ(o->BaseDataSetSub->rowCount(), 3);
 }
 
 TEST_F(PredtiskOkna, PrintingTheFocusedSetUsesItsFirstForm)
