@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -152,7 +153,7 @@ TFoPruvodkaPredtiskEdit::TFoPruvodkaPredtiskEdit(QWidget* parent)
     vytvoritStranuRadku(tabs, QStringLiteral("TabRadkyPredtisku"), QStringLiteral("Řádky průvodky"),
                         {
                             S{QStringLiteral("CISLO_RADEK"), QStringLiteral("Řádek"), false, {}, stred, 44},
-                            S{QStringLiteral("VSTUP_PRUVODKA"), QStringLiteral("Vstup pru."), true, {}, stred, 60},
+                            S{QStringLiteral("VSTUP_PRUVODKA"), QStringLiteral("Vstup pru."), true, {}, stred, 72},
                             S{QStringLiteral("ID_TYP_BALENI"), QStringLiteral("Typ bal."), true, {}, stred, 55},
                             S{QStringLiteral("RADEK_A"), QStringLiteral("Řádek A"), true, {}, vlevo, 220},
                             S{QStringLiteral("RADEK_B"), QStringLiteral("Řádek B"), true, {}, vlevo, 140},
@@ -327,9 +328,21 @@ TFoPruvodniDokladPredtiskView::TFoPruvodniDokladPredtiskView(QWidget* parent)
     }
     auto* kopie = new QAction(QStringLiteral("Zkopírovat celou průvodku"), this);
     kopie->setObjectName(QStringLiteral("ActZkopirovatCelouPruvodku"));
+    // The set's own commands under one button of the bar (the bar keeps room
+    // for the record commands), and in the grid's context menu.
     if (auto* t = findChild<QToolBar*>(QStringLiteral("FastFilter"))) {
-        t->insertAction(akce("ActSlozenyFiltr"), akce("ActOtevritDoklad"));
-        t->insertAction(akce("ActSlozenyFiltr"), kopie);
+        auto* menu = new QMenu(QStringLiteral("Průvodka"), this);
+        menu->setObjectName(QStringLiteral("MenuPruvodka"));
+        menu->addAction(akce("ActUzavritDoklad"));
+        menu->addAction(akce("ActOtevritDoklad"));
+        menu->addAction(kopie);
+        auto* tlacitko = new QToolButton(t);
+        tlacitko->setObjectName(QStringLiteral("BtnPruvodka"));
+        tlacitko->setText(QStringLiteral("Průvodka"));
+        tlacitko->setMenu(menu);
+        tlacitko->setPopupMode(QToolButton::InstantPopup);
+        t->removeAction(akce("ActUzavritDoklad"));
+        t->insertWidget(akce("ActSlozenyFiltr"), tlacitko);
     }
     m_kontextMenu->insertSeparator(m_kontextMenu->actions().value(0));
     m_kontextMenu->insertAction(m_kontextMenu->actions().value(0), kopie);

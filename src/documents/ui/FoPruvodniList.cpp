@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -29,10 +30,17 @@ TFoPruvodniListEdit::TFoPruvodniListEdit(QWidget* parent)
     : TFoBasedMemEdit(parent, QStringLiteral("FoPruvodniListEdit"), QLatin1String(kTabulkaPruvodniList))
 {
     setWindowTitle(QStringLiteral("Úprava průvodního listu"));
-    auto* g = new QGridLayout(plocha());
-    g->setContentsMargins(14, 12, 14, 12);
-    g->setHorizontalSpacing(10);
-    g->setVerticalSpacing(5);
+    // Two columns of boxes, each laid out on its own.
+    auto* sloupce = new QHBoxLayout(plocha());
+    sloupce->setContentsMargins(14, 12, 14, 12);
+    sloupce->setSpacing(24);
+    QGridLayout* mrizky[2];
+    for (QGridLayout*& g : mrizky) {
+        g = new QGridLayout;
+        g->setHorizontalSpacing(10);
+        g->setVerticalSpacing(5);
+        sloupce->addLayout(g);
+    }
 
     const int radek2 = 44;   // two lines
     const int radek3 = 60;   // three lines
@@ -100,18 +108,19 @@ TFoPruvodniListEdit::TFoPruvodniListEdit(QWidget* parent)
         svazat(b.vazba, QLatin1String(b.pole));
         auto* l = new QLabel(QString::fromUtf8(b.popisek), plocha());
         l->setBuddy(b.ovladac);
-        g->addWidget(l, r, sloupec, Qt::AlignLeft | Qt::AlignTop);
-        g->addWidget(b.ovladac, r, sloupec + 1, Qt::AlignLeft | Qt::AlignTop);
+        QGridLayout* g = mrizky[sloupec];
+        g->addWidget(l, r, 0, Qt::AlignLeft | Qt::AlignTop);
+        g->addWidget(b.ovladac, r, 1, Qt::AlignLeft | Qt::AlignTop);
         b.ovladac->setFocusPolicy(Qt::StrongFocus);
         if (predchozi) setTabOrder(predchozi, b.ovladac);
         predchozi = b.ovladac;
     };
     int r = 0;
     for (const Box& b : vlevo) pridat(b, r++, 0);
+    mrizky[0]->setRowStretch(r, 1);
     r = 0;
-    for (const Box& b : vpravo) pridat(b, r++, 2);
-    g->setColumnMinimumWidth(2, 150);
-    g->setRowStretch(std::max(std::size(vlevo), std::size(vpravo)), 1);
+    for (const Box& b : vpravo) pridat(b, r++, 1);
+    mrizky[1]->setRowStretch(r, 1);
     dokoncitVytvoreni();
 }
 

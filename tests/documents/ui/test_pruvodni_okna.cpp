@@ -4,6 +4,7 @@
 // reopening a set, its whole copy and its editors.
 
 #include "ModalniOkno.h"
+#include "OmezenyUzivatel.h"
 #include "TestProgram.h"
 #include "data/Databaze.h"
 #include "data/Prava.h"
@@ -371,6 +372,32 @@ TEST_F(PredtiskOkna, ClosedSetRefusesChangesAndReopenedSetTakesThemAgain)
     EXPECT_EQ(dialogy.texty(), QStringList{"Smazat položku s názvem \"41\"  ?"});
     EXPECT_EQ(sloupec("SELECT ID FROM PRUVODKA_PREDTISK_ROWS WHERE ID_HEAD = 4"), QStringList{"42"});
     EXPECT_EQ(o->BaseDataSetSub->rowCount(), 1);
+}
+
+// Closing needs the right to close, reopening the right to open; without
+// it the set stays as it is.
+TEST_F(PredtiskOkna, ClosingAndReopeningNeedTheirRights)
+{
+    ZaznamDialogu dialogy;
+    const QString modul = QLatin1String(MC_PD_PREDTISK);
+    OmezenaRole role;
+    role.povoleno = {{modul, QLatin1String(AC_VIEW_REC)}, {modul, QLatin1String(AC_CLOSE_REC)}};
+    PrihlasitOmezenehoUzivatele(*dm, role);
+    dialogy.odpovedi = {Odpoved::Ano, Odpoved::Ano};
+    o->akce("ActUzavritDoklad")->trigger();
+    EXPECT_EQ(jedna("SELECT LOCKED FROM PRUVODKA_PREDTISK_HEAD WHERE ID = 4").toInt(), 1);
+    o->akce("ActOtevritDoklad")->trigger();
+    EXPECT_EQ(jedna("SELECT LOCKED FROM PRUVODKA_PREDTISK_HEAD WHERE ID = 4").toInt(), 1);
+    EXPECT_EQ(dialogy.texty().value(1), "Nemáte oprávnění odemknout tento záznam ");
+
+    dialogy.volani.clear();
+    naSadu(5);
+    dm->db().ProvestPrikaz("UPDATE C_ROLE_PRAVA_SEZNAM SET AKCE_POVOLENA = 0 WHERE ID_ROLE = :R AND ID_AKCE = 'AC_CLOSE_REC'",
+                           {{"R", role.idRole}});
+    dm->prava.NacistPravaRole(dm->db(), dm->uzivatel.RoleUzivatel);
+    o->akce("ActUzavritDoklad")->trigger();
+    EXPECT_EQ(dialogy.texty(), QStringList{"Nemáte oprávnění zamknout tento záznam "});
+    EXPECT_EQ(jedna("SELECT LOCKED FROM PRUVODKA_PREDTISK_HEAD WHERE ID = 5").toInt(), 0);
 }
 
 TEST_F(PredtiskOkna, WholeSetCopyAsksWithTheRowCountAndOpensTheNewSet)
