@@ -230,8 +230,9 @@ const DefinicePole kPruvodniList[] = {
 const DefinicePole kPruvodkaPredtiskHead[] = {
     {"ID", Int}, {"NAZEV_SADA", Text, 60}, {"SEZNAM_KN", Text, 240}, {"SEZNAM_SPZ", Text, 240},
     {"PREFIX_REF_CISLO", Text, 20}, {"REFERENCNI_CISLO", Text, 40}, {"POZNAMKA_PRUVODKA", Text, 240},
-    {"LOCKED", Bool}, {"ID_ZMENIL", Int}, {"ID_CREATOR", Int}, {"COLOR_ROW", Int},
-    {"CISLO_PRUVODKA", Text, 40}, {"DATUM_PLATNOST_OD", Date}, {"ID_GUID", Text, 36},
+    {"LOCKED", Bool}, {"TAG", Int}, {"ID_ZMENIL", Int}, {"ID_VLASTNIK", Int}, {"ID_CREATOR", Int},
+    {"HIDE_ROW", Bool}, {"COLOR_ROW", Int}, {"CISLO_RADEK", Int}, {"CISLO_PRUVODKA", Text, 40},
+    {"DATUM_PLATNOST_OD", Date}, {"ID_GUID", Text, 36}, {"USER_NAME", Text, 10},
 };
 
 const DefinicePole kPruvodkaPredtiskRows[] = {

@@ -33,13 +33,6 @@ QVariant idNeboNull(const QString& id)
 
 } // namespace
 
-void DoEditaceHlavicky(MemTable& hlavicka)
-{
-    if (!hlavicka.jeOtevreno()) hlavicka.otevrit();
-    if (hlavicka.jePrazdna()) hlavicka.pridat();
-    else if (!vEditaci(hlavicka)) hlavicka.upravit();
-}
-
 void PouzitPravidloNaHlavicku(MemTable& h, const TInfoDokladPravidla& p)
 {
     DoEditaceHlavicky(h);
@@ -174,21 +167,6 @@ QString KontrolaFaktury(const MemTable& h)
     return chyby;
 }
 
-void PrecislovatRadky(MemTable& radky)
-{
-    if (!radky.jeOtevreno() || radky.jePrazdna()) return;
-    if (vEditaci(radky)) radky.ulozit();
-    const int puvodni = radky.aktualniRadek();
-    for (int i = 0; i < radky.pocetRadku(); ++i) {
-        radky.prejit(i);
-        if (radky.cislo(QStringLiteral("CISLO_RADEK")) == i + 1 && !radky.jeNull(QStringLiteral("CISLO_RADEK"))) continue;
-        radky.upravit();
-        radky.nastavit(QStringLiteral("CISLO_RADEK"), i + 1);
-        radky.ulozit();
-    }
-    radky.prejit(puvodni);
-}
-
 void UlozitFakturu(const Databaze& db, MemTable& hlavicka, MemTable& radky)
 {
     PrecislovatRadky(radky);
@@ -209,24 +187,18 @@ void UlozitFakturu(const Databaze& db, MemTable& hlavicka, MemTable& radky)
         }
     }
     // A new invoice takes its key inside the save; the totals follow it.
-    db.UlozitDoklad(hlavicka, QLatin1String(kTabulkaFakturaHead), &zapis, QLatin1String(kTabulkaFakturaRows),
-                    [&hlavicka](fb::Transakce& tr) {
-                        fb::Prikaz q(tr, QStringLiteral("EXECUTE PROCEDURE AKTUALIZACE_CENY_FAKTURY :ID_FAKTURA_HEAD"),
-                                     fb::Prikaz::Priprava::Opakovana);
-                        q.nastav(QStringLiteral("ID_FAKTURA_HEAD"), hlavicka.hodnota(QStringLiteral("ID")));
-                        q.provest();
-                    });
+    UlozitDokladSRadky(db, hlavicka, QLatin1String(kTabulkaFakturaHead), zapis, QLatin1String(kTabulkaFakturaRows),
+                       [&hlavicka](fb::Transakce& tr) {
+                           fb::Prikaz q(tr, QStringLiteral("EXECUTE PROCEDURE AKTUALIZACE_CENY_FAKTURY :ID_FAKTURA_HEAD"),
+                                        fb::Prikaz::Priprava::Opakovana);
+                           q.nastav(QStringLiteral("ID_FAKTURA_HEAD"), hlavicka.hodnota(QStringLiteral("ID")));
+                           q.provest();
+                       });
 }
 
 void NacistRadkyFaktury(const Databaze& db, MemTable& radky, const QVariant& idHlavicky)
 {
-    radky.zavrit();
-    radky.otevrit();
-    if (idHlavicky.isNull() || idHlavicky.toLongLong() <= 0) return;
-    auto tr = db.NovaCteciTransakce();
-    db.NacistRadky(*tr, radky, QStringLiteral("SELECT * FROM VIEW_FAKTURA_ROWS  WHERE ID_HEAD=:ID_HEAD  ORDER BY CISLO_RADEK "),
-                   {{QStringLiteral("ID_HEAD"), idHlavicky}});
-    tr->commit();
+    NacistRadkyDokladu(db, radky, QLatin1String(kSqlRadkuFaktury), idHlavicky);
 }
 
 int NajitKartyPodleKodu(const Databaze& db, const QString& kod, TInfoCZbozi& karta)

@@ -4,6 +4,7 @@
 // The editor window calls these and holds no rule of its own.
 
 #include "data/Databaze.h"
+#include "framework/DokladSRadky.h"
 
 #include <QDate>
 #include <QString>
@@ -12,9 +13,8 @@ struct TGlobalParamInfo;
 
 inline constexpr const char* kTabulkaFakturaHead = "FAKTURA_HEAD";
 inline constexpr const char* kTabulkaFakturaRows = "FAKTURA_ROWS";
-
-// The memory record's current row goes into edit (a new row when it has none).
-void DoEditaceHlavicky(MemTable& hlavicka);
+// The rows of one invoice (:ID_HEAD), as its editor shows them.
+inline constexpr const char* kSqlRadkuFaktury = "SELECT * FROM VIEW_FAKTURA_ROWS  WHERE ID_HEAD=:ID_HEAD  ORDER BY CISLO_RADEK ";
 
 // The head fields a document rule gives: ID_FAKT_PRAVIDLO, ID_BANKOVNI_UCET,
 // ZPUSOB_UHRADY, KONST_SYMBOL, TEXT_ZACATEK and CISLO_FAKTURA (prefix, number
@@ -62,9 +62,6 @@ QString OtazkaStejnehoCisla(const QString& cisloFaktury, const QStringList& fakt
 // The validation before a save: for every failed check CR LF and its message;
 // empty when the head may be saved.
 QString KontrolaFaktury(const MemTable& hlavicka);
-
-// CISLO_RADEK 1, 2, 3, ... in table order (the order the grid shows).
-void PrecislovatRadky(MemTable& radky);
 
 // The save sequence in one write transaction: the rows renumbered, an empty
 // date of the taxable supply set to the issue date, the head

@@ -49,6 +49,12 @@ const StrankaOkna kStranky[] = {
     // Invoices.
     {"FoFakturaVydanaView", "faktury.html"},
     {"FoFakturaVydanaEdit", "faktury.html#editace"},
+    // Accompanying documents and preprint sets.
+    {"FoPruvodniListView", "pruvodni-doklady.html"},
+    {"FoPruvodniListEdit", "pruvodni-doklady.html"},
+    {"FoPruvodniDokladPredtiskView", "pruvodni-doklady.html#predtisk"},
+    {"FoPruvodkaPredtiskEdit", "pruvodni-doklady.html#predtisk"},
+    {"FoPruvodkaPredtiskRowsEdit", "pruvodni-doklady.html#predtisk"},
     // Printing and templates.
     {"FoPrintAllDialog", "tisk.html"},
     {"FoCisUserReportView", "tisk.html#sablony"},

@@ -21,6 +21,8 @@
 #include "codebooks/ui/CisVystavce.h"
 #include "codebooks/ui/CisZbozi.h"
 #include "documents/ui/FoFakturaVydana.h"
+#include "documents/ui/FoPruvodniDokladPredtisk.h"
+#include "documents/ui/FoPruvodniList.h"
 #include "labels/ui/FoSimpleStitky.h"
 #include "labels/ui/FoUzivStitky.h"
 #include "data/Prava.h"
@@ -88,8 +90,8 @@ const PrikazModulu kModuly[] = {
     {"ActCisSklady", "Sklady", MC_CIS_OBECNE, VytvoritSkladyView},
     {"ActFakturaVydanaView", "Vydané faktury", MC_FAKT_VYDANE, VytvoritFakturaVydanaView},
     {"ActPokladniKnihaView", "Pokladní kniha", MC_POKLADNI_KNIHA, nullptr},
-    {"ActPruvodniList", "Průvodni list", MC_PRUVODNI_LIST, nullptr},
-    {"ActPruvodkaPredtisk", "Předtisky průvodních dokladů", MC_PD_PREDTISK, nullptr},
+    {"ActPruvodniList", "Průvodni list", MC_PRUVODNI_LIST, VytvoritPruvodniListView},
+    {"ActPruvodkaPredtisk", "Předtisky průvodních dokladů", MC_PD_PREDTISK, VytvoritPruvodniDokladPredtiskView},
     {"ActExpedicniDenik", "Expediční deník", MC_CIS_OBECNE, nullptr},
     {"ActStitkyUziv", "Oborové štítky (víno)", MC_CIS_OBECNE, VytvoritUzivStitkyView},
     {"ActStitkySimple", "Základní  štítky (obecné)", MC_CIS_OBECNE, VytvoritSimpleStitkyView},
@@ -259,6 +261,11 @@ void TFoMain::vytvoritMenu()
     m_menuNastroje = podmenu(QStringLiteral("   Nástroje   "), "MenuNastroje");
     polozky(m_menuNastroje, {"ActPohodaDataImport"});
     mb->addAction(akce("ActSqlUserReport"));
+    // "Průvodní doklady" drops down to the accompanying documents and their preprint sets.
+    QMenu* pruvodni = new QMenu(QStringLiteral("Průvodní doklady"), this);
+    pruvodni->setObjectName(QStringLiteral("MenuPruvodniDoklady"));
+    polozky(pruvodni, {"ActPruvodniList", "ActPruvodkaPredtisk"});
+    akce("ActPruvodkaView")->setMenu(pruvodni);
     mb->addAction(akce("ActPruvodkaView"));
     mb->addAction(akce("ActEvidencniKnihaOZ"));
     QMenu* servis = podmenu(QStringLiteral("    Servis    "), "MenuServis");

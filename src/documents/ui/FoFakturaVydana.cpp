@@ -39,62 +39,6 @@ namespace {
 
 const QString kDotaz = QStringLiteral("Dotaz");
 
-// The cell editors of the rows: Enter posts and moves on, Ctrl+Enter posts
-// and leaves the pick to the grid. The item-name column carries a "..."
-// button that runs the goods pick.
-class DelegatRadku : public QStyledItemDelegate {
-public:
-    DelegatRadku(MrizkaRadkuDokladu* grid, int sloupecTlacitka, std::function<void(int)> vyber)
-        : QStyledItemDelegate(grid), m_grid(grid), m_sloupecTlacitka(sloupecTlacitka), m_vyber(std::move(vyber)) {}
-
-    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
-    {
-        QStyledItemDelegate::paint(p, o, i);
-        if (i.column() != m_sloupecTlacitka) return;
-        const QRect r = tlacitko(o.rect);
-        p->save();
-        p->setPen(QColor(120, 120, 120));
-        p->setBrush(QColor(235, 235, 235));
-        p->drawRect(r.adjusted(0, 0, -1, -1));
-        p->setPen(Qt::black);
-        p->drawText(r, Qt::AlignCenter, QStringLiteral("..."));
-        p->restore();
-    }
-
-    bool editorEvent(QEvent* e, QAbstractItemModel* m, const QStyleOptionViewItem& o, const QModelIndex& i) override
-    {
-        if (i.column() == m_sloupecTlacitka && e->type() == QEvent::MouseButtonRelease &&
-            tlacitko(o.rect).contains(static_cast<QMouseEvent*>(e)->position().toPoint())) {
-            m_vyber(i.row());
-            return true;
-        }
-        return QStyledItemDelegate::editorEvent(e, m, o, i);
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-                auto* ed = qobject_cast<QWidget*>(o);
-                emit commitData(ed);
-                emit closeEditor(ed, (k->modifiers() & Qt::ControlModifier) ? QAbstractItemDelegate::NoHint
-                                                                               : QAbstractItemDelegate::EditNextItem);
-                if (k->modifiers() & Qt::ControlModifier) m_grid->setFocus();
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(o, e);
-    }
-
-private:
-    static QRect tlacitko(const QRect& bunka) { return QRect(bunka.right() - 22, bunka.top() + 1, 22, bunka.height() - 2); }
-    MrizkaRadkuDokladu* m_grid;
-    int m_sloupecTlacitka;
-    std::function<void(int)> m_vyber;
-};
-
 constexpr QEvent::Type kZpravaFokusu = QEvent::Type(1025);
 
 class UdalostFokusu : public QEvent {
@@ -160,8 +104,8 @@ const QStringList kTextyRadkuB = {
 // ---------------------------------------------------------------- the editor
 
 TFoFakturaVydanaEdit::TFoFakturaVydanaEdit(QWidget* parent)
-    : TFoBasedMemEdit(parent, QStringLiteral("FoFakturaVydanaEdit"), QLatin1String(kTabulkaFakturaHead)),
-      Radky(MemTable::proTabulku(QLatin1String(kTabulkaFakturaRows)))
+    : TFoBasedMemEditRadky(parent, QStringLiteral("FoFakturaVydanaEdit"), QLatin1String(kTabulkaFakturaHead),
+                           QLatin1String(kTabulkaFakturaRows))
 {
     setWindowTitle(QStringLiteral("Editace faktury"));
     vyberZbozi = [this](TInfoCZbozi& karta, const QString& podminka) { return VybratZboziZeSeznamu(karta, podminka, QString(), this); };
@@ -192,12 +136,6 @@ TFoFakturaVydanaEdit::TFoFakturaVydanaEdit(QWidget* parent)
     ActDoplnitSklKmenPol->setShortcutContext(Qt::WindowShortcut);
     addAction(ActDoplnitSklKmenPol);
     connect(ActDoplnitSklKmenPol, &QAction::triggered, this, &TFoFakturaVydanaEdit::DoplnitSklKmenPol);
-    ActInsertNewRadek = new QAction(QStringLiteral("Nový řádek"), this);
-    ActInsertNewRadek->setObjectName(QStringLiteral("ActInsertNewRadek"));
-    ActInsertNewRadek->setShortcut(QKeySequence(Qt::Key_Insert));
-    ActInsertNewRadek->setShortcutContext(Qt::WindowShortcut);
-    addAction(ActInsertNewRadek);
-    connect(ActInsertNewRadek, &QAction::triggered, this, &TFoFakturaVydanaEdit::InsertNewRadek);
     connect(ActNovaKartaZbozi, &QAction::triggered, this, &TFoFakturaVydanaEdit::VlozitNovouKartuZbozi);
 
     dokoncitVytvoreni();
@@ -441,25 +379,34 @@ void TFoFakturaVydanaEdit::vytvoritAdresy(QWidget* rodic)
 void TFoFakturaVydanaEdit::vytvoritRadky(QWidget* rodic)
 {
     auto* tabs = static_cast<QTabWidget*>(rodic);
-    auto* strana = new QWidget(tabs);
-    strana->setObjectName(QStringLiteral("TabRadkyFaktury"));
-    auto* l = new QVBoxLayout(strana);
-    l->setContentsMargins(4, 4, 4, 4);
-    NavigatorRadky = new TDBNavigatorTarn(strana);
-    NavigatorRadky->setObjectName(QStringLiteral("NavigatorRadky"));
-    for (auto t : {TDBNavigatorTarn::nbFirst, TDBNavigatorTarn::nbPrior, TDBNavigatorTarn::nbNext, TDBNavigatorTarn::nbLast})
-        NavigatorRadky->tlacitko(t)->setVisible(false);
-    NavigatorRadky->setFixedWidth(330);
-    auto* horni = new QHBoxLayout;
-    horni->addWidget(NavigatorRadky);
-    horni->addSpacing(16);
-    auto* napoveda1 = new QLabel(QStringLiteral("Vyvolání číselníku zboží  lze klávesou  F7"), strana);
-    auto* napoveda2 = new QLabel(QStringLiteral("Vložení nového řádku  lze klávesou  Insert"), strana);
-    for (QLabel* n : {napoveda1, napoveda2}) n->setStyleSheet(QStringLiteral("color: navy"));
-    horni->addWidget(napoveda1);
-    horni->addSpacing(16);
-    horni->addWidget(napoveda2);
-    horni->addStretch(1);
+    using S = ModelPametoveTabulky::Sloupec;
+    const auto vpravo = Qt::AlignRight | Qt::AlignVCenter;
+    const auto stred = Qt::AlignHCenter | Qt::AlignVCenter;
+    const auto vlevo = Qt::AlignLeft | Qt::AlignVCenter;
+    QWidget* strana = vytvoritStranuRadku(
+        tabs, QStringLiteral("TabRadkyFaktury"), QStringLiteral("Řádky faktury"),
+        {
+            S{QStringLiteral("CISLO_RADEK"), QStringLiteral("Řádek"), false, {}, stred, 48},
+            S{QStringLiteral("KOD_KARTA"), QStringLiteral("Kod skl. karty"), true, {}, vlevo, 100},
+            S{QStringLiteral("RADEK_A"), QStringLiteral("Název  položky"), false, {}, vlevo, 260},
+            S{QStringLiteral("MNOZSTVI"), QStringLiteral("Množství"), true, QStringLiteral("### ###.###"), vpravo, 75},
+            S{QStringLiteral("KOD_MJ"), QStringLiteral("Mj"), false, {}, stred, 40},
+            S{QStringLiteral("CENA_MJ"), QStringLiteral("Cena Mj"), true, QStringLiteral(",0.00 ;-,0.00 "), vpravo, 85},
+            S{QStringLiteral("SLEVA_PROC"), QStringLiteral("Sleva %"), true, QStringLiteral(",0.00 %;-,0.00 %"), vpravo, 70},
+            S{QStringLiteral("DPH_SAZBA"), QStringLiteral("DPH %"), false, {}, stred, 50},
+            S{QStringLiteral("CENA_BEZ_DPH"), QStringLiteral("Cena bez DPH"), false, QStringLiteral("### ##0.00## "), vpravo, 95},
+            S{QStringLiteral("DPH_KC"), QStringLiteral("DPH"), false, QStringLiteral("### ##0.00## "), vpravo, 85},
+            S{QStringLiteral("CENA_RADEK"), QStringLiteral("Celkem cena"), false, QStringLiteral("### ###.00"), vpravo, 95},
+            S{QStringLiteral("POZNAMKA_RADEK"), QStringLiteral("Poznámka"), true, {}, vlevo, 160},
+        },
+        QStringLiteral("KOD_KARTA"),
+        {SoucetPaty{QStringLiteral("DPH_KC"), SoucetPaty::Druh::Text, QStringLiteral("Celkem")},
+         SoucetPaty{QStringLiteral("CENA_RADEK"), SoucetPaty::Druh::Soucet, QStringLiteral("### ### ##0.00")}});
+    LblSoucetRadku = PataRadkuGridu->bunka(QStringLiteral("CENA_RADEK"));
+    LblSoucetRadku->setObjectName(QStringLiteral("LblSoucetRadku"));
+    pridatNapovedu(QStringLiteral("Vyvolání číselníku zboží  lze klávesou  F7"));
+    pridatNapovedu(QStringLiteral("Vložení nového řádku  lze klávesou  Insert"));
+    listaRadku()->addStretch(1);
     // The pick list makes no cards; a wine not yet in the codebook is made here.
     ActNovaKartaZbozi = new QAction(QStringLiteral("Nová karta zboží…"), this);
     ActNovaKartaZbozi->setObjectName(QStringLiteral("ActNovaKartaZbozi"));
@@ -472,70 +419,15 @@ void TFoFakturaVydanaEdit::vytvoritRadky(QWidget* rodic)
     novaKarta->setDefaultAction(ActNovaKartaZbozi);
     novaKarta->setToolButtonStyle(Qt::ToolButtonTextOnly);
     novaKarta->setFocusPolicy(Qt::NoFocus);
-    horni->addWidget(novaKarta);
-    l->addLayout(horni);
+    listaRadku()->addWidget(novaKarta);
 
-    ModelRadky = new ModelPametoveTabulky(Radky, this);
-    ModelRadky->setObjectName(QStringLiteral("ModelRadky"));
-    using S = ModelPametoveTabulky::Sloupec;
-    const auto vpravo = Qt::AlignRight | Qt::AlignVCenter;
-    const auto stred = Qt::AlignHCenter | Qt::AlignVCenter;
-    const auto vlevo = Qt::AlignLeft | Qt::AlignVCenter;
-    ModelRadky->nastavSloupce({
-        S{QStringLiteral("CISLO_RADEK"), QStringLiteral("Řádek"), false, {}, stred, 48},
-        S{QStringLiteral("KOD_KARTA"), QStringLiteral("Kod skl. karty"), true, {}, vlevo, 100},
-        S{QStringLiteral("RADEK_A"), QStringLiteral("Název  položky"), false, {}, vlevo, 260},
-        S{QStringLiteral("MNOZSTVI"), QStringLiteral("Množství"), true, QStringLiteral("### ###.###"), vpravo, 75},
-        S{QStringLiteral("KOD_MJ"), QStringLiteral("Mj"), false, {}, stred, 40},
-        S{QStringLiteral("CENA_MJ"), QStringLiteral("Cena Mj"), true, QStringLiteral(",0.00 ;-,0.00 "), vpravo, 85},
-        S{QStringLiteral("SLEVA_PROC"), QStringLiteral("Sleva %"), true, QStringLiteral(",0.00 %;-,0.00 %"), vpravo, 70},
-        S{QStringLiteral("DPH_SAZBA"), QStringLiteral("DPH %"), false, {}, stred, 50},
-        S{QStringLiteral("CENA_BEZ_DPH"), QStringLiteral("Cena bez DPH"), false, QStringLiteral("### ##0.00## "), vpravo, 95},
-        S{QStringLiteral("DPH_KC"), QStringLiteral("DPH"), false, QStringLiteral("### ##0.00## "), vpravo, 85},
-        S{QStringLiteral("CENA_RADEK"), QStringLiteral("Celkem cena"), false, QStringLiteral("### ###.00"), vpravo, 95},
-        S{QStringLiteral("POZNAMKA_RADEK"), QStringLiteral("Poznámka"), true, {}, vlevo, 160},
-    });
-    GridRadky = new MrizkaRadkuDokladu(strana);
-    GridRadky->setObjectName(QStringLiteral("GridRadky"));
-    GridRadky->setModel(ModelRadky);
-    GridRadky->setSortingEnabled(false);
-    GridRadky->setSelectionBehavior(QAbstractItemView::SelectItems);
-    GridRadky->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridRadky->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                               QAbstractItemView::AnyKeyPressed);
-    GridRadky->setTabKeyNavigation(true);
-    GridRadky->verticalHeader()->setVisible(true);
-    GridRadky->verticalHeader()->setDefaultSectionSize(22);
-    GridRadky->horizontalHeader()->setHighlightSections(false);
-    for (int i = 0; i < ModelRadky->sloupce().size(); ++i) GridRadky->setColumnWidth(i, ModelRadky->sloupce()[i].sirka);
+    // The item name carries the "..." button of the goods pick.
     const int sloupecNazvu = ModelRadky->sloupecPole(QStringLiteral("RADEK_A"));
-    GridRadky->setItemDelegate(new DelegatRadku(GridRadky, sloupecNazvu, [this](int radek) {
+    GridRadky->setItemDelegate(new DelegatRadkuDokladu(GridRadky, sloupecNazvu, [this](int radek) {
         GridRadky->setCurrentIndex(ModelRadky->index(radek, ModelRadky->sloupecPole(QStringLiteral("KOD_KARTA"))));
         DoplnitSklKmenPol();
     }));
-    l->addWidget(GridRadky, 1);
-    auto* pata = new QHBoxLayout;
-    pata->addStretch(1);
-    pata->addWidget(new QLabel(QStringLiteral("Celkem"), strana));
-    LblSoucetRadku = new QLabel(strana);
-    LblSoucetRadku->setObjectName(QStringLiteral("LblSoucetRadku"));
-    LblSoucetRadku->setMinimumWidth(120);
-    LblSoucetRadku->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont tucne = LblSoucetRadku->font();
-    tucne.setBold(true);
-    LblSoucetRadku->setFont(tucne);
-    pata->addWidget(LblSoucetRadku);
-    pata->addSpacing(170);
-    l->addLayout(pata);
-    tabs->addTab(strana, QStringLiteral("Řádky faktury"));
-
     connect(GridRadky, &MrizkaRadkuDokladu::vyberKarty, this, &TFoFakturaVydanaEdit::DoplnitSklKmenPol);
-    connect(GridRadky, &MrizkaSeznamu::kolecko, this, [this](int smer) {
-        if (ModelRadky->rowCount() == 0) return;
-        const QModelIndex i = GridRadky->currentIndex();
-        const int r = std::clamp((i.isValid() ? i.row() : 0) + smer, 0, ModelRadky->rowCount() - 1);
-        GridRadky->setCurrentIndex(ModelRadky->index(r, std::max(0, i.column())));
-    });
     connect(ModelRadky, &ModelPametoveTabulky::hodnotaZmenena, this, [this](int radek, const QString& pole) {
         if (pole == u"KOD_KARTA") {
             const QString kod = Radky.text(QStringLiteral("KOD_KARTA")).trimmed();
@@ -545,10 +437,6 @@ void TFoFakturaVydanaEdit::vytvoritRadky(QWidget* rodic)
             PrepocitatRadekGridu(radek);
         }
     });
-    connect(ModelRadky, &ModelPametoveTabulky::hodnotaOdmitnuta, this,
-            [](const QString& zprava) { dialogy().upozorneni(zprava, QString()); });
-    connect(ModelRadky, &ModelPametoveTabulky::radkyZmeneny, this, &TFoFakturaVydanaEdit::radkyZmeneny);
-    connect(ModelRadky, &QAbstractItemModel::modelReset, this, [this] { LblSoucetRadku->setText(textSouctu()); });
     connect(GridRadky->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& nyni, const QModelIndex& predtim) {
                 const int kod = ModelRadky->sloupecPole(QStringLiteral("KOD_KARTA"));
@@ -609,14 +497,6 @@ void TFoFakturaVydanaEdit::vytvoritRadky(QWidget* rodic)
     connect(tabs, &QTabWidget::currentChanged, this, [this, detail, tabs](int i) {
         if (tabs->widget(i) == detail) nacistDetail();
     });
-
-    NavigatorRadky->OnClickInsert = [this] { InsertNewRadek(); };
-    NavigatorRadky->OnClickDelete = [this] { SmazatRadek(); };
-    NavigatorRadky->OnClickEdit = [this] {
-        if (GridRadky->currentIndex().isValid()) GridRadky->edit(GridRadky->currentIndex());
-    };
-    NavigatorRadky->OnClickPost = [this] { GridRadky->potvrditEditaci(); };
-    NavigatorRadky->OnClickCancel = [this] { GridRadky->zrusitEditaci(); };
 }
 
 void TFoFakturaVydanaEdit::PriVytvoreni()
@@ -776,36 +656,7 @@ void TFoFakturaVydanaEdit::PrepravceJeOdberatel()
 
 // ---------------------------------------------------------------- rows
 
-QString TFoFakturaVydanaEdit::textSouctu() const
-{
-    Castka soucet;
-    auto& r = const_cast<MemTable&>(Radky);
-    if (r.jeOtevreno()) {
-        if (r.stav() == MemTable::Stav::Vlozeni || r.stav() == MemTable::Stav::Uprava) r.ulozit();
-        const int puvodni = r.aktualniRadek();
-        for (int i = 0; i < r.pocetRadku(); ++i) {
-            r.prejit(i);
-            soucet += Castka::zVariant(r.hodnota(QStringLiteral("CENA_RADEK")));
-        }
-        r.prejit(puvodni);
-    }
-    return soucet.formatovat(u"### ### ##0.00");
-}
-
-void TFoFakturaVydanaEdit::radkyZmeneny()
-{
-    LblSoucetRadku->setText(textSouctu());
-    if (SledovatZmenuVDataRows) DoEditaceHlavicky(BaseMemTaEdit);
-}
-
-void TFoFakturaVydanaEdit::NacistRadky()
-{
-    SledovatZmenuVDataRows = false;
-    NacistRadkyFaktury(DM1().db(), Radky, BaseMemTaEdit.jePrazdna() ? QVariant() : BaseMemTaEdit.hodnota(QStringLiteral("ID")));
-    ModelRadky->obnovitVse();
-    if (ModelRadky->rowCount() > 0) GridRadky->setCurrentIndex(ModelRadky->index(0, ModelRadky->sloupecPole(QStringLiteral("KOD_KARTA"))));
-    SledovatZmenuVDataRows = true;
-}
+QString TFoFakturaVydanaEdit::textSouctu() const { return textPaty(QStringLiteral("CENA_RADEK")); }
 
 void TFoFakturaVydanaEdit::PrepocitatRadekGridu(int radek)
 {
@@ -898,43 +749,14 @@ void TFoFakturaVydanaEdit::kartaDoRadku(const std::function<bool(TInfoCZbozi&)>&
     QCoreApplication::postEvent(this, new UdalostFokusu(1));
 }
 
-int TFoFakturaVydanaEdit::pridatRadekNaKonec()
-{
-    const int r = ModelRadky->pridatRadek();
-    Radky.prejit(r);
-    Radky.upravit();
-    Radky.nastavit(QStringLiteral("CISLO_RADEK"), r + 1);
-    Radky.ulozit();
-    ModelRadky->obnovitRadek(r);
-    return r;
-}
-
 void TFoFakturaVydanaEdit::InsertNewRadek()
 {
-    if (!GridRadky->isEnabled()) return;
-    if (!Radky.jeOtevreno()) Radky.otevrit();
-    GridRadky->potvrditEditaci();
-    PageRadky->setCurrentIndex(0);
-    GridRadky->setFocus();
-    const int r = pridatRadekNaKonec();
-    const QModelIndex i = ModelRadky->index(r, ModelRadky->sloupecPole(QStringLiteral("KOD_KARTA")));
     m_zpracovavamKod = true;   // moving onto the new row is not leaving a code
-    GridRadky->setCurrentIndex(i);
-    m_zpracovavamKod = false;
-}
-
-void TFoFakturaVydanaEdit::SmazatRadek()
-{
-    const QModelIndex i = GridRadky->currentIndex();
-    if (!i.isValid()) return;
-    if (!dialogy().otazka(QStringLiteral("Odstranit vybraný záznam ?"), QString(), Odpoved::Ne)) return;
-    GridRadky->zrusitEditaci();
-    ModelRadky->smazatRadek(i.row());
-    // The numbers shown close the gap; the save numbers the rows anyway.
-    PrecislovatRadky(Radky);
-    ModelRadky->obnovitVse();
-    if (ModelRadky->rowCount() > 0)
-        GridRadky->setCurrentIndex(ModelRadky->index(std::min(i.row(), ModelRadky->rowCount() - 1), i.column()));
+    struct Konec {
+        bool& b;
+        ~Konec() { b = false; }
+    } konec{m_zpracovavamKod};
+    TFoBasedMemEditRadky::InsertNewRadek();
 }
 
 void TFoFakturaVydanaEdit::PozadavekFokusu(int parametr)
@@ -953,7 +775,7 @@ void TFoFakturaVydanaEdit::customEvent(QEvent* e)
         PozadavekFokusu(static_cast<UdalostFokusu*>(e)->parametr);
         return;
     }
-    TFoBasedMemEdit::customEvent(e);
+    TFoBasedMemEditRadky::customEvent(e);
 }
 
 void TFoFakturaVydanaEdit::nacistDetail()
@@ -999,7 +821,7 @@ bool TFoFakturaVydanaEdit::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::FocusOut)
         for (VazbaPole* v : m_detail)
             if (dynamic_cast<QObject*>(v) == o) zapsatDetail(v);
-    return TFoBasedMemEdit::eventFilter(o, e);
+    return TFoBasedMemEditRadky::eventFilter(o, e);
 }
 
 // ---------------------------------------------------------------- show and save
@@ -1008,52 +830,27 @@ void TFoFakturaVydanaEdit::PoZobrazeni()
 {
     const QVariant rc = BaseMemTaEdit.jePrazdna() ? QVariant() : BaseMemTaEdit.hodnota(QStringLiteral("DPH_REVERSE_CHARGE"));
     ZapnutaReverseCharge = !rc.isNull() && rc.toBool();
-    NacistRadky();
-    PageRadky->setCurrentIndex(0);
-    LblSoucetRadku->setText(textSouctu());
+    TFoBasedMemEditRadky::PoZobrazeni();
     if (ModZaznamu == TCisEditMode::EmNew) EdDatumVystaveni->setFocus();
-    else GridRadky->setFocus();
 }
 
-void TFoFakturaVydanaEdit::ZapamatovatStav()
-{
-    TFoBasedMemEdit::ZapamatovatStav();
-    m_stavRadku = obsahTabulky(Radky);
-}
+QString TFoFakturaVydanaEdit::SqlRadku() const { return QLatin1String(kSqlRadkuFaktury); }
 
 bool TFoFakturaVydanaEdit::ZaznamZmenen()
 {
     GridRadky->potvrditEditaci();
     for (VazbaPole* v : m_detail)
         if (dynamic_cast<QWidget*>(v) == focusWidget()) zapsatDetail(v);
-    return TFoBasedMemEdit::ZaznamZmenen() || obsahTabulky(Radky) != m_stavRadku;
+    return TFoBasedMemEditRadky::ZaznamZmenen();
 }
 
 bool TFoFakturaVydanaEdit::KontrolaPredUlozenim()
 {
-    GridRadky->potvrditEditaci();
     // A role that may only view invoices reads them; it saves nothing.
-    if (!PravoEditace()) return false;
+    if (!TFoBasedMemEditRadky::KontrolaPredUlozenim()) return false;
     if (DoplnitDatumPlneni(BaseMemTaEdit)) EdDatumZP->nacist();
-    DoplnitSpolecnePolozky();
     // A new invoice takes its key inside the save (UlozitFakturu).
     return true;
-}
-
-void TFoFakturaVydanaEdit::PripravitJakoNovy()
-{
-    TFoBasedMemEdit::PripravitJakoNovy();
-    if (!Radky.jeOtevreno()) return;
-    const int puvodni = Radky.aktualniRadek();
-    for (int i = 0; i < Radky.pocetRadku(); ++i) {
-        Radky.prejit(i);
-        Radky.upravit();
-        for (const char* pole : {"ID", "ID_HEAD"})
-            if (Radky.maPole(QLatin1String(pole))) Radky.vymazat(QLatin1String(pole));
-        Radky.ulozit();
-    }
-    if (puvodni >= 0) Radky.prejit(puvodni);
-    ModelRadky->obnovitVse();
 }
 
 bool TFoFakturaVydanaEdit::KontrolaZaznamu()
@@ -1063,6 +860,8 @@ bool TFoFakturaVydanaEdit::KontrolaZaznamu()
     dialogy().textoveOkno(QStringLiteral("Chybové hlášení"), ErrorHlaseni);
     return false;
 }
+
+void TFoFakturaVydanaEdit::UlozitDoklad() { UlozitFakturu(DM1().db(), BaseMemTaEdit, Radky); }
 
 bool TFoFakturaVydanaEdit::ZapsatZaznam()
 {
@@ -1081,29 +880,7 @@ bool TFoFakturaVydanaEdit::ZapsatZaznam()
         CbCisloFaktury->setFocus();
         return false;
     }
-    try {
-        UlozitFakturu(DM1().db(), BaseMemTaEdit, Radky);
-    } catch (const fb::ChybaDatabaze& e) {
-        // Everything was rolled back; the editor stays open with the user's data.
-        // An invoice another user deleted meanwhile: the editor's save offers
-        // to store it as a new invoice.
-        if (auto* s = dynamic_cast<const ChybaSoubehu*>(&e); s && s->druh() == ChybaSoubehu::Druh::Smazan) {
-            ModelRadky->obnovitVse();
-            throw;
-        }
-        // A refusal because of another workstation explains itself in Czech first.
-        const QString text = dynamic_cast<const ChybaSoubehu*>(&e) ? e.zprava() : QStringLiteral("%1 %2").arg(e.gdsKod()).arg(e.zprava());
-        dialogy().chyba(text, QString::fromUtf8(kTitulAplikace));
-        try {
-            VyjimkaLog(DM1().slozky().xml()).zapsat(text, objectName(), windowTitle());
-        } catch (...) {
-        }
-        ModelRadky->obnovitVse();
-        return false;
-    }
-    ModelRadky->obnovitVse();
-    accept();
-    return true;
+    return TFoBasedMemEditRadky::ZapsatZaznam();
 }
 
 // ---------------------------------------------------------------- the list

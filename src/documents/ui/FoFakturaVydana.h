@@ -5,7 +5,7 @@
 
 #include "data/Databaze.h"
 #include "framework/ModelPametoveTabulky.h"
-#include "framework/ui/BasedMemEdit.h"
+#include "framework/ui/BasedMemEditRadky.h"
 #include "framework/ui/BasedViewerDuo.h"
 #include "framework/ui/OvladaceTarn.h"
 
@@ -16,69 +16,8 @@
 class QLabel;
 class QTabWidget;
 
-// The rows grid of a document: Enter moves to the next cell like Tab, both
-// stepping over the columns that cannot be edited; Ctrl+Enter (on release)
-// asks for the goods pick, the wheel moves one row.
-class MrizkaRadkuDokladu : public MrizkaSeznamu {
-    Q_OBJECT
-public:
-    explicit MrizkaRadkuDokladu(QWidget* parent) : MrizkaSeznamu(parent) { prazdnyText.clear(); }
-
-    // Posts what the open cell editor holds and closes it.
-    void potvrditEditaci()
-    {
-        if (state() != EditingState) return;
-        if (QWidget* ed = indexWidget(currentIndex())) {
-            commitData(ed);
-            closeEditor(ed, QAbstractItemDelegate::NoHint);
-        }
-    }
-    void zrusitEditaci()
-    {
-        if (state() != EditingState) return;
-        if (QWidget* ed = indexWidget(currentIndex())) closeEditor(ed, QAbstractItemDelegate::RevertModelCache);
-    }
-
-signals:
-    void vyberKarty();
-
-protected:
-    QModelIndex moveCursor(CursorAction akce, Qt::KeyboardModifiers modifikatory) override
-    {
-        const QModelIndex i = MrizkaSeznamu::moveCursor(akce, modifikatory);
-        auto* m = qobject_cast<ModelPametoveTabulky*>(model());
-        if (!m || (akce != MoveNext && akce != MovePrevious) || !currentIndex().isValid()) return i;
-        const QModelIndex dalsi = m->dalsiUpravitelna(currentIndex(), akce == MoveNext ? 1 : -1);
-        return dalsi.isValid() ? dalsi : currentIndex();
-    }
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-        if (enter && (e->modifiers() & Qt::ControlModifier)) {
-            e->accept();   // acted on at release
-            return;
-        }
-        if (enter) {
-            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-            MrizkaSeznamu::keyPressEvent(&tab);
-            return;
-        }
-        MrizkaSeznamu::keyPressEvent(e);
-    }
-    void keyReleaseEvent(QKeyEvent* e) override
-    {
-        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-        if (enter && (e->modifiers() & Qt::ControlModifier)) {
-            emit vyberKarty();
-            return;
-        }
-        MrizkaSeznamu::keyReleaseEvent(e);
-    }
-};
-
-
 // The invoice editor "Editace faktury".
-class TFoFakturaVydanaEdit : public TFoBasedMemEdit {
+class TFoFakturaVydanaEdit : public TFoBasedMemEditRadky {
     Q_OBJECT
 public:
     explicit TFoFakturaVydanaEdit(QWidget* parent = nullptr);
@@ -125,12 +64,9 @@ public:
     TKDBEditTarn* EdPrijemceUlice = nullptr;
     TKDBEditTarn* EdPrijemceObec = nullptr;
     TKDBEditTarn* EdPrijemcePsc = nullptr;
-    // The rows.
-    MemTable Radky;
-    ModelPametoveTabulky* ModelRadky = nullptr;
-    MrizkaRadkuDokladu* GridRadky = nullptr;
+    // The rows (grid, model and memory rows come with the head-and-rows
+    // editor); the footer's sum of CENA_RADEK.
     QLabel* LblSoucetRadku = nullptr;
-    TDBNavigatorTarn* NavigatorRadky = nullptr;
     TKDBEditTarn* EdRadekA = nullptr;
     TDBComboTextTarn* CbRadekB = nullptr;
     TKDBEditTarn* EdRadekC = nullptr;
@@ -139,16 +75,13 @@ public:
     TKDBEditTarn* EdMnozstviDetail = nullptr;
     QTabWidget* PageHlavicka = nullptr;
     QTabWidget* PageAdresy = nullptr;
-    QTabWidget* PageRadky = nullptr;
     QAction* ActDoplnitSklKmenPol = nullptr;
-    QAction* ActInsertNewRadek = nullptr;
     // "Nová karta zboží…": a wine not yet in the goods codebook, made in the
     // goods editor and put into the current row.
     QAction* ActNovaKartaZbozi = nullptr;
 
     short PocetDnuSplatnost = 0;
     bool ZapnutaReverseCharge = false;
-    bool SledovatZmenuVDataRows = true;
 
     // How goods and partners are chosen (the lists in pick mode); a test may
     // put its own choice here.
@@ -166,15 +99,12 @@ public:
     void PrepravceJeOdberatel();
     void DoplnitSklKmenPol();
     void VlozitNovouKartuZbozi();
-    void InsertNewRadek();
-    void SmazatRadek();
+    void InsertNewRadek() override;
     void HledatPodleKodu(int radek, const QString& kod);
     void PrepnoutReverseCharge(bool zapnuto);
     void PrepocitatRadekGridu(int radek);
     // The internal focus request: 1 focuses "Množství", 2 "Cena Mj".
     void PozadavekFokusu(int parametr);
-    // The rows from the database (each time the editor is shown).
-    void NacistRadky();
     // Sum of CENA_RADEK as the footer shows it.
     QString textSouctu() const;
     // The head or the rows changed (what a cell or a row field still holds
@@ -186,11 +116,11 @@ protected:
     void NastavNovyZaznam() override;
     void PoZobrazeni() override;
     bool KontrolaPredUlozenim() override;
-    // A new invoice's rows are new rows too.
-    void PripravitJakoNovy() override;
     bool KontrolaZaznamu() override;
     bool ZapsatZaznam() override;
-    void ZapamatovatStav() override;
+    QString SqlRadku() const override;
+    // The invoice's save: zero discounts as null, the totals recomputed.
+    void UlozitDoklad() override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void customEvent(QEvent* e) override;
 
@@ -199,16 +129,13 @@ private:
     void vytvoritAdresy(QWidget* rodic);
     void vytvoritRadky(QWidget* rodic);
     void vyplnitRadekZKarty(int radek, const TInfoCZbozi& karta);
-    int pridatRadekNaKonec();
     void kartaDoRadku(const std::function<bool(TInfoCZbozi&)>& ziskat, bool naRadky);
-    void radkyZmeneny();
     void naVstupuDoData(TDBEditDateTarn* pole);
     void zmenaDataVystaveni();
     void nacistDetail();
     void zapsatDetail(VazbaPole* pole);
     void obnovitOvladace(std::initializer_list<VazbaPole*> ovladace);
     QVector<VazbaPole*> m_detail;
-    QVector<QVector<QVariant>> m_stavRadku;
     bool m_zpracovavamKod = false;
 };
 

@@ -129,7 +129,7 @@ protected:
 
     // Standard list statements for a view and a table.
     void NastavitZakladniSql(const QString& pohled, const QString& tabulka, const QString& orderByDefault);
-    void PoZmeneDat();
+    virtual void PoZmeneDat();   // the commands follow the data (a list may add its own rule)
     void obnovitPoEditaci();
     void otevritZnovuANajit(const QVariant& id);
 

@@ -38,7 +38,7 @@ protected:
     // The detail grid always shows its factory columns.
     void PoSestaveniSloupcu() override;
     void NastavitDetailSql(const QString& pohled, const QString& tabulka, const QString& orderByDefault);
-    void PoZmeneDetailu();
+    virtual void PoZmeneDetailu();
 
     QWidget* GroupSpodniBox = nullptr;
 
