@@ -4,6 +4,7 @@
 #include "framework/ui/OvladaceTarn.h"
 #include "framework/ui/PoleEditoru.h"
 #include "framework/SloupceGridu.h"
+#include "framework/StavOkna.h"
 #include "session/DM1.h"
 #include "session/Dialogs.h"
 #include "session/Verze.h"
@@ -87,6 +88,9 @@ bool TFoPokladniKnihaEdit::KontrolaZaznamu()
 TFoPokladniKnihaView::TFoPokladniKnihaView(QWidget* parent) : TFoBasedView(parent, QStringLiteral("FoPokladniKnihaView"))
 {
     setWindowTitle(QStringLiteral("Pokladní kniha"));
+    // Wide enough for every factory column up to the balance, unless the
+    // user sized the window already.
+    if (jeDM1() && !NacistGeometrii(slozkaNastaveni(), objectName()).Nalezeno) resize(1200, height());
     IdxSkupinaReportu = 2;
     for (const char* a : {"ActPreviewOne", "ActPreviewAll"}) {
         akce(QLatin1String(a))->setVisible(true);
