@@ -62,14 +62,19 @@ CREATE TABLE PARAM_GLOBAL (
     CONSTRAINT PK_PARAM_GLOBAL PRIMARY KEY (ID)
 );
 
-/* Per-user parameters; the login reads POPIS of the user's last row. */
+/* Per-user parameters; the login reads the user's last row: POPIS and the
+   two modules the menu shows only to a user who asked for them (the cash book
+   and the dispatch journal; null or 0 keeps them hidden). */
 CREATE TABLE PARAM_USER (
     ID      INTEGER NOT NULL,
     ID_USER INTEGER,
     POPIS   VARCHAR(240),
+    ZOBRAZIT_POKLADNI_KNIHU  D_BOOL,
+    ZOBRAZIT_EXPEDICNI_DENIK D_BOOL,
     CONSTRAINT PK_PARAM_USER PRIMARY KEY (ID)
 );
 CREATE INDEX IX_PARAM_USER_ID_USER ON PARAM_USER (ID_USER);
+CREATE GENERATOR GEN_PARAM_USER;
 
 /* Column settings of the list grids: one row per view column (and user).
    ID comes from a generator; the save procedure matches on view, column and user. */

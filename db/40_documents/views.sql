@@ -1,5 +1,8 @@
 /* Cash book entries with their movement type; the amount split into income and
-   expense by the type (1 income, 2 expense) for the cash book reports. */
+   expense by the type (1 income, 2 expense) for the cash book reports, and the
+   cash in hand after each entry (ZUSTATEK: income less expense of every entry
+   up to it, by date and then by key). The balance runs over the whole book: a
+   filter on the view picks entries, it never changes their balance. */
 CREATE VIEW VIEW_POKLADNI_KNIHA AS
   SELECT K.*,
     F.KOD_POHYB,
@@ -7,7 +10,9 @@ CREATE VIEW VIEW_POKLADNI_KNIHA AS
     F.TYP_POHYB,
     T.NAZEV_TYP AS NAZEV_TYP_POHYB,
     CAST(IIF(F.TYP_POHYB = 1, COALESCE(K.CASTKA, 0), 0) AS NUMERIC(18,4)) AS CASTKA_PRIJEM,
-    CAST(IIF(F.TYP_POHYB = 2, COALESCE(K.CASTKA, 0), 0) AS NUMERIC(18,4)) AS CASTKA_VYDEJ
+    CAST(IIF(F.TYP_POHYB = 2, COALESCE(K.CASTKA, 0), 0) AS NUMERIC(18,4)) AS CASTKA_VYDEJ,
+    CAST(SUM(IIF(F.TYP_POHYB = 1, COALESCE(K.CASTKA, 0), IIF(F.TYP_POHYB = 2, -COALESCE(K.CASTKA, 0), 0)))
+         OVER (ORDER BY K.DATUM, K.ID) AS NUMERIC(18,4)) AS ZUSTATEK
   FROM POKLADNI_KNIHA K
   LEFT JOIN C_FIN_POHYBY F ON F.ID = K.ID_FIN_DRPOH
   LEFT JOIN CS_TYP_FIN_OPERACE T ON T.ID = F.TYP_POHYB;

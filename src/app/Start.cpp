@@ -9,6 +9,7 @@
 #include "session/VyjimkaLog.h"
 #include "session/data/Pripojeni.h"
 #include "maintenance/DruhDokladuPohoda.h"
+#include "maintenance/PokladnaAModuly.h"
 #include "maintenance/SirkaSloupcu.h"
 #include "documents/PruvodniDoklady.h"
 #include "maintenance/GeneratoryARazitka.h"
@@ -127,6 +128,7 @@ VysledekStartu SpustitStart(TDM1& dm, RozhraniStartu& okno, TNastaveniStitku& st
     RozsiritSloupceFakturPriOtevreni(dm.db().spojeni());   // columns widened since the database was built
     DoplnitDruhDokladuPohodaPriOtevreni(dm.db().spojeni());   // Pohoda movements keyed by their document kind
     DoplnitUlozeniPredtiskuPriOtevreni(dm.db().spojeni());    // the preprint set head saved with every column
+    DoplnitPokladnuAModulyPriOtevreni(dm.db().spojeni());   // the cash book's balance, the user's shown modules
 
     // 5a. A database built before the key generators and the change-stamp
     //     triggers gets what it lacks. When that fails the work goes on: a

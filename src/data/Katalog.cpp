@@ -328,6 +328,11 @@ const DefinicePole kPohodaPohyby[] = {
     {"DRUH_DOKLAD", Small},
 };
 
+const DefinicePole kParamUser[] = {
+    {"ID", Int}, {"ID_USER", Int}, {"POPIS", Text, 240}, {"ZOBRAZIT_POKLADNI_KNIHU", Bool},
+    {"ZOBRAZIT_EXPEDICNI_DENIK", Bool},
+};
+
 const DefinicePole kSeznamFields[] = {
     {"TABLE_POPIS", Text, 60}, {"TABLE_NAME", Text, 31}, {"FIELD_NAME", Text, 31}, {"FIELD_POPIS", Text, 60},
     {"ID_USER", Dec, 0}, {"SIRKA_SLOUPEC_PX", Small}, {"POPIS", Text, 60}, {"ZAROVNANI", Small},
@@ -352,6 +357,7 @@ const DefiniceTabulky kTabulky[] = {
     {"C_USERS", "C_USERS_IU", "C_USERS_DEL", "VIEW_C_USERS", "GEN_UNIVERSAL_RADEK", kCUsers},
     {"C_ROLE", "C_ROLE_IU", "C_ROLE_DEL", "VIEW_C_ROLE", "GEN_C_ROLE", kCRole},
     {"PARAM_GLOBAL", "PARAM_GLOBAL_IU", nullptr, nullptr, nullptr, kParamGlobal},
+    {"PARAM_USER", "PARAM_USER_IU", nullptr, nullptr, "GEN_PARAM_USER", kParamUser},
     {"FAKTURA_HEAD", "FAKTURA_HEAD_IU", "FAKTURA_HEAD_DEL", "VIEW_FAKTURA_HEAD", "GEN_ID_FAKTURA_HEAD", kFakturaHead},
     {"FAKTURA_ROWS", "FAKTURA_ROWS_IU", nullptr, "VIEW_FAKTURA_ROWS", "GEN_ID_FAKTURA_ROWS", kFakturaRows},
     {"POKLADNI_KNIHA", "POKLADNI_KNIHA_IU", "POKLADNI_KNIHA_DEL", "VIEW_POKLADNI_KNIHA", "GEN_POKLADNI_KNIHA", kPokladniKniha},

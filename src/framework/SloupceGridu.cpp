@@ -68,6 +68,7 @@ const TovarniPohled kTovarni[] = {
          {"CISLO_DOKLAD", "Doklad", L, 120},
          {"CISLO_FAKTURA", "Č. faktura", L, 120},
          {"CASTKA", "Částka", R, 120},
+         {"ZUSTATEK", "Zůstatek", R, 120},
      }},
     {"VIEW_C_PRAVIDLA_DOKLADU",
      {

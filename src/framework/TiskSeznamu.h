@@ -18,6 +18,9 @@ struct TiskSeznamu {
     std::function<void(short skupina, const QString& sqlWhere, QWidget* rodic)> vyberSestav;
     // Report idReport over the record with that ID; whether it printed.
     std::function<bool(int idReport, const QVariant& id, QWidget* rodic)> tiskZaznamu;
+    // Report idReport over the rows of the list's filter ("WHERE ..." or
+    // empty: the whole list); whether it printed.
+    std::function<bool(int idReport, const QString& sqlWhere, QWidget* rodic)> tiskPodleFiltru;
 };
 
 // The printing the lists go through.

@@ -112,6 +112,8 @@ const char* const kDodlistMaster = "SELECT * FROM VIEW_DODLIST_HEAD %1 ORDER BY 
 const char* const kDodlistDetail = "SELECT * FROM VIEW_DODLIST_ROWS WHERE ID_HEAD = :ID ORDER BY PORADI_TYP_BALENI,"
                                    "RADEK_A COLLATE PXW_CSY";
 const char* const kPokladniKniha = "SELECT * FROM VIEW_POKLADNI_KNIHA %1 ORDER BY DATUM,KOD_POHYB ";
+// The dispatch journal over its list's filter, by the first day of dispatch.
+const char* const kExpedicniDenik = "SELECT * FROM VIEW_EXPEDICNI_DENIK %1 ORDER BY DATUM_EXPEDICE_OD,ID";
 // The payments per invoice; the filter is not used. The invoice's amount is
 // summed apart from its payments: joined to them it would count once per payment.
 const char* const kSaldokonto =
@@ -148,6 +150,7 @@ const std::vector<RadekRozpisu> kRozpis = {
     {404, DruhSestavy::Pruvodka, kDodlistMaster, kDodlistDetail, "USER/pruvodka_dl_04.fr3", nullptr},
     {501, DruhSestavy::Jednoducha, kPokladniKniha, nullptr, "pokladnikniha_01.fr3", "Pokladní kniha 1"},
     {511, DruhSestavy::Jednoducha, kSaldokonto, nullptr, "saldokonto01.fr3", "Saldokonto"},
+    {521, DruhSestavy::Jednoducha, kExpedicniDenik, nullptr, "expedicnidenik_01.fr3", "Expediční deník"},
 };
 
 QString u8(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
@@ -533,6 +536,22 @@ KontextTisku KontextProgramu(sestavy::SpoustecSestavy& spoustec)
 int CisloReportuFaktury(const TGlobalParamInfo& p) { return p.FaIdVychoziReport >= 1 ? p.FaIdVychoziReport : 51; }
 
 QString FiltrJednohoZaznamu(qint64 id) { return QStringLiteral(" WHERE ID =%1 ").arg(id); }
+
+bool TiskPodleFiltru(int idReport, const QString& sqlWhere, KontextTisku& kontext)
+{
+    if (!SestavaTiskne(idReport)) {
+        dialogy().informace(QStringLiteral("Tisková sestava č. %1 nic netiskne.").arg(idReport), QString::fromUtf8(kTitulAplikace));
+        return false;
+    }
+    rInfoPrintReport r;
+    r.IDReport = idReport;
+    rSQL_String sql;
+    // The filter as the dispatch takes it: empty, or a blank and "WHERE ...".
+    const QString kde = sqlWhere.trimmed();
+    sql.SQL_WHERE_1 = kde.isEmpty() ? QString() : QStringLiteral(" ") + kde + QStringLiteral(" ");
+    ProvedTiskReportu(r, sql, kontext);
+    return true;
+}
 
 bool TiskJednohoZaznamu(int idReport, const QVariant& id, KontextTisku& kontext)
 {

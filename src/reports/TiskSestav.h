@@ -224,3 +224,7 @@ QString FiltrJednohoZaznamu(qint64 id);
 // netiskne."); "Není žádný záznam k tisku" when there is no current record
 // (id null); else report idReport over that record. Returns whether it printed.
 bool TiskJednohoZaznamu(int idReport, const QVariant& id, KontextTisku& kontext);
+// The print of a whole list: report idReport over the rows of the list's
+// filter ("WHERE ..." or empty for every row). A number that prints nothing
+// says so; true when it printed.
+bool TiskPodleFiltru(int idReport, const QString& sqlWhere, KontextTisku& kontext);

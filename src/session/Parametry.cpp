@@ -80,8 +80,37 @@ TUserParamInfo NacistUzivatelskeParametry(const Databaze& db, int idUzivatel)
     Prikaz q(tr, QStringLiteral("SELECT *  FROM PARAM_USER WHERE ID_USER = :ID ORDER BY ID"));
     q.nastav(QStringLiteral("ID"), idUzivatel);
     q.otevrit();
-    while (q.dalsi()) p.Popis = text(q, "POPIS");
+    const int pokladna = q.indexSloupce(QStringLiteral("ZOBRAZIT_POKLADNI_KNIHU"));
+    const int denik = q.indexSloupce(QStringLiteral("ZOBRAZIT_EXPEDICNI_DENIK"));
+    auto zapnuto = [&q](int i) { return i >= 0 && !q.hodnota(i).isNull() && q.hodnota(i).toInt() == 1; };
+    while (q.dalsi()) {
+        p.Popis = text(q, "POPIS");
+        p.IdZaznamu = q.hodnota(QStringLiteral("ID")).toInt();
+        p.ZobrazitPokladniKnihu = zapnuto(pokladna);
+        p.ZobrazitExpedicniDenik = zapnuto(denik);
+    }
     q.zavrit();
     tr.commit();
     return p;
+}
+
+MemTable ZaznamModuluUzivatele(const Databaze& db, int idUzivatel, bool pokladniKniha, bool expedicniDenik)
+{
+    const QString tabulka = QStringLiteral("PARAM_USER");
+    MemTable m = MemTable::proTabulku(tabulka);
+    const TUserParamInfo ulozene = NacistUzivatelskeParametry(db, idUzivatel);
+    if (ulozene.IdZaznamu > 0) {
+        db.NacistZaznam(m, QStringLiteral("SELECT * FROM PARAM_USER WHERE ID = :ID"), {{QStringLiteral("ID"), ulozene.IdZaznamu}});
+        m.upravit();
+    } else {
+        m.otevrit();
+        m.vyprazdnit();
+        m.pridat();
+        m.nastavit(QStringLiteral("ID_USER"), idUzivatel);
+        PriraditKlic(db, m, tabulka);
+    }
+    m.nastavit(QStringLiteral("ZOBRAZIT_POKLADNI_KNIHU"), pokladniKniha);
+    m.nastavit(QStringLiteral("ZOBRAZIT_EXPEDICNI_DENIK"), expedicniDenik);
+    m.ulozit();
+    return m;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 class Databaze;
+class MemTable;
 
 struct TGlobalParamInfo {
     int ID = 0;
@@ -37,6 +38,11 @@ struct TUserParamInfo {
     QString KontaktniOsoba, KontaktTelefon, KontaktEmail;
     bool PouzivatObarveniLockRadku = false;
     int BarvaLockRadku = 0;
+    // The user's own row of PARAM_USER (the last one), 0 when the user has none.
+    int IdZaznamu = 0;
+    // The cash book and the dispatch journal are hidden in the menu unless
+    // the user asked for them in the parameter editor.
+    bool ZobrazitPokladniKnihu = false, ZobrazitExpedicniDenik = false;
 };
 
 // Fills `out` from the record with that ID; false (and `out` unchanged) when
@@ -45,5 +51,10 @@ bool NacistGlobalniParametry(const Databaze& db, const QString& id, TGlobalParam
 // The VAT rate of a VAT index: 1 basic, 2 first reduced, 4 second reduced,
 // any other index 0.
 int SazbaDphPodleIndexu(const TGlobalParamInfo& p, short index);
-// Popis takes the POPIS of the last row read.
+// Popis and the shown modules take the values of the last row read (a
+// database whose PARAM_USER lacks the module columns shows neither).
 TUserParamInfo NacistUzivatelskeParametry(const Databaze& db, int idUzivatel);
+// The user's parameter row (PARAM_USER) with the shown modules set, ready for
+// its save procedure: the user's last stored row as it is stored now, its
+// other values kept, or a new row of that user with a key from GEN_PARAM_USER.
+MemTable ZaznamModuluUzivatele(const Databaze& db, int idUzivatel, bool pokladniKniha, bool expedicniDenik);

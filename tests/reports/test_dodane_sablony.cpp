@@ -264,6 +264,16 @@ Data vlozitData(const Databaze& db)
                           {"DOK", p.doklad}});
     }
 
+    // The dispatch journal: an article of a group, and an entry without one.
+    db.ProvestPrikaz(QStringLiteral("INSERT INTO C_EXPEDICNI_SKUPINA (ID, NAZEV_EXPEDICNI_SKUPINA, EXP_NAZEV_ZKRATKA, PORADI) "
+                                    "VALUES (5, 'Lahvová vína', 'LV', 1)"));
+    db.ProvestPrikaz(QStringLiteral("INSERT INTO C_EXPEDICNI_ARTIKL (ID, NAZEV_ARTIKL, ID_SKUPINA) VALUES (7, 'Veltlín 0,75', 5)"));
+    db.ProvestPrikaz(QStringLiteral("INSERT INTO EXPEDICNI_DENIK (ID, ID_ARTIKL, RADEK_A, RADEK_B, DATUM_EXPEDICE_OD, "
+                                    "DATUM_EXPEDICE_DO, POZNAMKA) VALUES (1, 7, 'Veltlín zelený 2023', 'pozdní sběr', "
+                                    "'2024-04-10', '2024-04-30', 'Velkoobchod Brno')"));
+    db.ProvestPrikaz(QStringLiteral("INSERT INTO EXPEDICNI_DENIK (ID, RADEK_A, DATUM_EXPEDICE_OD, DATUM_EXPEDICE_DO) "
+                                    "VALUES (2, 'Vzorky pro degustaci', '2024-04-01', '2024-04-03')"));
+
     // Simple labels, one of them with an EAN-13.
     struct Stitek {
         const char* t1;
@@ -378,6 +388,7 @@ const Pripad kPripady[] = {
     {"KegDistribuce", 305, "USER/pruvodka_05.fr3", nullptr},
     {"PokladniKniha", 501, "pokladnikniha_01.fr3", nullptr},
     {"Saldokonto", 511, "saldokonto01.fr3", nullptr},
+    {"ExpedicniDenik", 521, "expedicnidenik_01.fr3", nullptr},
     {"Stitky14", 0, "USERS/simple_14_01.fr3",
      "WITH RECURSIVE N AS (SELECT 1 AS I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 7) "
      "SELECT S.* FROM VIEW_STITEK_SIMPLE S CROSS JOIN N WHERE S.ID <= 2 ORDER BY S.ID"},
@@ -920,6 +931,8 @@ TEST_F(DodaneSablony, OverviewsSumTheirRows)
         {"PokladniKniha", {"Součet za 02/2024", "Součet za 03/2024", "8 024,00", "11 474,00", "3 709,50", "7 764,50 Kč"}, {}},
         // FV2024/0042 paid 5 000 of 9 500; FV2024/0044 paid in full.
         {"Saldokonto", {"4 500,00", "částečně uhrazeno", "10 654,00", "6 154,00"}, {"přeplatek"}},
+        // The journal by its first day: the entry without an article first.
+        {"ExpedicniDenik", {"Vzorky pro degustaci", "Veltlín zelený 2023 / pozdní sběr", "LV", "Velkoobchod Brno", "Počet záznamů: 2"}, {}},
         // Litres: opening 225 + 360 + 300, receipts 240 × 0,75, issues 45 + 63 + 120.
         {"PrehledLitry", {"885,00", "180,00", "228,00", "837,00"}, {QStringLiteral("Dárková taška")}},
         {"PrehledKusy", {QStringLiteral("Dárková taška papírová"), "165", "480", "396"}, {}},

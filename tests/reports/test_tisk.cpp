@@ -178,6 +178,8 @@ TEST_F(Tisk, EveryNumberRunsItsStatementsTemplateDatasetsAndName)
          "FROM VIEW_POKLADNI_KNIHA WHERE VIEW_POKLADNI_KNIHA.CISLO_FAKTURA IS NOT NULL GROUP BY "
          "VIEW_POKLADNI_KNIHA.CISLO_FAKTURA ",
          "", zdroj, "Saldokonto"},
+        {521, "expedicnidenik_01.fr3", "SELECT * FROM VIEW_EXPEDICNI_DENIK  WHERE ID =7  ORDER BY DATUM_EXPEDICE_OD,ID", "", zdroj,
+         "Expediční deník"},
     };
     for (const Pripad& p : pripady) {
         SCOPED_TRACE(p.cislo);

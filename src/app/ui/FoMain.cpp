@@ -21,6 +21,8 @@
 #include "codebooks/ui/CisVystavce.h"
 #include "codebooks/ui/CisZbozi.h"
 #include "documents/ui/FoFakturaVydana.h"
+#include "documents/ui/FoExpedicniDenik.h"
+#include "documents/ui/FoPokladniKniha.h"
 #include "documents/ui/FoPruvodniDokladPredtisk.h"
 #include "documents/ui/FoPruvodniList.h"
 #include "labels/ui/FoSimpleStitky.h"
@@ -89,10 +91,10 @@ const PrikazModulu kModuly[] = {
     {"ActCisUserReport", "Uživatelské tiskové šablony", MC_CIS_OBECNE, VytvoritUserReportView},
     {"ActCisSklady", "Sklady", MC_CIS_OBECNE, VytvoritSkladyView},
     {"ActFakturaVydanaView", "Vydané faktury", MC_FAKT_VYDANE, VytvoritFakturaVydanaView},
-    {"ActPokladniKnihaView", "Pokladní kniha", MC_POKLADNI_KNIHA, nullptr},
+    {"ActPokladniKnihaView", "Pokladní kniha", MC_POKLADNI_KNIHA, VytvoritPokladniKnihaView},
     {"ActPruvodniList", "Průvodni list", MC_PRUVODNI_LIST, VytvoritPruvodniListView},
     {"ActPruvodkaPredtisk", "Předtisky průvodních dokladů", MC_PD_PREDTISK, VytvoritPruvodniDokladPredtiskView},
-    {"ActExpedicniDenik", "Expediční deník", MC_CIS_OBECNE, nullptr},
+    {"ActExpedicniDenik", "Expediční deník", MC_CIS_OBECNE, VytvoritExpedicniDenikView},
     {"ActStitkyUziv", "Oborové štítky (víno)", MC_CIS_OBECNE, VytvoritUzivStitkyView},
     {"ActStitkySimple", "Základní  štítky (obecné)", MC_CIS_OBECNE, VytvoritSimpleStitkyView},
     {"ActSeznamvinic", "Seznam vinic", MC_CIS_OBECNE, nullptr},
@@ -289,6 +291,7 @@ void TFoMain::vytvoritNavigaci()
         auto* l = new QVBoxLayout(w);
         for (const char* j : jmena) {
             auto* b = new QToolButton;
+            b->setObjectName(QStringLiteral("Nav") + QLatin1String(j));
             b->setDefaultAction(akce(QLatin1String(j)));
             b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -298,7 +301,7 @@ void TFoMain::vytvoritNavigaci()
         l->addStretch();
         bar->addItem(w, nazev);
     };
-    skupina(QStringLiteral("Moduly"), {"ActStitkySimple", "ActStitkyUziv"});
+    skupina(QStringLiteral("Moduly"), {"ActStitkySimple", "ActStitkyUziv", "ActPokladniKnihaView", "ActExpedicniDenik"});
     skupina(QStringLiteral("Číselníky"), {"ActCisUserReport", "ActCisVystavce"});
     bar->setFixedWidth(200);
     m_navigace = bar;
@@ -367,8 +370,16 @@ void TFoMain::nastavPanel(int panel, const QString& text)
 void TFoMain::pouzitProfilMenu()
 {
     for (QAction* a : findChildren<QAction*>()) a->setVisible(true);
-    akce("ActPokladniKnihaView")->setVisible(false);
-    akce("ActExpedicniDenik")->setVisible(false);
+    // The cash book and the dispatch journal only for a user who asked for
+    // them in the parameter editor ("Zobrazit v menu"); hidden by default.
+    const std::pair<const char*, bool> volitelne[] = {
+        {"ActPokladniKnihaView", m_dm.parametryUzivatele.ZobrazitPokladniKnihu},
+        {"ActExpedicniDenik", m_dm.parametryUzivatele.ZobrazitExpedicniDenik},
+    };
+    for (const auto& [jmeno, zobrazit] : volitelne) {
+        akce(QLatin1String(jmeno))->setVisible(zobrazit);
+        if (auto* b = findChild<QToolButton*>(QStringLiteral("Nav") + QLatin1String(jmeno))) b->setVisible(zobrazit);
+    }
     // "Nástroje" stays shown: it is the only way to the stock import.
 }
 
@@ -411,6 +422,7 @@ void TFoMain::timerFirstRun()
     switch (m_vysledek) {
     case VysledekStartu::Pracovat:
         PokracovatVActivate = true;
+        pouzitProfilMenu();   // the logged-in user's modules
         break;
     case VysledekStartu::ZavritSekvenci:
         UkoncitAplikaci();
@@ -487,6 +499,7 @@ void TFoMain::otevritModul(const QString& modul, TvurceOknaModulu tvurce)
     okno->setWindowModality(Qt::ApplicationModal);
     if (auto* d = qobject_cast<QDialog*>(okno)) d->exec();
     delete okno;
+    pouzitProfilMenu();   // a change of the shown modules (the parameters) applies at once
 }
 
 void TFoMain::plneniCiselniku()

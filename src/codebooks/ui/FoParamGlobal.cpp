@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +119,16 @@ TFoParamGlobalEdit::TFoParamGlobalEdit(QWidget* parent)
     EdDphZakladni = pole(zakladni, f2, "EdDphZakladni", QStringLiteral("Aktuální sazba DPH základní"), "DPH_SAZBA_ZAKLADNI", 60);
     EdDphSnizena1 = pole(zakladni, f2, "EdDphSnizena1", QStringLiteral("Aktuální sazba DPH snížená 1"), "DPH_SAZBA_SNIZENA_1", 60);
     EdDphSnizena2 = pole(zakladni, f2, "EdDphSnizena2", QStringLiteral("Aktuální sazba DPH snížená 2"), "DPH_SAZBA_SNIZENA_2", 60);
+    auto* moduly = new QGroupBox(QStringLiteral("Zobrazit v menu (pro přihlášeného uživatele)"), zakladni);
+    moduly->setObjectName(QStringLiteral("GroupZobrazeneModuly"));
+    auto* lm = new QVBoxLayout(moduly);
+    CbZobrazitPokladniKnihu = new QCheckBox(QStringLiteral("Pokladní kniha"), moduly);
+    CbZobrazitPokladniKnihu->setObjectName(QStringLiteral("CbZobrazitPokladniKnihu"));
+    CbZobrazitExpedicniDenik = new QCheckBox(QStringLiteral("Expediční deník"), moduly);
+    CbZobrazitExpedicniDenik->setObjectName(QStringLiteral("CbZobrazitExpedicniDenik"));
+    lm->addWidget(CbZobrazitPokladniKnihu);
+    lm->addWidget(CbZobrazitExpedicniDenik);
+    f2->addRow(moduly);
     Zalozky->addTab(zakladni, QStringLiteral("Základní nastavení"));
 
     auto* fakturace = new QWidget;
@@ -163,7 +174,34 @@ void TFoParamGlobalEdit::NacistParametry()
     DM1().db().NacistZaznam(BaseMemTaEdit, QStringLiteral("SELECT * FROM PARAM_GLOBAL WHERE ID = :ID"), {{QStringLiteral("ID"), QStringLiteral("1")}});
 }
 
-void TFoParamGlobalEdit::PoZobrazeni() { ukazatIdentitu(); }
+void TFoParamGlobalEdit::PoZobrazeni()
+{
+    ukazatIdentitu();
+    // The user's choice as stored now (another workstation may have changed it).
+    const TUserParamInfo p = jeDM1() ? NacistUzivatelskeParametry(DM1().db(), DM1().uzivatel.ID_Uzivatel) : TUserParamInfo{};
+    m_nactenaPokladna = p.ZobrazitPokladniKnihu;
+    m_nactenyDenik = p.ZobrazitExpedicniDenik;
+    CbZobrazitPokladniKnihu->setChecked(m_nactenaPokladna);
+    CbZobrazitExpedicniDenik->setChecked(m_nactenyDenik);
+}
+
+bool TFoParamGlobalEdit::ZaznamZmenen()
+{
+    return TFoBasedMemEdit::ZaznamZmenen() || CbZobrazitPokladniKnihu->isChecked() != m_nactenaPokladna ||
+           CbZobrazitExpedicniDenik->isChecked() != m_nactenyDenik;
+}
+
+bool TFoParamGlobalEdit::ZapsatZaznam()
+{
+    const Databaze& db = DM1().db();
+    const bool pokladna = CbZobrazitPokladniKnihu->isChecked(), denik = CbZobrazitExpedicniDenik->isChecked();
+    if (pokladna == m_nactenaPokladna && denik == m_nactenyDenik) return TFoBasedMemEdit::ZapsatZaznam();
+    MemTable uzivatel = ZaznamModuluUzivatele(db, DM1().uzivatel.ID_Uzivatel, pokladna, denik);
+    db.UlozitZaznam(BaseMemTaEdit, tabulka(), false,
+                    [&](fb::Transakce& tr) { db.UlozitHlavicku(tr, uzivatel, QStringLiteral("PARAM_USER")); });
+    accept();
+    return true;
+}
 
 void TFoParamGlobalEdit::ukazatIdentitu()
 {
@@ -211,7 +249,9 @@ void TFoParamGlobalEdit::vybratSoubor(TKDBEditTarn* edit)
 void TFoParamGlobalEdit::done(int r)
 {
     TFoBasedMemEdit::done(r);
-    if (jeDM1()) NacistGlobalniParametry(DM1().db(), QStringLiteral("1"), DM1().parametry);
+    if (!jeDM1()) return;
+    NacistGlobalniParametry(DM1().db(), QStringLiteral("1"), DM1().parametry);
+    DM1().parametryUzivatele = NacistUzivatelskeParametry(DM1().db(), DM1().uzivatel.ID_Uzivatel);
 }
 
 QWidget* VytvoritParametry(QWidget* rodic, const QString& modul)

@@ -34,6 +34,10 @@ public:
     TKDBEditTarn *EdDphZakladni = nullptr, *EdDphSnizena1 = nullptr, *EdDphSnizena2 = nullptr;
     TJvDBComboBoxTarn* CBVychoziReport = nullptr;
     TKDBEditTarn *EdCestaLogo1 = nullptr, *EdCestaLogo2 = nullptr, *EdCestaRazitko = nullptr, *EdVystavil = nullptr;
+    // The logged-in user's own choice (PARAM_USER): the cash book and the
+    // dispatch journal in the menu and the navigation bar. Saved with the
+    // parameters, shown at once.
+    QCheckBox *CbZobrazitPokladniKnihu = nullptr, *CbZobrazitExpedicniDenik = nullptr;
 
     // The report names of the default-invoice choice and their stored numbers.
     static QStringList NazvySestav();
@@ -51,9 +55,17 @@ public:
 protected:
     bool KontrolaZaznamu() override { return true; }
     void PoZobrazeni() override;
+    // The parameters and, when a tick changed, the user's row in one transaction.
+    bool ZapsatZaznam() override;
+
+public:
+    bool ZaznamZmenen() override;
+
+protected:
 
 private:
     void vybratSoubor(TKDBEditTarn* edit);
+    bool m_nactenaPokladna = false, m_nactenyDenik = false;
     void ukazatIdentitu();
 };
 

@@ -433,6 +433,16 @@ bool TFoBasedView::TiskZaznamu(int idReport)
     return tiskSeznamu().tiskZaznamu && tiskSeznamu().tiskZaznamu(idReport, aktualniHodnota(QStringLiteral("ID")), this);
 }
 
+bool TFoBasedView::TiskSeznamuPodleFiltru(int idReport)
+{
+    if (!PravoTisk()) return false;
+    if (BaseDataSet->rowCount() == 0) {
+        dialogy().informace(QStringLiteral("Není žádný záznam k tisku"), titul());
+        return false;
+    }
+    return tiskSeznamu().tiskPodleFiltru && tiskSeznamu().tiskPodleFiltru(idReport, BaseSqlSet.ActualSQLWhere, this);
+}
+
 bool TFoBasedView::PravoExport()
 {
     if (MuzeProvest(FormModulCodeNameView, QLatin1String(AC_EXPORT_DATA))) return true;

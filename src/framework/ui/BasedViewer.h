@@ -126,6 +126,10 @@ protected:
     // The one-record print: the print right, then report idReport over the
     // current record (or "Není žádný záznam k tisku"). True when it printed.
     bool TiskZaznamu(int idReport);
+    // The print of the whole list: the print right, then report idReport
+    // over the list's current filter (or "Není žádný záznam k tisku" when the
+    // list shows no record). True when it printed.
+    bool TiskSeznamuPodleFiltru(int idReport);
 
     // Standard list statements for a view and a table.
     void NastavitZakladniSql(const QString& pohled, const QString& tabulka, const QString& orderByDefault);

@@ -222,5 +222,10 @@ void InstalovatTiskSeznamu()
     TiskSeznamu t;
     t.vyberSestav = [](short skupina, const QString& sqlWhere, QWidget* rodic) { ZobrazitVyberSestav(skupina, sqlWhere, rodic); };
     t.tiskZaznamu = [](int idReport, const QVariant& id, QWidget* rodic) { return TiskJednohoZaznamu(idReport, id, rodic); };
+    t.tiskPodleFiltru = [](int idReport, const QString& sqlWhere, QWidget* rodic) {
+        RodicNahledu nad(rodic);
+        KontextTisku k = KontextTiskuProgramu();
+        return TiskPodleFiltru(idReport, sqlWhere, k);
+    };
     NastavitTiskSeznamu(std::move(t));
 }
