@@ -10,6 +10,7 @@
 #include "session/data/Pripojeni.h"
 #include "maintenance/DruhDokladuPohoda.h"
 #include "maintenance/SirkaSloupcu.h"
+#include "maintenance/SpravaZaloh.h"
 #include "maintenance/GeneratoryARazitka.h"
 #include "maintenance/SystemoveCiselniky.h"
 #include "maintenance/VerzeStruktury.h"
@@ -125,6 +126,7 @@ VysledekStartu SpustitStart(TDM1& dm, RozhraniStartu& okno, TNastaveniStitku& st
         return VysledekStartu::UkoncitIhned;
     RozsiritSloupceFakturPriOtevreni(dm.db().spojeni());   // columns widened since the database was built
     DoplnitDruhDokladuPohodaPriOtevreni(dm.db().spojeni());   // Pohoda movements keyed by their document kind
+    DoplnitZaznamZalohPriOtevreni(dm.db().spojeni());   // the record of the last backup
 
     // 5a. A database built before the key generators and the change-stamp
     //     triggers gets what it lacks. When that fails the work goes on: a

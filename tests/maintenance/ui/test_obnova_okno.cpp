@@ -91,16 +91,18 @@ TEST_F(ObnovaOkno, NabiziJenZalohySoucasneVerzeAObnoviJenExistujiciSoubor)
     soubor->setText(zaloha);
     ASSERT_TRUE(obnovit->isEnabled());
 
+    EXPECT_FALSE(zalohaPred->isEnabled());
     ZaznamDialogu d;
-    zalohaPred->setChecked(false);
     obnovit->click();
     EXPECT_TRUE(okno.obnovaProvedena());
     EXPECT_EQ(okno.result(), QDialog::Accepted);
     EXPECT_TRUE(d.texty().last().startsWith("  Obnova dat byla provedena"));
     ASSERT_TRUE(dm->jePripojeno());
     EXPECT_EQ(firma(), "Ze zálohy");
-    // No automatic backup was asked for.
-    EXPECT_EQ(QDir(archiv).entryList(QStringList{"KB19*.fbk"}, QDir::Files).size(), 1);
+    // The present data were backed up before the restore.
+    const QStringList zalohy = QDir(archiv).entryList(QStringList{"KB19*.fbk"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(zalohy.size(), 2);
+    EXPECT_TRUE(JeAutomatickaZaloha(zalohy[1])) << zalohy[1].toStdString();
 }
 
 TEST_F(ObnovaOkno, AutomatickeZalohyJsouVSeznamuOznaceny)
@@ -116,8 +118,10 @@ TEST_F(ObnovaOkno, AutomatickeZalohyJsouVSeznamuOznaceny)
     EXPECT_TRUE(seznam->item(0)->font().italic());
     EXPECT_FALSE(seznam->item(1)->text().contains("automatická")) << seznam->item(1)->text().toStdString();
     EXPECT_FALSE(seznam->item(1)->font().italic());
-    // Enabled and ticked on a local database: the user may do without it.
-    EXPECT_TRUE(okno.findChild<QCheckBox*>("ChbZalohaPredObnovou")->isEnabled());
+    // Ticked and fixed on a local database too: every restore backs the
+    // present data up first.
+    EXPECT_TRUE(okno.findChild<QCheckBox*>("ChbZalohaPredObnovou")->isChecked());
+    EXPECT_FALSE(okno.findChild<QCheckBox*>("ChbZalohaPredObnovou")->isEnabled());
     EXPECT_EQ(okno.findChild<QLabel*>("LabelZalohaVzdy"), nullptr);
 }
 
@@ -155,6 +159,8 @@ TEST_F(ObnovaOkno, PrikazyHlavnihoOkna)
     QAction* zalohovani = hlavni.akce("ActZalohovaniDat");
     QAction* obnova = hlavni.akce("ActObnovaDat");
     ASSERT_TRUE(zalohovani && obnova);
+    ASSERT_TRUE(hlavni.akce("ActOveritZalohu"));
+    EXPECT_EQ(hlavni.akce("ActOveritZalohu")->text(), "Ověřit zálohu");
     EXPECT_TRUE(zalohovani->isEnabled());
     EXPECT_TRUE(obnova->isEnabled());
 
@@ -171,8 +177,16 @@ TEST_F(ObnovaOkno, PrikazyHlavnihoOkna)
         ZaznamDialogu d;
         d.odpovedi = {Odpoved::Ano};
         zalohovani->trigger();
-        EXPECT_EQ(d.texty(), (QStringList{"Zálohovat databázi Korbato 2019 ?", "Záloha dat byla provedena "}));
+        // The verification offered with the question ran after the backup.
+        ASSERT_EQ(d.texty().size(), 3) << d.texty().join('\n').toStdString();
+        EXPECT_EQ(d.texty().mid(0, 2), (QStringList{"Zálohovat databázi Korbato 2019 ?", "Záloha dat byla provedena "}));
+        EXPECT_EQ(d.volani[0].volba, "Ověřit zálohu");
+        EXPECT_TRUE(d.texty()[2].startsWith("Záloha KB19-") && d.texty()[2].contains("je v pořádku."))
+            << d.texty()[2].toStdString();
         EXPECT_EQ(QDir(archiv).entryList(QStringList{"KB19-*.fbk"}, QDir::Files).size(), 1);
+        // The status bar shows the new backup's time.
+        EXPECT_TRUE(hlavni.textPanelu(TFoMain::kPanelZalohy).startsWith("Poslední záloha: "))
+            << hlavni.textPanelu(TFoMain::kPanelZalohy).toStdString();
         // The progress window is gone once the result is shown.
         EXPECT_EQ(hlavni.findChild<TFoPrubehZalohy*>(), nullptr);
     }
