@@ -431,3 +431,33 @@ TEST(SpravaZalohServer, DveStaniceZavirajiNarazJednaZaloha)
     EXPECT_EQ(AutomatickaZalohaPriUkonceni(stanC, {}, {}, QDateTime::currentDateTime().addDays(10)).stav, Stav::Vypnuto);
     nastavVyjimkaLog(nullptr);
 }
+
+// Before a structure transfer: a verified backup of its own name; when it
+// cannot be made the user decides, and "No" (the default) stops the transfer.
+TEST_F(SpravaZaloh, ZalohaPredPrevodemStruktury)
+{
+    {
+        ZaznamDialogu d;
+        EXPECT_TRUE(ZalohaPredPrevodem(*dm));
+        EXPECT_TRUE(d.volani.isEmpty()) << d.texty().join('\n').toStdString();
+        const QStringList zalohy = jenZalohy(archiv);
+        ASSERT_EQ(zalohy.size(), 1);
+        EXPECT_TRUE(zalohy.first().endsWith("-pred-prevodem.fbk")) << zalohy.first().toStdString();
+        EXPECT_TRUE(NacistProtokol(archiv + zalohy.first())->overena.isValid());
+    }
+    // Where the archive folder should be there is a file.
+    ASSERT_TRUE(QDir(archiv).removeRecursively());
+    {
+        QFile f(archiv.chopped(1));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    for (Odpoved odpoved : {Odpoved::Ne, Odpoved::Ano}) {
+        ZaznamDialogu d;
+        d.odpovedi = {odpoved};
+        EXPECT_EQ(ZalohaPredPrevodem(*dm), odpoved == Odpoved::Ano);
+        ASSERT_EQ(d.volani.size(), 1);
+        EXPECT_TRUE(d.texty()[0].startsWith("Záloha dat před převodem do nové struktury se nezdařila.")) << d.texty()[0].toStdString();
+        EXPECT_TRUE(d.texty()[0].endsWith("Pokračovat v převodu bez zálohy?"));
+        EXPECT_EQ(d.volani[0].vychozi, Odpoved::Ne);
+    }
+}

@@ -588,8 +588,9 @@ void TFoMain::UkoncitAplikaci()
         zavriOstatniOkna();
         ZapsatUdalostDoLogu(QStringLiteral("TEST - after uzavritVsechnyForms"), objectName(), windowTitle());
         // The backup at close, when the last one is older than the setting
-        // allows; it says itself what went wrong.
-        if (m_vysledek == VysledekStartu::Pracovat && PokracovatVActivate && m_dm.jePripojeno()) {
+        // allows; it says itself what went wrong. Not while the desktop ends
+        // the program (a logout, a signal): the next close makes it.
+        if (m_vysledek == VysledekStartu::Pracovat && PokracovatVActivate && m_dm.jePripojeno() && !ProgramSeUkoncuje()) {
             PrubehSOknem prubeh(this);
             AutomatickaZalohaPriUkonceni(m_dm, prubeh.funkce());
         }

@@ -6,6 +6,10 @@
 #include "app/ui/FoMain.h"
 #include "data/Databaze.h"
 #include "maintenance/ZalohaDat.h"
+#include "maintenance/SpravaZaloh.h"
+#include "session/Prihlaseni.h"
+#include "session/VyjimkaLog.h"
+#include "session/data/Pripojeni.h"
 #include "maintenance/ui/FoObnovaDat.h"
 #include "session/DM1.h"
 #include "session/Dialogs.h"
@@ -22,6 +26,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -214,4 +220,61 @@ TEST_F(ObnovaOkno, Snimky)
     prubeh.prubeh("gbak:writing data for table POHODA_POHYBY", 1 << 20);
     QApplication::processEvents();
     EXPECT_TRUE(prubeh.grab().save(cil + "/prubeh_zalohy.png"));
+}
+
+// The program closed with a last backup two weeks old: the status bar said
+// so in red, and the close makes a backup that verifies; the next start shows
+// its time.
+TEST_F(ObnovaOkno, ZavreniSeStarouZalohouZalohujeAOveri)
+{
+    QTemporaryDir logy;
+    const VyjimkaLog log(logy.path() + "/");
+    nastavVyjimkaLog(&log);
+    dm->db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = 'Vinařství U Sklepa' WHERE ID = 1");
+    const QString stara = archiv + QString("KB19-%1-080000.fbk").arg(QDate::currentDate().addDays(-14).toString("yyyyMMdd"));
+    QString chyba;
+    ASSERT_TRUE(ProvedZalohuDat(*dm, stara, {}, &chyba)) << chyba.toStdString();
+    dm.reset();
+
+    auto spustit = [&](TFoMain& okno, TDM1& stanice) {
+        okno.nastavPrihlaseni([&stanice](T_UserInfo& u) {
+            return OverUzivatele(stanice.db(), "admin", "korbato", NastaveniPrihlaseni{}, u) == OvereniPlatne ? short(1)
+                                                                                                          : short(2);
+        });
+        okno.nastavZmenuHesla([] {});
+        bool hotovo = false;
+        QObject::connect(&okno, &TFoMain::startDokoncen, [&] { hotovo = true; });
+        okno.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return hotovo; }, 60000));
+        ASSERT_EQ(okno.vysledekStartu(), VysledekStartu::Pracovat);
+    };
+    ZaznamDialogu d;
+    {
+        TDM1 stanice{Slozky(program.slozka)};
+        TFoMain okno(stanice);
+        spustit(okno, stanice);
+        EXPECT_EQ(okno.textPanelu(TFoMain::kPanelZalohy), "Záloha starší než 7 dní");
+        EXPECT_TRUE(okno.findChild<QLabel*>("Panel9")->styleSheet().contains("color"));
+        okno.close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !okno.isVisible(); }, 120000)) << "the window stayed open";
+    }
+    const QStringList zalohy = ZalohyVeSlozce(archiv);
+    ASSERT_EQ(zalohy.size(), 2);
+    EXPECT_NE(zalohy.first(), stara);
+    // Verified at close (its log says when), and it verifies again.
+    EXPECT_TRUE(NacistProtokol(zalohy.first())->overena.isValid());
+    EXPECT_TRUE(OverZalohu(zalohy.first(), ParametryPripojeni(OtevritParamIni(Slozky(program.slozka)), program.db.cesta())).ok);
+    {
+        TDM1 stanice{Slozky(program.slozka)};
+        TFoMain okno(stanice);
+        spustit(okno, stanice);
+        EXPECT_EQ(okno.textPanelu(TFoMain::kPanelZalohy),
+                  "Poslední záloha: " + CasZNazvuZalohy(zalohy.first()).toString("dd.MM.yyyy HH:mm"));
+        EXPECT_TRUE(okno.findChild<QLabel*>("Panel9")->styleSheet().isEmpty());
+        okno.close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !okno.isVisible(); }, 120000));
+    }
+    // The fresh backup is enough: the second close made none.
+    EXPECT_EQ(ZalohyVeSlozce(archiv).size(), 2);
+    nastavVyjimkaLog(nullptr);
 }
