@@ -1,7 +1,8 @@
 #pragma once
 // The database's own record of its last backup (table ZALOHA_STAV, one row
 // with ID 1) and the lock that keeps two workstations of a shared database
-// from backing it up at once. These are the only writes of that table.
+// from backing it up at once. Apart from the repair at open that creates the
+// table in an older database, these are the only writes of that table.
 //
 // The lock is the row itself, updated by a nowait transaction that stays open
 // for the time of the backup: a second workstation's attempt fails at once
