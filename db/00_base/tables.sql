@@ -17,6 +17,22 @@ CREATE TABLE SYSTEM_INFO (
 INSERT INTO SYSTEM_INFO (VERZE_STRUKTURA, LAST_VERSION_EXE) VALUES (19, NULL);
 COMMIT;
 
+/* One row (ID 1): the database's own record of its last backup, so that a
+   backup made on one workstation counts on every other, and the lock that
+   keeps two workstations from backing up at once (the row is held by the
+   transaction of the running backup). */
+CREATE TABLE ZALOHA_STAV (
+    ID              INTEGER NOT NULL,
+    POSLEDNI_ZALOHA TIMESTAMP,
+    SOUBOR          VARCHAR(255),
+    POCITAC         VARCHAR(100),
+    ZAMEK_POCITAC   VARCHAR(100),
+    ZAMEK_CAS       TIMESTAMP,
+    CONSTRAINT PK_ZALOHA_STAV PRIMARY KEY (ID)
+);
+INSERT INTO ZALOHA_STAV (ID) VALUES (1);
+COMMIT;
+
 /* The firm: one record with ID 1. IU_OBCHODNI_JMENO, IU_ICO and the owner's
    name are not taken by PARAM_GLOBAL_IU; reports and the parameter editor read them. */
 CREATE TABLE PARAM_GLOBAL (

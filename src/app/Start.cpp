@@ -12,6 +12,7 @@
 #include "maintenance/PokladnaAModuly.h"
 #include "maintenance/SirkaSloupcu.h"
 #include "documents/PruvodniDoklady.h"
+#include "maintenance/SpravaZaloh.h"
 #include "maintenance/GeneratoryARazitka.h"
 #include "maintenance/SystemoveCiselniky.h"
 #include "maintenance/VerzeStruktury.h"
@@ -129,6 +130,7 @@ VysledekStartu SpustitStart(TDM1& dm, RozhraniStartu& okno, TNastaveniStitku& st
     DoplnitDruhDokladuPohodaPriOtevreni(dm.db().spojeni());   // Pohoda movements keyed by their document kind
     DoplnitUlozeniPredtiskuPriOtevreni(dm.db().spojeni());    // the preprint set head saved with every column
     DoplnitPokladnuAModulyPriOtevreni(dm.db().spojeni());   // the cash book's balance, the user's shown modules
+    DoplnitZaznamZalohPriOtevreni(dm.db().spojeni());   // the record of the last backup
 
     // 5a. A database built before the key generators and the change-stamp
     //     triggers gets what it lacks. When that fails the work goes on: a

@@ -3,7 +3,10 @@
 #include "session/DM1.h"
 #include "session/Dialogs.h"
 #include "session/Verze.h"
+#include "ProtokolZalohy.h"
+#include "SpravaZaloh.h"
 #include "UschovaneKopie.h"
+#include "data/ZaznamZalohy.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -49,7 +52,8 @@ QString posledniRadky(const QString& text, int kolik)
 // The backup by the external tool into soubor. The answer is whether the
 // tool made it; a failure to attach again afterwards goes to poZaloze, on
 // its own: it does not make the finished backup any worse.
-bool zalohaGbak(TDM1& dm, const QString& soubor, const PrubehZalohy& prubeh, QString& chyba, QString& poZaloze)
+bool zalohaGbak(TDM1& dm, const QString& soubor, const PrubehZalohy& prubeh, QString& chyba, QString& poZaloze,
+                QString& vystup)
 {
     const QString gbak = NajitGbak(dm.slozky());
     if (gbak.isEmpty()) {
@@ -78,7 +82,6 @@ bool zalohaGbak(TDM1& dm, const QString& soubor, const PrubehZalohy& prubeh, QSt
     proces.setChildProcessModifier([] { ::setsid(); });
     proces.start();
     bool ok = proces.waitForStarted(10000);
-    QString vystup;
     if (!ok) {
         chyba = QStringLiteral("Program %1 nelze spustit: %2").arg(gbak, proces.errorString());
     } else {
@@ -170,18 +173,36 @@ bool ProvedZalohuDat(TDM1& dm, const QString& JmenoSouboru, const PrubehZalohy& 
     QString duvod, poZaloze;
     const QString prace = rozpracovany(JmenoSouboru);
     bool ok = false;
+    // What the log beside the backup says: the structure version and the
+    // rows of every table. The backup tool reports the rows it wrote, except
+    // for a backup streamed from a server (the engine gives no report
+    // there): the rows are then counted before and after it.
+    ProtokolZalohy protokol;
+    QStringList hlaseni;
+    QString vystupGbak;
+    QMap<QString, qint64> predZalohou;
+    const fb::ParametryPripojeni pripojeni = pripojeniDm(dm);
+    const bool naServeru = fb::rozdelitNazevDatabaze(pripojeni.databaze).jeNaServeru();
+    const PrubehZalohy sber = [&](const QString& radek, qint64 bajty) {
+        if (!radek.isEmpty()) hlaseni << radek;
+        if (prubeh) prubeh(radek, bajty);
+    };
     try {
+        if (dm.jePripojeno()) {
+            protokol.verzeStruktury = verzeStruktury(dm);
+            if (naServeru) predZalohou = PoctyRadku(dm.db().spojeni());
+        }
         if (QFileInfo::exists(JmenoSouboru))
             throw std::runtime_error(QStringLiteral("Soubor %1 již existuje.")
                                          .arg(QDir::toNativeSeparators(JmenoSouboru))
                                          .toStdString());
         odstranitSoubor(prace);
         if (dm.netInfo.PouzivatGbak) {
-            ok = zalohaGbak(dm, prace, prubeh, duvod, poZaloze);
+            ok = zalohaGbak(dm, prace, prubeh, duvod, poZaloze, vystupGbak);
+            hlaseni << vystupGbak;
         } else {
-            const fb::ParametryPripojeni p = pripojeniDm(dm);
-            fb::Sluzby sluzby(p);
-            sluzby.zaloha(p.databaze, prace, prubeh);
+            fb::Sluzby sluzby(pripojeni);
+            sluzby.zaloha(pripojeni.databaze, prace, sber);
             ok = true;
         }
         if (ok) {
@@ -198,6 +219,33 @@ bool ProvedZalohuDat(TDM1& dm, const QString& JmenoSouboru, const PrubehZalohy& 
     }
     // Only an unfinished backup goes; a finished one stands whatever came after it.
     if (!ok) odstranitSoubor(prace);
+    if (ok) {
+        protokol.vytvorena = QDateTime::currentDateTime();
+        protokol.databaze = pripojeni.databaze;
+        protokol.pocitac = JmenoPocitace();
+        protokol.velikost = QFileInfo(JmenoSouboru).size();
+        protokol.sha256 = KontrolniSoucet(JmenoSouboru);
+        QString chybaProtokolu;
+        try {
+            const QMap<QString, qint64> zVystupu = PoctyZVystupuZalohy(hlaseni);
+            if (!naServeru && !zVystupu.isEmpty()) {
+                protokol.zdrojPoctu = QStringLiteral("gbak");
+                protokol.radky = zVystupu;
+            } else if (dm.jePripojeno()) {
+                protokol.zdrojPoctu = QStringLiteral("program");
+                const QMap<QString, qint64> po = PoctyRadku(dm.db().spojeni());
+                for (auto i = po.cbegin(); i != po.cend(); ++i)
+                    protokol.radky[i.key()] = !naServeru || predZalohou.value(i.key(), -1) == i.value() ? i.value() : -1;
+            }
+            if (protokol.verzeStruktury == 0 && dm.jePripojeno()) protokol.verzeStruktury = verzeStruktury(dm);
+        } catch (const std::exception& e) {
+            chybaProtokolu = hlaseniChyby(e);
+        }
+        if (chybaProtokolu.isEmpty()) ZapsatProtokol(JmenoSouboru, protokol, &chybaProtokolu);
+        if (!chybaProtokolu.isEmpty())
+            poZaloze = (poZaloze.isEmpty() ? QString() : poZaloze + u'\n') +
+                       QStringLiteral("Protokol zálohy se nepodařilo zapsat, záloha proto nepůjde ověřit: ") + chybaProtokolu;
+    }
     if (chyba) {
         QStringList texty;
         if (!ok) texty << duvod;
@@ -235,28 +283,32 @@ void ZalohovaniDat(TDM1& dm, const PrubehZalohy& prubeh, const std::function<voi
         if (QDir().mkpath(archiv))
             dialogy().informace(QStringLiteral(" Adresář pro zálohy byl vytvořen "), titul);
     }
-    if (!dialogy().otazka(QStringLiteral("Zálohovat databázi %1 ?").arg(QString::fromUtf8(kTitulAplikace)), titul)) {
+    // The tick offers the verification of the new backup (a trial restore).
+    bool overit = true;
+    if (dialogy().zpravaSVolbou(QStringLiteral("Zálohovat databázi %1 ?").arg(QString::fromUtf8(kTitulAplikace)), titul,
+                                Ikona::Otazka, Tlacitka::AnoNe, Odpoved::Ano, QStringLiteral("Ověřit zálohu"),
+                                overit) != Odpoved::Ano) {
         dialogy().upozorneni(QStringLiteral("  Záloha dat nebyla provedena  "), titul);
         return;
     }
-    QString chyba;
-    bool ok = false;
+    VysledekZalohy r;
     if (!QDir(archiv).exists()) {
-        chyba = QStringLiteral("Složku pro zálohy %1 nelze vytvořit.").arg(QDir::toNativeSeparators(archiv));
+        r.chyba = QStringLiteral("Složku pro zálohy %1 nelze vytvořit.").arg(QDir::toNativeSeparators(archiv));
     } else {
-        try {
-            ok = ProvedZalohuDat(dm, NazevSouboruZalohy(dm), prubeh, &chyba);
-        } catch (const std::exception& e) {
-            chyba = hlaseniChyby(e);
-        }
+        r = ZalohaSOverenim(dm, NazevSouboruZalohy(dm), overit, prubeh);
     }
     if (konecPrubehu) konecPrubehu();
-    if (ok) {
+    if (r.zalohovano) {
         dialogy().informace(QStringLiteral("Záloha dat byla provedena "), QString());
         // What failed after the backup (attaching again) is told on its own.
-        if (!chyba.isEmpty()) dialogy().upozorneni(chyba, titul);
+        if (!r.chyba.isEmpty()) dialogy().upozorneni(r.chyba, titul);
+        if (r.overovano) {
+            if (r.overeni.ok) dialogy().informace(r.overeni.zprava(), QStringLiteral("Ověřit zálohu"));
+            else dialogy().chyba(r.overeni.zprava(), QStringLiteral("Ověřit zálohu"));
+        }
+        if (!r.druhyCil.isEmpty()) dialogy().upozorneni(r.druhyCil, titul);
     } else {
-        dialogy().upozorneni(QStringLiteral("Záloha dat nebyla zřejmě provedena ") + QStringLiteral("\r\n\r\n") + chyba,
+        dialogy().upozorneni(QStringLiteral("Záloha dat nebyla zřejmě provedena ") + QStringLiteral("\r\n\r\n") + r.chyba,
                              QString());
     }
 }

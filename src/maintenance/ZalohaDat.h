@@ -66,6 +66,8 @@ PrikazGbak SestavitPrikazGbak(const QString& gbak, const fb::ParametryPripojeni&
 
 // Makes the backup into JmenoSouboru. True only when it finished and the
 // file is a complete backup; otherwise false with the reason in chyba.
+// A finished backup gets its log beside it (ProtokolZalohy.h): a log that
+// cannot be written leaves the backup standing and is told in chyba.
 // A local database backed up by gbak is detached for the time of the backup
 // (the embedded engine holds its file exclusively) and attached again; when
 // that fails, the finished backup stands (true) and chyba tells the failure.

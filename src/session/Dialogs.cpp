@@ -39,6 +39,18 @@ Odpoved ZaznamDialogu::zprava(const QString& text, const QString& titulek, Ikona
     return vychozi;
 }
 
+Odpoved ZaznamDialogu::zpravaSVolbou(const QString& text, const QString& titulek, Ikona ikona, Tlacitka tlacitka,
+                                     Odpoved vychozi, const QString& volba, bool& zaskrtnuto)
+{
+    Volani v{QStringLiteral("zprava"), text, titulek, ikona, tlacitka, vychozi, volba, zaskrtnuto};
+    volani.push_back(v);
+    if (priZprave) priZprave(v);
+    if (!volby.isEmpty()) zaskrtnuto = volby.takeFirst();
+    if (tlacitka == Tlacitka::Ok) return Odpoved::Ok;
+    if (!odpovedi.isEmpty()) return odpovedi.takeFirst();
+    return vychozi;
+}
+
 void ZaznamDialogu::textoveOkno(const QString& titulek, const QString& text, bool)
 {
     if (text.isEmpty()) return;

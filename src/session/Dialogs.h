@@ -24,6 +24,14 @@ public:
     // A message box. vychozi is the preselected button of a question.
     virtual Odpoved zprava(const QString& text, const QString& titulek, Ikona ikona, Tlacitka tlacitka = Tlacitka::Ok,
                            Odpoved vychozi = Odpoved::Ok) = 0;
+    // A message box with a tick below its text (volba, ticked as zaskrtnuto
+    // comes in); zaskrtnuto holds the tick when the box closes. Without its
+    // own implementation the tick keeps its state.
+    virtual Odpoved zpravaSVolbou(const QString& text, const QString& titulek, Ikona ikona, Tlacitka tlacitka,
+                                  Odpoved vychozi, const QString& /*volba*/, bool& /*zaskrtnuto*/)
+    {
+        return zprava(text, titulek, ikona, tlacitka, vychozi);
+    }
     // The scrollable text window (nothing is shown for an empty text).
     virtual void textoveOkno(const QString& titulek, const QString& text, bool maximalizovat = false) = 0;
     // A non-modal notice in the middle of the screen; skryt closes it.
@@ -70,12 +78,18 @@ public:
         Tlacitka tlacitka = Tlacitka::Ok;
         Odpoved vychozi = Odpoved::Ok;
         BarvaUpozorneni barva = BarvaUpozorneni::Zakladni;   // of a desktop notification
+        QString volba = QString();   // the tick of zpravaSVolbou
+        bool zaskrtnuto = false;   // its state as the box came up
     };
 
     ZaznamDialogu() { nastavDialogy(this); }
     ~ZaznamDialogu() override { nastavDialogy(nullptr); }
 
     Odpoved zprava(const QString& text, const QString& titulek, Ikona ikona, Tlacitka tlacitka, Odpoved vychozi) override;
+    // Recorded as a message box (its tick in `volba`); the tick is set from
+    // `volby` in order, else left as it came.
+    Odpoved zpravaSVolbou(const QString& text, const QString& titulek, Ikona ikona, Tlacitka tlacitka, Odpoved vychozi,
+                          const QString& volba, bool& zaskrtnuto) override;
     void textoveOkno(const QString& titulek, const QString& text, bool maximalizovat) override;
     void oznameni(const QString& text, bool navrchu) override;
     void skrytOznameni() override;
@@ -86,6 +100,7 @@ public:
 
     QVector<Volani> volani;
     QVector<Odpoved> odpovedi;
+    QVector<bool> volby;
     // Called for each message box before it answers (a test may act there).
     std::function<void(const Volani&)> priZprave;
 

@@ -72,9 +72,12 @@ QString jmenoFirmy(TDM1& dm)
     return JednaHodnota(dm.db().spojeni(), "SELECT IU_OBCHODNI_JMENO FROM PARAM_GLOBAL WHERE ID = 1").toString();
 }
 
+// The files of a folder but the logs written beside the backups.
 QStringList zalohyVeSlozce(const QString& slozka)
 {
-    return QDir(slozka).entryList(QStringList{"*"}, QDir::Files, QDir::Name);
+    QStringList soubory = QDir(slozka).entryList(QStringList{"*"}, QDir::Files, QDir::Name);
+    soubory.removeIf([](const QString& s) { return s.endsWith(".fbk.log"); });
+    return soubory;
 }
 
 QString jmenoFirmyV(const fb::ParametryPripojeni& p)
@@ -411,6 +414,7 @@ TEST_F(ZalohaDat, HotovaZalohaZustaneKdyzSeProgramNepripojiZpet)
 
     ZaznamDialogu d;
     d.odpovedi = {Odpoved::Ano};
+    d.volby = {false};   // without the verification
     ZalohovaniDat(*dm);
     ASSERT_TRUE(QFile::rename(db + ".pryc", db));
 
@@ -505,6 +509,7 @@ TEST_F(ZalohaDat, PrikazyHlasiPravaATexty)
     {
         ZaznamDialogu d;
         d.odpovedi = {Odpoved::Ano};
+        d.volby = {false};   // without the verification
         ZalohovaniDat(*dm);
         EXPECT_EQ(d.texty(), (QStringList{"Zálohovat databázi Korbato 2019 ?", "Záloha dat byla provedena "}));
         EXPECT_EQ(d.volani.last().ikona, Ikona::Informace);

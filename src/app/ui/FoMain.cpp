@@ -32,6 +32,7 @@
 #include "maintenance/ui/FoInsertSysCiselniky.h"
 #include "maintenance/ui/FoObnovaDat.h"
 #include "maintenance/PrevodStruktury.h"
+#include "maintenance/SpravaZaloh.h"
 #include "maintenance/ui/FoUpdateDatabase.h"
 #include "pohoda/ui/FoPohodaSkladDataImport.h"
 #include "pohoda/ui/FoPrintDialogPohodaPrehled.h"
@@ -49,6 +50,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -119,6 +121,7 @@ const PrikazOstatni kOstatni[] = {
     {"ActCisTrasy", "Trasy závozů", true},
     {"ActZalohovaniDat", "Zálohování dat", true},
     {"ActObnovaDat", "Obnova dat", true},
+    {"ActOveritZalohu", "Ověřit zálohu", true},
     {"ActSendMailSupport", "Odeslání dat na tech. podporu", true},
     {"ActResetMistniNastaveni", "Nastavit výchozí rozměry formulářů", true},
     {"ActForcedSysCiselniky", "Vyplnění systémových číselníků", true},
@@ -227,6 +230,7 @@ void TFoMain::vytvoritAkce()
     connect(akce("ActObnovaDat"), &QAction::triggered, this, &TFoMain::obnovaDat);
     connect(akce("ActSendMailSupport"), &QAction::triggered, this, &TFoMain::technickaPodpora);
     connect(akce("ActAktualizaceZWebu"), &QAction::triggered, this, &TFoMain::aktualizaceZWebu);
+    connect(akce("ActOveritZalohu"), &QAction::triggered, this, &TFoMain::overitZalohu);
     // Help: at the page of the main window; F1 opens the help of whichever window is active.
     akce("ActHelp")->setShortcut(QKeySequence(Qt::Key_F1));
     connect(akce("ActHelp"), &QAction::triggered, this, [this] { OtevritNapovedu(this); });
@@ -271,7 +275,7 @@ void TFoMain::vytvoritMenu()
     mb->addAction(akce("ActPruvodkaView"));
     mb->addAction(akce("ActEvidencniKnihaOZ"));
     QMenu* servis = podmenu(QStringLiteral("    Servis    "), "MenuServis");
-    polozky(servis, {"ActZalohovaniDat", "ActCisRole2015View", "ActParamGlobal", "ActSendMailSupport",
+    polozky(servis, {"ActZalohovaniDat", "ActOveritZalohu", "ActCisRole2015View", "ActParamGlobal", "ActSendMailSupport",
                      "ActResetMistniNastaveni"});
     QMenu* admin = servis->addMenu(QStringLiteral("Administratorské funkce"));
     admin->setObjectName(QStringLiteral("MenuAdministrator"));
@@ -423,6 +427,7 @@ void TFoMain::timerFirstRun()
     case VysledekStartu::Pracovat:
         PokracovatVActivate = true;
         pouzitProfilMenu();   // the logged-in user's modules
+        obnovitStavZalohy();
         break;
     case VysledekStartu::ZavritSekvenci:
         UkoncitAplikaci();
@@ -445,6 +450,13 @@ bool TFoMain::otevritPrevod(short soucasna, short pozadovana)
 {
     std::unique_ptr<PrevodStruktury> prevod = PripravitPrevod(m_dm, soucasna, pozadovana);
     if (!prevod) return false;
+    // The data as they are before the transfer, verified, in the archive.
+    {
+        PrubehSOknem prubeh(this);
+        const bool pokracovat = ZalohaPredPrevodem(m_dm, prubeh.funkce());
+        prubeh.zavrit();
+        if (!pokracovat) return false;
+    }
     TFoUpdateDatabase okno(std::move(prevod), m_dm.slozky().program(), [this] { m_dm.odpojit(false); }, this);
     okno.exec();
     return true;
@@ -576,17 +588,9 @@ void TFoMain::zalohovaniDat()
 {
     // The progress window appears with the backup's first report and closes
     // before its result is shown.
-    std::unique_ptr<TFoPrubehZalohy> okno;
-    ZalohovaniDat(
-        m_dm,
-        [&](const QString& radek, qint64 bajty) {
-            if (!okno) {
-                okno = std::make_unique<TFoPrubehZalohy>(this);
-                okno->show();
-            }
-            okno->prubeh(radek, bajty);
-        },
-        [&] { okno.reset(); });
+    PrubehSOknem prubeh(this);
+    ZalohovaniDat(m_dm, prubeh.funkce(), [&] { prubeh.zavrit(); });
+    obnovitStavZalohy();
 }
 
 void TFoMain::obnovaDat()
@@ -594,6 +598,25 @@ void TFoMain::obnovaDat()
     if (!ObnovaDatPovolena(m_dm)) return;
     TfoObnovaDat okno(m_dm, this);
     okno.exec();
+    obnovitStavZalohy();
+}
+
+void TFoMain::overitZalohu()
+{
+    const QString soubor = QFileDialog::getOpenFileName(this, QStringLiteral("Ověřit zálohu"), m_dm.slozky().archiv(),
+                                                        QStringLiteral("Záloha dat (KB*.fbk)"));
+    if (soubor.isEmpty()) return;
+    PrubehSOknem prubeh(this, QStringLiteral("Probíhá ověření zálohy, prosím vyčkejte "));
+    OveritZalohuPrikaz(m_dm, soubor, prubeh.funkce(), [&] { prubeh.zavrit(); });
+}
+
+void TFoMain::obnovitStavZalohy()
+{
+    QLabel* p = m_panely.value(kPanelZalohy);
+    if (!p || !m_dm.jePripojeno()) return;
+    const StavZalohy stav = TextStariZalohy(CasPosledniZalohy(m_dm));
+    nastavPanel(kPanelZalohy, stav.text);
+    p->setStyleSheet(stav.varovani ? QStringLiteral("color: #c00000; font-weight: bold") : QString());
 }
 
 void TFoMain::zavriOstatniOkna()
@@ -619,6 +642,13 @@ void TFoMain::UkoncitAplikaci()
         else ZapsatUdalostDoLogu(QStringLiteral("TEST - before uzavritVsechnyForms"), objectName(), windowTitle());
         zavriOstatniOkna();
         if (!kratce) ZapsatUdalostDoLogu(QStringLiteral("TEST - after uzavritVsechnyForms"), objectName(), windowTitle());
+        // The backup at close, when the last one is older than the setting
+        // allows; it says itself what went wrong. Not while the desktop ends
+        // the program (a logout, a signal): the next close makes it.
+        if (m_vysledek == VysledekStartu::Pracovat && PokracovatVActivate && m_dm.jePripojeno() && !ProgramSeUkoncuje()) {
+            PrubehSOknem prubeh(this);
+            AutomatickaZalohaPriUkonceni(m_dm, prubeh.funkce());
+        }
         dialogy().oznameni(QStringLiteral("Aplikace %1 se ukončuje").arg(titul()), true);
         oznameniZobrazeno = true;
         QApplication::processEvents();

@@ -57,6 +57,9 @@ public:
     QString jmenoOkna() const override { return objectName(); }
     QString titulekOkna() const override { return windowTitle(); }
 
+    // The status bar panel with the age of the last backup.
+    static constexpr int kPanelZalohy = 9;
+
     // Runs the close sequence (as closing the window does).
     void UkoncitAplikaci();
 
@@ -85,6 +88,9 @@ private:
     void obnovaDat();
     void technickaPodpora();
     void aktualizaceZWebu();
+    void overitZalohu();
+    // The age of the last backup on the status bar (red when too old).
+    void obnovitStavZalohy();
     void zavriOstatniOkna();
 
     TDM1& m_dm;

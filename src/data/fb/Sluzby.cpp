@@ -299,6 +299,26 @@ void Sluzby::obnova(const QString& souborZalohy, const QString& databaze, const 
     svc.cist(prubeh, nullptr, &soubor);
 }
 
+QStringList Sluzby::validace(const QString& databaze, const PrubehSluzby& prubeh)
+{
+    const UmisteniDatabaze u = rozdelitNazevDatabaze(databaze);
+    Pripojeni svc(m_spravce, m_uzivatel, m_heslo);
+    Spb spb(IXpbBuilder::SPB_START);
+    volej([&] {
+        spb.tag(isc_action_svc_validate);
+        spb.text(isc_spb_dbname, nazevSouboru(u.soubor));
+    });
+    svc.start(spb);
+    QStringList radky;
+    svc.cist(
+        [&](const QString& radek, qint64 bajty) {
+            if (!radek.trimmed().isEmpty()) radky << radek.trimmed();
+            if (prubeh) prubeh(radek, bajty);
+        },
+        nullptr, nullptr);
+    return radky;
+}
+
 bool jeChybaCteniZalohy(const ChybaDatabaze& e)
 {
     // The backup tool's own messages (facility 12): a file it cannot read

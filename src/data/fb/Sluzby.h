@@ -19,6 +19,7 @@
 #include "Fb.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -62,6 +63,11 @@ public:
     // databaze (on the same server as the one given at construction).
     void obnova(const QString& souborZalohy, const QString& databaze, const VolbyObnovy& volby,
                 const PrubehSluzby& prubeh = {});
+
+    // The engine's validation of a database (on the same server as the one
+    // given at construction), run while others may be attached. Returns the
+    // lines of its report; a line naming errors means the database is damaged.
+    QStringList validace(const QString& databaze, const PrubehSluzby& prubeh = {});
 
     // Name of the service manager used, e.g. "service_mgr" or "host:service_mgr".
     const QString& spravce() const { return m_spravce; }

@@ -55,6 +55,10 @@ TfoObnovaDat::TfoObnovaDat(TDM1& dm, QWidget* rodic) : QDialog(rodic), m_dm(dm)
     m_zalohaPred = new QCheckBox(QStringLiteral("Automatická záloha dat  před obnovou"), this);
     m_zalohaPred->setObjectName(QStringLiteral("ChbZalohaPredObnovou"));
     m_zalohaPred->setChecked(true);
+    // Every restore first backs the present data up: a restore that turns
+    // out to be the wrong one can be undone from that backup.
+    m_zalohaPred->setEnabled(false);
+    m_zalohaPred->setToolTip(QStringLiteral("Před každou obnovou se současná data automaticky zálohují."));
     sloupec->addWidget(m_zalohaPred);
     if (fb::rozdelitNazevDatabaze(m_cil).jeNaServeru()) {
         // On a server the restore writes over the database itself; should it
@@ -148,14 +152,14 @@ void TfoObnovaDat::obnovit()
     aktualizovat();
 }
 
-TFoPrubehZalohy::TFoPrubehZalohy(QWidget* rodic)
+TFoPrubehZalohy::TFoPrubehZalohy(QWidget* rodic, const QString& text)
     : QDialog(rodic, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("TFoPrubehZalohy"));
     setWindowTitle(QStringLiteral("Zálohování dat"));
     setWindowModality(Qt::ApplicationModal);
     auto* sloupec = new QVBoxLayout(this);
-    auto* popis = new QLabel(QStringLiteral("Provádí se záloha dat, prosím vyčkejte "), this);
+    auto* popis = new QLabel(text.isEmpty() ? QStringLiteral("Provádí se záloha dat, prosím vyčkejte ") : text, this);
     popis->setAlignment(Qt::AlignCenter);
     auto* beh = new QProgressBar(this);
     beh->setRange(0, 0);
@@ -176,4 +180,15 @@ void TFoPrubehZalohy::prubeh(const QString& radek, qint64 bajty)
     else if (bajty > 0)
         m_radek->setText(zapsano);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+PrubehZalohy PrubehSOknem::funkce()
+{
+    return [this](const QString& radek, qint64 bajty) {
+        if (!m_okno) {
+            m_okno = std::make_unique<TFoPrubehZalohy>(m_rodic, m_popis);
+            m_okno->show();
+        }
+        m_okno->prubeh(radek, bajty);
+    };
 }

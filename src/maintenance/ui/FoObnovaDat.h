@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -47,9 +49,23 @@ private:
 class TFoPrubehZalohy : public QDialog {
     Q_OBJECT
 public:
-    explicit TFoPrubehZalohy(QWidget* rodic = nullptr);
+    explicit TFoPrubehZalohy(QWidget* rodic = nullptr, const QString& popis = {});
     void prubeh(const QString& radek, qint64 bajty);
 
 private:
     QLabel* m_radek;
+};
+
+// The progress window of a backup or a verification: it appears with the
+// first report and goes with zavrit() (or with this object).
+class PrubehSOknem {
+public:
+    explicit PrubehSOknem(QWidget* rodic, QString popis = {}) : m_rodic(rodic), m_popis(std::move(popis)) {}
+    PrubehZalohy funkce();
+    void zavrit() { m_okno.reset(); }
+
+private:
+    QWidget* m_rodic;
+    QString m_popis;
+    std::unique_ptr<TFoPrubehZalohy> m_okno;
 };

@@ -3,6 +3,7 @@
 #include "Hlaseni.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -37,6 +38,13 @@ DialogyOkna::~DialogyOkna()
 Odpoved DialogyOkna::zprava(const QString& text, const QString& titulek, Ikona ikona, Tlacitka tlacitka,
                             Odpoved vychozi)
 {
+    bool zadna = false;
+    return zpravaSVolbou(text, titulek, ikona, tlacitka, vychozi, QString(), zadna);
+}
+
+Odpoved DialogyOkna::zpravaSVolbou(const QString& text, const QString& titulek, Ikona ikona, Tlacitka tlacitka,
+                                   Odpoved vychozi, const QString& volba, bool& zaskrtnuto)
+{
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 
@@ -57,7 +65,14 @@ Odpoved DialogyOkna::zprava(const QString& text, const QString& titulek, Ikona i
         box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
         box.setDefaultButton(QMessageBox::Ok);
     }
+    if (!volba.isEmpty()) {
+        auto* tick = new QCheckBox(volba, &box);
+        tick->setObjectName(QStringLiteral("VolbaZpravy"));
+        tick->setChecked(zaskrtnuto);
+        box.setCheckBox(tick);
+    }
     box.exec();
+    if (box.checkBox()) zaskrtnuto = box.checkBox()->isChecked();
     if (tlacitka == Tlacitka::Ok) return Odpoved::Ok;
     return box.clickedButton() == box.button(QMessageBox::Yes) ? Odpoved::Ano : Odpoved::Ne;
 }

@@ -17,6 +17,9 @@ public:
     // A message box over the active window; buttons "OK" or "Ano"/"Ne".
     Odpoved zprava(const QString& text, const QString& titulek, Ikona ikona, Tlacitka tlacitka = Tlacitka::Ok,
                    Odpoved vychozi = Odpoved::Ok) override;
+    // The same box with a tick below its text.
+    Odpoved zpravaSVolbou(const QString& text, const QString& titulek, Ikona ikona, Tlacitka tlacitka, Odpoved vychozi,
+                          const QString& volba, bool& zaskrtnuto) override;
     void textoveOkno(const QString& titulek, const QString& text, bool maximalizovat = false) override;
     // One notice at a time: a new text replaces the one shown.
     void oznameni(const QString& text, bool navrchu = false) override;

@@ -11,6 +11,7 @@
 #include "session/VyjimkaLog.h"
 #include "app/ui/FoMain.h"
 #include "framework/ui/Napoveda.h"
+#include "maintenance/ProtokolZalohy.h"
 #include "maintenance/ui/FoUpdateDatabase.h"
 #include "ModalniOkno.h"
 #include "data/Databaze.h"
@@ -325,20 +326,35 @@ TEST_F(MainOkno, ForcedTransferCommandConvertsAndEnds)
         ASSERT_EQ(okno.vysledekStartu(), VysledekStartu::Pracovat);
         dialogy.volani.clear();
         dialogy.odpovedi = {Odpoved::Ano};
-        sModalnim<TFoUpdateDatabase>([&] { okno.akce("ActForcedNewStructure")->trigger(); },
-                                     [&](TFoUpdateDatabase* o) {
-                                         o->cekaniNaZavreni = 100;
-                                         QEventLoop smycka;
-                                         QTimer hlidka;
-                                         QObject::connect(&hlidka, &QTimer::timeout, [&] {
-                                             if (!o->isVisible()) smycka.quit();
-                                         });
-                                         hlidka.start(20);
-                                         QTimer::singleShot(120000, &smycka, &QEventLoop::quit);
-                                         smycka.exec();
-                                         log = o->prevod().logy();
-                                     });
+        // The transfer window comes after the backup of the data before it
+        // (its progress window is modal in the meantime).
+        bool videno = false;
+        QTimer hledani;
+        QObject::connect(&hledani, &QTimer::timeout, [&] {
+            auto* o = qobject_cast<TFoUpdateDatabase*>(QApplication::activeModalWidget());
+            if (!o || videno) return;
+            videno = true;
+            hledani.stop();
+            o->cekaniNaZavreni = 100;
+            QEventLoop smycka;
+            QTimer hlidka;
+            QObject::connect(&hlidka, &QTimer::timeout, [&] {
+                if (!o->isVisible()) smycka.quit();
+            });
+            hlidka.start(20);
+            QTimer::singleShot(120000, &smycka, &QEventLoop::quit);
+            smycka.exec();
+            log = o->prevod().logy();
+        });
+        hledani.start(20);
+        okno.akce("ActForcedNewStructure")->trigger();
+        EXPECT_TRUE(videno);
         EXPECT_FALSE(dm.jePripojeno());
+        // The data before the transfer are in a verified backup of their own.
+        const QStringList zalohy =
+            QDir(dm.slozky().archiv()).entryList(QStringList{"KB19-*-pred-prevodem.fbk"}, QDir::Files);
+        ASSERT_EQ(zalohy.size(), 1);
+        EXPECT_TRUE(NacistProtokol(dm.slozky().archiv() + zalohy.first())->overena.isValid());
         EXPECT_EQ(bezVarovaniRozliseni(dialogy.texty()).mid(0, 2),
                   (QStringList{"Aktuální verze databáze je č. 19 , požadovaná  je č. 19 \r\n\r\n    Zahájit převod dat do "
                                "nové struktury databáze?",

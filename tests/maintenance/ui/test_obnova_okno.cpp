@@ -6,6 +6,10 @@
 #include "app/ui/FoMain.h"
 #include "data/Databaze.h"
 #include "maintenance/ZalohaDat.h"
+#include "maintenance/SpravaZaloh.h"
+#include "session/Prihlaseni.h"
+#include "session/VyjimkaLog.h"
+#include "session/data/Pripojeni.h"
 #include "maintenance/ui/FoObnovaDat.h"
 #include "session/DM1.h"
 #include "session/Dialogs.h"
@@ -22,6 +26,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -91,16 +97,18 @@ TEST_F(ObnovaOkno, NabiziJenZalohySoucasneVerzeAObnoviJenExistujiciSoubor)
     soubor->setText(zaloha);
     ASSERT_TRUE(obnovit->isEnabled());
 
+    EXPECT_FALSE(zalohaPred->isEnabled());
     ZaznamDialogu d;
-    zalohaPred->setChecked(false);
     obnovit->click();
     EXPECT_TRUE(okno.obnovaProvedena());
     EXPECT_EQ(okno.result(), QDialog::Accepted);
     EXPECT_TRUE(d.texty().last().startsWith("  Obnova dat byla provedena"));
     ASSERT_TRUE(dm->jePripojeno());
     EXPECT_EQ(firma(), "Ze zálohy");
-    // No automatic backup was asked for.
-    EXPECT_EQ(QDir(archiv).entryList(QStringList{"KB19*.fbk"}, QDir::Files).size(), 1);
+    // The present data were backed up before the restore.
+    const QStringList zalohy = QDir(archiv).entryList(QStringList{"KB19*.fbk"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(zalohy.size(), 2);
+    EXPECT_TRUE(JeAutomatickaZaloha(zalohy[1])) << zalohy[1].toStdString();
 }
 
 TEST_F(ObnovaOkno, AutomatickeZalohyJsouVSeznamuOznaceny)
@@ -116,8 +124,10 @@ TEST_F(ObnovaOkno, AutomatickeZalohyJsouVSeznamuOznaceny)
     EXPECT_TRUE(seznam->item(0)->font().italic());
     EXPECT_FALSE(seznam->item(1)->text().contains("automatická")) << seznam->item(1)->text().toStdString();
     EXPECT_FALSE(seznam->item(1)->font().italic());
-    // Enabled and ticked on a local database: the user may do without it.
-    EXPECT_TRUE(okno.findChild<QCheckBox*>("ChbZalohaPredObnovou")->isEnabled());
+    // Ticked and fixed on a local database too: every restore backs the
+    // present data up first.
+    EXPECT_TRUE(okno.findChild<QCheckBox*>("ChbZalohaPredObnovou")->isChecked());
+    EXPECT_FALSE(okno.findChild<QCheckBox*>("ChbZalohaPredObnovou")->isEnabled());
     EXPECT_EQ(okno.findChild<QLabel*>("LabelZalohaVzdy"), nullptr);
 }
 
@@ -155,6 +165,8 @@ TEST_F(ObnovaOkno, PrikazyHlavnihoOkna)
     QAction* zalohovani = hlavni.akce("ActZalohovaniDat");
     QAction* obnova = hlavni.akce("ActObnovaDat");
     ASSERT_TRUE(zalohovani && obnova);
+    ASSERT_TRUE(hlavni.akce("ActOveritZalohu"));
+    EXPECT_EQ(hlavni.akce("ActOveritZalohu")->text(), "Ověřit zálohu");
     EXPECT_TRUE(zalohovani->isEnabled());
     EXPECT_TRUE(obnova->isEnabled());
 
@@ -171,8 +183,16 @@ TEST_F(ObnovaOkno, PrikazyHlavnihoOkna)
         ZaznamDialogu d;
         d.odpovedi = {Odpoved::Ano};
         zalohovani->trigger();
-        EXPECT_EQ(d.texty(), (QStringList{"Zálohovat databázi Korbato 2019 ?", "Záloha dat byla provedena "}));
+        // The verification offered with the question ran after the backup.
+        ASSERT_EQ(d.texty().size(), 3) << d.texty().join('\n').toStdString();
+        EXPECT_EQ(d.texty().mid(0, 2), (QStringList{"Zálohovat databázi Korbato 2019 ?", "Záloha dat byla provedena "}));
+        EXPECT_EQ(d.volani[0].volba, "Ověřit zálohu");
+        EXPECT_TRUE(d.texty()[2].startsWith("Záloha KB19-") && d.texty()[2].contains("je v pořádku."))
+            << d.texty()[2].toStdString();
         EXPECT_EQ(QDir(archiv).entryList(QStringList{"KB19-*.fbk"}, QDir::Files).size(), 1);
+        // The status bar shows the new backup's time.
+        EXPECT_TRUE(hlavni.textPanelu(TFoMain::kPanelZalohy).startsWith("Poslední záloha: "))
+            << hlavni.textPanelu(TFoMain::kPanelZalohy).toStdString();
         // The progress window is gone once the result is shown.
         EXPECT_EQ(hlavni.findChild<TFoPrubehZalohy*>(), nullptr);
     }
@@ -200,4 +220,61 @@ TEST_F(ObnovaOkno, Snimky)
     prubeh.prubeh("gbak:writing data for table POHODA_POHYBY", 1 << 20);
     QApplication::processEvents();
     EXPECT_TRUE(prubeh.grab().save(cil + "/prubeh_zalohy.png"));
+}
+
+// The program closed with a last backup two weeks old: the status bar said
+// so in red, and the close makes a backup that verifies; the next start shows
+// its time.
+TEST_F(ObnovaOkno, ZavreniSeStarouZalohouZalohujeAOveri)
+{
+    QTemporaryDir logy;
+    const VyjimkaLog log(logy.path() + "/");
+    nastavVyjimkaLog(&log);
+    dm->db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = 'Vinařství U Sklepa' WHERE ID = 1");
+    const QString stara = archiv + QString("KB19-%1-080000.fbk").arg(QDate::currentDate().addDays(-14).toString("yyyyMMdd"));
+    QString chyba;
+    ASSERT_TRUE(ProvedZalohuDat(*dm, stara, {}, &chyba)) << chyba.toStdString();
+    dm.reset();
+
+    auto spustit = [&](TFoMain& okno, TDM1& stanice) {
+        okno.nastavPrihlaseni([&stanice](T_UserInfo& u) {
+            return OverUzivatele(stanice.db(), "admin", "korbato", NastaveniPrihlaseni{}, u) == OvereniPlatne ? short(1)
+                                                                                                          : short(2);
+        });
+        okno.nastavZmenuHesla([] {});
+        bool hotovo = false;
+        QObject::connect(&okno, &TFoMain::startDokoncen, [&] { hotovo = true; });
+        okno.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return hotovo; }, 60000));
+        ASSERT_EQ(okno.vysledekStartu(), VysledekStartu::Pracovat);
+    };
+    ZaznamDialogu d;
+    {
+        TDM1 stanice{Slozky(program.slozka)};
+        TFoMain okno(stanice);
+        spustit(okno, stanice);
+        EXPECT_EQ(okno.textPanelu(TFoMain::kPanelZalohy), "Záloha starší než 7 dní");
+        EXPECT_TRUE(okno.findChild<QLabel*>("Panel9")->styleSheet().contains("color"));
+        okno.close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !okno.isVisible(); }, 120000)) << "the window stayed open";
+    }
+    const QStringList zalohy = ZalohyVeSlozce(archiv);
+    ASSERT_EQ(zalohy.size(), 2);
+    EXPECT_NE(zalohy.first(), stara);
+    // Verified at close (its log says when), and it verifies again.
+    EXPECT_TRUE(NacistProtokol(zalohy.first())->overena.isValid());
+    EXPECT_TRUE(OverZalohu(zalohy.first(), ParametryPripojeni(OtevritParamIni(Slozky(program.slozka)), program.db.cesta())).ok);
+    {
+        TDM1 stanice{Slozky(program.slozka)};
+        TFoMain okno(stanice);
+        spustit(okno, stanice);
+        EXPECT_EQ(okno.textPanelu(TFoMain::kPanelZalohy),
+                  "Poslední záloha: " + CasZNazvuZalohy(zalohy.first()).toString("dd.MM.yyyy HH:mm"));
+        EXPECT_TRUE(okno.findChild<QLabel*>("Panel9")->styleSheet().isEmpty());
+        okno.close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !okno.isVisible(); }, 120000));
+    }
+    // The fresh backup is enough: the second close made none.
+    EXPECT_EQ(ZalohyVeSlozce(archiv).size(), 2);
+    nastavVyjimkaLog(nullptr);
 }
