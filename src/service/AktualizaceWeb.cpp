@@ -253,24 +253,24 @@ OvereniBalicku OveritBalicek(const QString& soubor, const rInfoOVerziAplikace& i
     OvereniBalicku o;
     QFileInfo fi(soubor);
     if (!fi.isFile()) {
-        o.vysledek = VysledekOvereni::SouborNenalezen;
+        o.vysledek = VysledekOvereniBalicku::SouborNenalezen;
         return o;
     }
     o.velikost = fi.size();
     o.md5 = Md5Souboru(soubor);
     if (o.md5.isEmpty()) {
-        o.vysledek = VysledekOvereni::NelzeOtevrit;
+        o.vysledek = VysledekOvereniBalicku::NelzeOtevrit;
         return o;
     }
-    if (info.WebFileSize >= 0 && o.velikost != info.WebFileSize) o.vysledek = VysledekOvereni::SpatnaVelikost;
-    else if (o.md5.compare(info.WebFileHash.trimmed(), Qt::CaseInsensitive) != 0) o.vysledek = VysledekOvereni::NesouhlasiMd5;
+    if (info.WebFileSize >= 0 && o.velikost != info.WebFileSize) o.vysledek = VysledekOvereniBalicku::SpatnaVelikost;
+    else if (o.md5.compare(info.WebFileHash.trimmed(), Qt::CaseInsensitive) != 0) o.vysledek = VysledekOvereniBalicku::NesouhlasiMd5;
     else if (!info.WebFileSha256.trimmed().isEmpty()
              && (o.sha256 = Sha256Souboru(soubor)).compare(info.WebFileSha256.trimmed(), Qt::CaseInsensitive) != 0)
-        o.vysledek = VysledekOvereni::NesouhlasiSha256;
+        o.vysledek = VysledekOvereniBalicku::NesouhlasiSha256;
     else
-        o.vysledek = VysledekOvereni::Shoda;
+        o.vysledek = VysledekOvereniBalicku::Shoda;
     // A file that is not what the web says is never kept for a later run.
-    if (o.vysledek != VysledekOvereni::Shoda) QFile::remove(soubor);
+    if (o.vysledek != VysledekOvereniBalicku::Shoda) QFile::remove(soubor);
     return o;
 }
 
@@ -380,23 +380,23 @@ KonecAktualizace ZahajitStahovaniAktualizace(const NastaveniAktualizace& n, Rozh
     // 8. Verification: only a file that is exactly what the web describes is installed.
     const OvereniBalicku o = OveritBalicek(cil, info);
     switch (o.vysledek) {
-    case VysledekOvereni::Shoda:
+    case VysledekOvereniBalicku::Shoda:
         okno.pridatInformaci(QStringLiteral("  Kontrolní součet MD5 je shodný %1").arg(o.md5));
         return InstalovatBalicek(cil, n, okno);
-    case VysledekOvereni::SouborNenalezen:
+    case VysledekOvereniBalicku::SouborNenalezen:
         dialogy().chyba(QStringLiteral("Aktualizační soubor: %1 nebyl nalezen").arg(cil), kChybove);
         return KonecAktualizace::PovolitPrikaz;
-    case VysledekOvereni::NelzeOtevrit:
+    case VysledekOvereniBalicku::NelzeOtevrit:
         dialogy().chyba(QStringLiteral("Soubor nelze otevřít k ověření MD5"), kChybove);
         return KonecAktualizace::PovolitPrikaz;
-    case VysledekOvereni::SpatnaVelikost:
+    case VysledekOvereniBalicku::SpatnaVelikost:
         okno.pridatInformaci(QStringLiteral("  Velikost staženého souboru je rozdílná %1 / %2 ")
                                  .arg(FormatBajtu(o.velikost), FormatBajtu(info.WebFileSize)));
         break;
-    case VysledekOvereni::NesouhlasiMd5:
+    case VysledekOvereniBalicku::NesouhlasiMd5:
         okno.pridatInformaci(QStringLiteral("  Kontrolní součet MD5 je  rozdílný  %1 %2%3").arg(o.md5, QStringLiteral("\r\n"), info.WebFileHash));
         break;
-    case VysledekOvereni::NesouhlasiSha256:
+    case VysledekOvereniBalicku::NesouhlasiSha256:
         okno.pridatInformaci(QStringLiteral("  Kontrolní součet SHA-256 je rozdílný %1 %2%3")
                                  .arg(o.sha256, QStringLiteral("\r\n"), info.WebFileSha256));
         break;

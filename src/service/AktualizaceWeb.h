@@ -120,9 +120,9 @@ bool TWSGetSoftwareFromWeb(const QString& zaklad, const QString& mistniVerze, co
 QString Md5Souboru(const QString& soubor);      // 32 upper-case hexadecimal digits, empty when unreadable
 QString Sha256Souboru(const QString& soubor);   // 64 upper-case hexadecimal digits
 
-enum class VysledekOvereni { Shoda, SouborNenalezen, NelzeOtevrit, SpatnaVelikost, NesouhlasiMd5, NesouhlasiSha256 };
+enum class VysledekOvereniBalicku { Shoda, SouborNenalezen, NelzeOtevrit, SpatnaVelikost, NesouhlasiMd5, NesouhlasiSha256 };
 struct OvereniBalicku {
-    VysledekOvereni vysledek = VysledekOvereni::SouborNenalezen;
+    VysledekOvereniBalicku vysledek = VysledekOvereniBalicku::SouborNenalezen;
     qint64 velikost = -1;
     QString md5, sha256;   // computed
 };

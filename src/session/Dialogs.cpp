@@ -42,7 +42,7 @@ Odpoved ZaznamDialogu::zprava(const QString& text, const QString& titulek, Ikona
 Odpoved ZaznamDialogu::zpravaSVolbou(const QString& text, const QString& titulek, Ikona ikona, Tlacitka tlacitka,
                                      Odpoved vychozi, const QString& volba, bool& zaskrtnuto)
 {
-    Volani v{QStringLiteral("zprava"), text, titulek, ikona, tlacitka, vychozi, volba, zaskrtnuto};
+    Volani v{QStringLiteral("zprava"), text, titulek, ikona, tlacitka, vychozi, BarvaUpozorneni::Zakladni, volba, zaskrtnuto};
     volani.push_back(v);
     if (priZprave) priZprave(v);
     if (!volby.isEmpty()) zaskrtnuto = volby.takeFirst();
