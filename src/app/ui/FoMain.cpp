@@ -23,6 +23,7 @@
 #include "documents/ui/FoFakturaVydana.h"
 #include "labels/ui/FoSimpleStitky.h"
 #include "labels/ui/FoUzivStitky.h"
+#include "labels/ui/FoVinice.h"
 #include "data/Prava.h"
 #include "maintenance/VerzeStruktury.h"
 #include "maintenance/ui/FoInsertSysCiselniky.h"
@@ -90,7 +91,7 @@ const PrikazModulu kModuly[] = {
     {"ActExpedicniDenik", "Expediční deník", MC_CIS_OBECNE, nullptr},
     {"ActStitkyUziv", "Oborové štítky (víno)", MC_CIS_OBECNE, VytvoritUzivStitkyView},
     {"ActStitkySimple", "Základní  štítky (obecné)", MC_CIS_OBECNE, VytvoritSimpleStitkyView},
-    {"ActSeznamvinic", "Seznam vinic", MC_CIS_OBECNE, nullptr},
+    {"ActSeznamvinic", "Seznam vinic", MC_CIS_OBECNE, VytvoritViniceView},
     {"ActSqlUserReport", "Sql Report", MC_CIS_OBECNE, VytvoritSestavyUserView},
     {"ActPohodaDataImport", "Pohoda Import", MC_CIS_OBECNE, VytvoritPohodaDataImport},
     {"ActPrintDialogPohodaPrehled", "Přehledy skladových pohybů (systém Pohoda)", MC_CIS_OBECNE,
@@ -244,6 +245,7 @@ void TFoMain::vytvoritMenu()
     mb->addAction(akce("ActFakturaVydanaView"));
     mb->addAction(akce("ActStitkySimple"));
     mb->addAction(akce("ActStitkyUziv"));
+    mb->addAction(akce("ActSeznamvinic"));
     mb->addAction(akce("ActPokladniKnihaView"));
     mb->addAction(akce("ActExpedicniDenik"));
     mb->addAction(akce("ActPruvodka2015"));
@@ -286,7 +288,7 @@ void TFoMain::vytvoritNavigaci()
         l->addStretch();
         bar->addItem(w, nazev);
     };
-    skupina(QStringLiteral("Moduly"), {"ActStitkySimple", "ActStitkyUziv"});
+    skupina(QStringLiteral("Moduly"), {"ActStitkySimple", "ActStitkyUziv", "ActSeznamvinic"});
     skupina(QStringLiteral("Číselníky"), {"ActCisUserReport", "ActCisVystavce"});
     bar->setFixedWidth(200);
     m_navigace = bar;
