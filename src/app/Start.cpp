@@ -11,6 +11,7 @@
 #include "maintenance/DruhDokladuPohoda.h"
 #include "maintenance/SirkaSloupcu.h"
 #include "maintenance/GeneratoryARazitka.h"
+#include "maintenance/VlastniObjekty.h"
 #include "maintenance/SystemoveCiselniky.h"
 #include "maintenance/VerzeStruktury.h"
 
@@ -125,6 +126,7 @@ VysledekStartu SpustitStart(TDM1& dm, RozhraniStartu& okno, TNastaveniStitku& st
         return VysledekStartu::UkoncitIhned;
     RozsiritSloupceFakturPriOtevreni(dm.db().spojeni());   // columns widened since the database was built
     DoplnitDruhDokladuPohodaPriOtevreni(dm.db().spojeni());   // Pohoda movements keyed by their document kind
+    DoplnitVlastniObjektyPriOtevreni(dm.db().spojeni());   // objects added to the structure since version 19
 
     // 5a. A database built before the key generators and the change-stamp
     //     triggers gets what it lacks. When that fails the work goes on: a

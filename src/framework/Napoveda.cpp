@@ -29,6 +29,8 @@ const StrankaOkna kStranky[] = {
     {"FoObalyEdit", "ciselniky.html#ostatni"},
     {"FoExpedicniSkupinyView", "ciselniky.html#ostatni"},
     {"FoExpedicniSkupinyEdit", "ciselniky.html#ostatni"},
+    {"FoOdrudyView", "ciselniky.html#ostatni"},
+    {"FoOdrudyEdit", "ciselniky.html#ostatni"},
     {"FoCisSkladyView", "ciselniky.html#ostatni"},
     {"FoCisSkladyEdit", "ciselniky.html#ostatni"},
     {"FoZakazkyView", "ciselniky.html#ostatni"},

@@ -14,6 +14,7 @@
 #include "codebooks/ui/FoParamGlobal.h"
 #include "codebooks/ui/CisFinancni.h"
 #include "codebooks/ui/CisObecne.h"
+#include "codebooks/ui/CisOdrudy.h"
 #include "codebooks/ui/CisAdresar.h"
 #include "codebooks/ui/CisSklady.h"
 #include "codebooks/ui/CisUzivatele.h"
@@ -78,6 +79,7 @@ const PrikazModulu kModuly[] = {
     {"ActCisExpedicniSkupiny", "Expediční skupiny", MC_CIS_OBECNE, VytvoritExpedicniSkupinyView},
     {"ActCisZakazkaView", "Zakázky", MC_CIS_OBECNE, VytvoritZakazkyView},
     {"ActObaly", "Druhy obalů a distribučních balení", MC_CIS_OBECNE, VytvoritObalyView},
+    {"ActCisOdrudy", "Odrůdy", MC_CIS_OBECNE, VytvoritOdrudyView},
     {"ActCisBankovniUcty", "Bankovní účty", MC_CIS_OBECNE, VytvoritBankovniUctyView},
     {"ActCisDokladovaPravidla", "Dokladová pravidla", MC_CIS_OBECNE, VytvoritDokladovaPravidlaView},
     {"ActCisFinDruhPohView", "Finanční druhy pohybů", MC_CIS_OBECNE, VytvoritFinDruhPohView},
@@ -251,7 +253,7 @@ void TFoMain::vytvoritMenu()
     mb->addAction(akce("ActPruvodka2015"));
     polozky(podmenu(QStringLiteral("Číselníky"), "MenuCiselniky"),
             {"ActCisAdresarView", "ActCisVystavce", "ActCisZboziView", "ActCisMerneJednotkyView", "|", "ActCisTrasy",
-             "ActCisExpedicniSkupiny", "ActCisZakazkaView", "ActObaly", "|", "ActCisBankovniUcty",
+             "ActCisExpedicniSkupiny", "ActCisZakazkaView", "ActObaly", "ActCisOdrudy", "|", "ActCisBankovniUcty",
              "ActCisDokladovaPravidla", "ActCisFinDruhPohView", "|", "ActCisUzivatele", "ActCisUserReport"});
     m_menuNastroje = podmenu(QStringLiteral("   Nástroje   "), "MenuNastroje");
     polozky(m_menuNastroje, {"ActPohodaDataImport"});
