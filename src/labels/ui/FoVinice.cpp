@@ -1,12 +1,16 @@
 #include "FoVinice.h"
 
+#include "codebooks/Odrudy.h"
 #include "framework/StavOkna.h"
+#include "framework/ui/VyberZaznamu.h"
 #include "framework/ui/PoleEditoru.h"
 #include "labels/Vinice.h"
 #include "session/DM1.h"
 
 #include <QAction>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolBar>
@@ -31,9 +35,32 @@ TFoViniceEdit::TFoViniceEdit(QWidget* parent)
     g->setHorizontalSpacing(8);
     g->setVerticalSpacing(5);
     EdViniceNazev = novyEdit(zakladni, "EdViniceNazev", 360);
-    EdOdruda = novyEdit(zakladni, "EdOdruda", 80);
+    EdOdruda = novyEdit(zakladni, "EdOdruda", 50);
+    EdOdruda->setReadOnly(true);
+    EdOdruda->setFocusPolicy(Qt::NoFocus);
+    EdNazevOdrudy = novyEdit(zakladni, "EdNazevOdrudy", 220);
+    EdNazevOdrudy->setReadOnly(true);
+    EdNazevOdrudy->setFocusPolicy(Qt::NoFocus);
+    BtnVybratOdrudu = new QPushButton(QStringLiteral("..."), zakladni);
+    BtnVybratOdrudu->setObjectName(QStringLiteral("BtnVybratOdrudu"));
+    BtnVybratOdrudu->setToolTip(QStringLiteral("Výběr odrůdy z číselníku odrůd"));
+    BtnVybratOdrudu->setFixedWidth(30);
+    BtnVymazatOdrudu = new QPushButton(QStringLiteral("X"), zakladni);
+    BtnVymazatOdrudu->setObjectName(QStringLiteral("BtnVymazatOdrudu"));
+    BtnVymazatOdrudu->setToolTip(QStringLiteral("Vymazat odrůdu"));
+    BtnVymazatOdrudu->setFixedWidth(30);
+    BtnVymazatOdrudu->setFocusPolicy(Qt::NoFocus);
     svazat(EdViniceNazev, QStringLiteral("VINICE_NAZEV"));
     svazat(EdOdruda, QStringLiteral("ID_ODRUDA"));
+    vyberOdrudy = [this](int& id, QString* nazev) { return VybratOdruduZeSeznamu(this, id, nazev); };
+    connect(BtnVybratOdrudu, &QPushButton::clicked, this, &TFoViniceEdit::VybratOdrudu);
+    connect(BtnVymazatOdrudu, &QPushButton::clicked, this, &TFoViniceEdit::VymazatOdrudu);
+    auto* odruda = new QHBoxLayout;
+    odruda->addWidget(EdOdruda);
+    odruda->addWidget(BtnVybratOdrudu);
+    odruda->addWidget(BtnVymazatOdrudu);
+    odruda->addWidget(EdNazevOdrudy);
+    odruda->addStretch(1);
     auto pole = [&](int r, const QString& text, QWidget* w) {
         auto* p = new QLabel(text, zakladni);
         p->setBuddy(w);
@@ -41,7 +68,10 @@ TFoViniceEdit::TFoViniceEdit(QWidget* parent)
         g->addWidget(w, r, 1, Qt::AlignLeft);
     };
     pole(0, QStringLiteral("Název vinice "), EdViniceNazev);
-    pole(1, QStringLiteral("Odrůda"), EdOdruda);
+    auto* popisekOdrudy = new QLabel(QStringLiteral("Odrůda"), zakladni);
+    popisekOdrudy->setBuddy(BtnVybratOdrudu);
+    g->addWidget(popisekOdrudy, 1, 0);
+    g->addLayout(odruda, 1, 1);
     g->setColumnStretch(1, 1);
     g->setRowStretch(2, 1);
     PageHlavicka->addTab(zakladni, QStringLiteral("Základni údaje"));
@@ -67,6 +97,33 @@ TFoViniceEdit::TFoViniceEdit(QWidget* parent)
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(VelikostNaPlose(QSize(680, 620)));
     PageHlavicka->setCurrentIndex(0);
+}
+
+void TFoViniceEdit::PoZobrazeni()
+{
+    const QVariant id = BaseMemTaEdit.jePrazdna() ? QVariant() : BaseMemTaEdit.hodnota(QStringLiteral("ID_ODRUDA"));
+    EdNazevOdrudy->setText(id.isNull() ? QString() : NazevOdrudy(DM1().db(), id.toInt()));
+    TFoBasedMemEditRadky::PoZobrazeni();
+}
+
+void TFoViniceEdit::VybratOdrudu()
+{
+    const QVariant puvodni = BaseMemTaEdit.jePrazdna() ? QVariant() : BaseMemTaEdit.hodnota(QStringLiteral("ID_ODRUDA"));
+    int id = puvodni.isNull() ? 0 : puvodni.toInt();
+    QString nazev;
+    if (!vyberOdrudy || !vyberOdrudy(id, &nazev)) return;
+    DoEditaceHlavicky(BaseMemTaEdit);
+    BaseMemTaEdit.nastavit(QStringLiteral("ID_ODRUDA"), id);
+    EdOdruda->nacist();
+    EdNazevOdrudy->setText(nazev);
+}
+
+void TFoViniceEdit::VymazatOdrudu()
+{
+    DoEditaceHlavicky(BaseMemTaEdit);
+    BaseMemTaEdit.vymazat(QStringLiteral("ID_ODRUDA"));
+    EdOdruda->nacist();
+    EdNazevOdrudy->clear();
 }
 
 QString TFoViniceEdit::SqlRadku() const { return QLatin1String(kSqlRadkuVinice); }

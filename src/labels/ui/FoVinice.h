@@ -6,6 +6,9 @@
 #include "framework/ui/BasedMemEditRadky.h"
 #include "framework/ui/BasedViewerDuo.h"
 
+#include <functional>
+
+class QPushButton;
 class QTabWidget;
 
 // The vineyard editor "Editace vinice".
@@ -16,9 +19,23 @@ public:
 
     QTabWidget* PageHlavicka = nullptr;
     TKDBEditTarn* EdViniceNazev = nullptr;
+    // "Odrůda": the variety's number (ID_ODRUDA, what is stored) is chosen
+    // from the codebook "Odrůdy" ("..."), or cleared ("X"); its name beside it.
     TKDBEditTarn* EdOdruda = nullptr;
+    TKDBEditTarn* EdNazevOdrudy = nullptr;
+    QPushButton* BtnVybratOdrudu = nullptr;
+    QPushButton* BtnVymazatOdrudu = nullptr;
+
+    // How a variety is chosen (the codebook's list in pick mode); a test may
+    // put its own choice here.
+    std::function<bool(int& idOdrudy, QString* nazevOdrudy)> vyberOdrudy;
+
+    // Commands (tests drive them directly).
+    void VybratOdrudu();
+    void VymazatOdrudu();
 
 protected:
+    void PoZobrazeni() override;
     QString SqlRadku() const override;
     bool KontrolaZaznamu() override { return true; }
     void UlozitDoklad() override;

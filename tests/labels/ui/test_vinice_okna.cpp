@@ -128,7 +128,18 @@ TEST_F(ViniceOkna, ANewVineyardShowsItsFooterAndIsSavedWithItsRows)
         EXPECT_EQ(e->PageHlavicka->tabText(0), "Základni údaje");
         EXPECT_EQ(e->focusWidget(), e->EdViniceNazev);
         e->EdViniceNazev->setText("Pod Sádky");
-        e->EdOdruda->setText("3");
+        // The variety is picked from the codebook; its number is what is stored.
+        int nabidnuta = -1;
+        e->vyberOdrudy = [&](int& id, QString* nazev) {
+            nabidnuta = id;
+            id = 3;
+            *nazev = "Ryzlink rýnský";
+            return true;
+        };
+        e->BtnVybratOdrudu->click();
+        EXPECT_EQ(nabidnuta, 0);
+        EXPECT_EQ(e->EdOdruda->text(), "3");
+        EXPECT_EQ(e->EdNazevOdrudy->text(), "Ryzlink rýnský");
         // Typed at the keyboard: Insert appends a row at its row number,
         // Enter moves on over the editable columns.
         EXPECT_EQ(e->ActInsertNewRadek->shortcut(), QKeySequence(Qt::Key_Insert));
@@ -159,6 +170,7 @@ TEST_F(ViniceOkna, ANewVineyardShowsItsFooterAndIsSavedWithItsRows)
     ASSERT_GT(id, 0);
     EXPECT_EQ(o->aktualniHodnota("VINICE_NAZEV").toString(), "Pod Sádky");
     EXPECT_EQ(o->aktualniHodnota("NAZEV_ODRUDA").toString(), "Ryzlink rýnský");
+    EXPECT_EQ(jedna(QString("SELECT ID_ODRUDA FROM VINICE_HEAD WHERE ID = %1").arg(id)).toInt(), 3);
     EXPECT_EQ(o->BaseDataSetSub->rowCount(), 2);
     EXPECT_EQ(radkyVDb(id), QStringList({"1/120/3", "2/80/0"}));
     // Head and rows take their keys from the one generator of vineyards.
@@ -234,7 +246,11 @@ TEST_F(ViniceOkna, CopyTakesNoRowsAndDeleteTakesThemAll)
     sEditorem([&] { o->Kopirovat(); }, [&](TFoViniceEdit* e) {
         EXPECT_EQ(e->EdViniceNazev->text(), "Na Výsluní");
         EXPECT_EQ(e->EdOdruda->text(), "3");
+        EXPECT_EQ(e->EdNazevOdrudy->text(), "Ryzlink rýnský");
         EXPECT_EQ(e->ModelRadky->rowCount(), 0);
+        // The copy is of another variety: cleared, none is stored.
+        e->BtnVymazatOdrudu->click();
+        EXPECT_EQ(e->EdNazevOdrudy->text(), "");
         EXPECT_EQ(pata(e, "POCET_HLAV"), "");
         e->EdViniceNazev->setText("Na Výsluní II");
         ulozit(e);
@@ -244,6 +260,8 @@ TEST_F(ViniceOkna, CopyTakesNoRowsAndDeleteTakesThemAll)
     EXPECT_NE(kopie, id);
     EXPECT_EQ(o->aktualniHodnota("VINICE_NAZEV").toString(), "Na Výsluní II");
     EXPECT_EQ(pocet("VINICE_ROWS", QString("ID_HEAD = %1").arg(kopie)), 0);
+    EXPECT_EQ(pocet("VINICE_HEAD", QString("ID = %1 AND ID_ODRUDA IS NULL").arg(kopie)), 1);
+    EXPECT_EQ(pocet("VINICE_HEAD", QString("ID = %1 AND ID_ODRUDA = 3").arg(id)), 1);
     EXPECT_EQ(radkyVDb(id), QStringList({"1/100/2", "2/90/0"}));
 
     naVinici(o.get(), id);
