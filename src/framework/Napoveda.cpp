@@ -62,6 +62,8 @@ const StrankaOkna kStranky[] = {
     {"FoUzivStitkyEdit", "stitky.html"},
     {"FoSimpleStitkyView", "stitky.html#zakladni"},
     {"FoSimpleStitkyEdit", "stitky.html#zakladni"},
+    {"FoViniceView", "vinice.html"},
+    {"FoViniceEdit", "vinice.html#editace"},
     // Working in lists.
     {"FoNastaveniPoli", "seznamy.html#sloupce"},
     {"FoGriddataExport", "seznamy.html#export"},
