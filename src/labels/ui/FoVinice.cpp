@@ -36,6 +36,7 @@ TFoViniceEdit::TFoViniceEdit(QWidget* parent)
     g->setVerticalSpacing(5);
     EdViniceNazev = novyEdit(zakladni, "EdViniceNazev", 360);
     EdOdruda = novyEdit(zakladni, "EdOdruda", 50);
+    EdOdruda->setFixedWidth(60);
     EdOdruda->setReadOnly(true);
     EdOdruda->setFocusPolicy(Qt::NoFocus);
     EdNazevOdrudy = novyEdit(zakladni, "EdNazevOdrudy", 220);
