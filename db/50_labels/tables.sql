@@ -99,6 +99,7 @@ CREATE TABLE C_ODRUDY (
     PORADI         SMALLINT,
     CONSTRAINT PK_C_ODRUDY PRIMARY KEY (ID)
 );
+CREATE GENERATOR GEN_C_ODRUDY;
 
 /* Vineyards; heads and rows take their keys from one generator. POZNAMKA is
    a note the list shows; the editor does not save it. */

@@ -14,6 +14,7 @@
 #include "documents/PruvodniDoklady.h"
 #include "maintenance/SpravaZaloh.h"
 #include "maintenance/GeneratoryARazitka.h"
+#include "maintenance/VlastniObjekty.h"
 #include "maintenance/SystemoveCiselniky.h"
 #include "maintenance/VerzeStruktury.h"
 
@@ -131,6 +132,7 @@ VysledekStartu SpustitStart(TDM1& dm, RozhraniStartu& okno, TNastaveniStitku& st
     DoplnitUlozeniPredtiskuPriOtevreni(dm.db().spojeni());    // the preprint set head saved with every column
     DoplnitPokladnuAModulyPriOtevreni(dm.db().spojeni());   // the cash book's balance, the user's shown modules
     DoplnitZaznamZalohPriOtevreni(dm.db().spojeni());   // the record of the last backup
+    DoplnitVlastniObjektyPriOtevreni(dm.db().spojeni());   // objects added to the structure since version 19
 
     // 5a. A database built before the key generators and the change-stamp
     //     triggers gets what it lacks. When that fails the work goes on: a

@@ -283,6 +283,10 @@ const DefinicePole kStitekSimple[] = {
     {"HIDE_ROW", Bool}, {"WORKING_TAG", Bool}, {"USERS_CHECKED", Bool},
 };
 
+const DefinicePole kCOdrudy[] = {
+    {"ID", Int}, {"NAZEV_ODRUDA", Text, 60}, {"ZKRATKA_ODRUDA", Text, 5}, {"PORADI", Small},
+};
+
 const DefinicePole kViniceHead[] = {
     {"ID", Int}, {"ID_ODRUDA", Int}, {"VINICE_NAZEV", Text, 60}, {"LOCKED", Bool}, {"TAG", Int},
     {"ID_ZMENIL", Int}, {"ID_VLASTNIK", Int}, {"ID_CREATOR", Int}, {"CASOVE_RAZITKO", Stamp},
@@ -367,6 +371,7 @@ const DefiniceTabulky kTabulky[] = {
     {"EXPEDICNI_DENIK", "EXPEDICNI_DENIK_IU", "EXPEDICNI_DENIK_DEL", "VIEW_EXPEDICNI_DENIK", "GEN_EXPEDICNI_DENIK", kExpedicniDenik},
     {"STITKY_UZIV", "STITKY_UZIV_IU", "STITKY_UZIV_DEL", "VIEW_STITKY_UZIV", "GEN_ID_STITEK", kStitkyUziv},
     {"STITEK_SIMPLE", "STITEK_SIMPLE_IU", "STITEK_SIMPLE_DEL", "VIEW_STITEK_SIMPLE", "GEN_ID_SIMPLE_STITEK", kStitekSimple},
+    {"C_ODRUDY", "C_ODRUDY_IU", "C_ODRUDY_DEL", "VIEW_C_ODRUDY", "GEN_C_ODRUDY", kCOdrudy},
     {"VINICE_HEAD", "VINICE_HEAD_IU", "VINICE_HEAD_DEL", "VIEW_VINICE_HEAD", "GEN_ID_VINICE", kViniceHead},
     {"VINICE_ROWS", "VINICE_ROWS_IU", nullptr, "VIEW_VINICE_ROWS", "GEN_ID_VINICE", kViniceRows},
     {"USER_REPORTS", "USER_REPORTS_IU", "USER_REPORTS_DEL", "VIEW_USER_REPORTS", "GEN_ID_CISELNIKY", kUserReports},

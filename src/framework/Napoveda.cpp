@@ -29,6 +29,8 @@ const StrankaOkna kStranky[] = {
     {"FoObalyEdit", "ciselniky.html#ostatni"},
     {"FoExpedicniSkupinyView", "ciselniky.html#ostatni"},
     {"FoExpedicniSkupinyEdit", "ciselniky.html#ostatni"},
+    {"FoOdrudyView", "ciselniky.html#ostatni"},
+    {"FoOdrudyEdit", "ciselniky.html#ostatni"},
     {"FoCisSkladyView", "ciselniky.html#ostatni"},
     {"FoCisSkladyEdit", "ciselniky.html#ostatni"},
     {"FoZakazkyView", "ciselniky.html#ostatni"},
@@ -66,6 +68,8 @@ const StrankaOkna kStranky[] = {
     {"FoUzivStitkyEdit", "stitky.html"},
     {"FoSimpleStitkyView", "stitky.html#zakladni"},
     {"FoSimpleStitkyEdit", "stitky.html#zakladni"},
+    {"FoViniceView", "vinice.html"},
+    {"FoViniceEdit", "vinice.html#editace"},
     // Working in lists.
     {"FoNastaveniPoli", "seznamy.html#sloupce"},
     {"FoGriddataExport", "seznamy.html#export"},

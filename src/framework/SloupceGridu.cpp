@@ -51,6 +51,13 @@ const TovarniPohled kTovarni[] = {
          {"NAZEV_ROLE", "Název role", L, 180},
          {"POPIS_ROLE", "Popis role", L, 320},
      }},
+    {"VIEW_C_ODRUDY",
+     {
+         {"ID", "Id", C, 60},
+         {"NAZEV_ODRUDA", "Název odrůdy", L, 280},
+         {"ZKRATKA_ODRUDA", "Zkratka", L, 90},
+         {"PORADI", "Pořadí", R, 70},
+     }},
     {"VIEW_C_EXPEDICNI_SKUPINA",
      {
          {"ID", "Id", C, 60},

@@ -55,6 +55,7 @@ const VestavenaSestava kKatalog[] = {
     {61, 5, "Průvodní doklad 01", ""},
     {62, 5, "Průvodní doklad 02", ""},
     {511, 5, "Saldokonto - uhrady faktur", ""},
+    {601, 6, "Přehled vinic", "Vinice s řádky, počty hlav a chybějících hlav, součty za vinici a celkem"},
 };
 
 } // namespace
@@ -92,6 +93,7 @@ QString TSeznamSestav::GetNazevSkupiny(short skupina)
     switch (skupina) {
     case 1: return QStringLiteral("Sk1");
     case 2: return QStringLiteral("Průvodní listy");
+    case 6: return QStringLiteral("Vinice");
     default: return QString();
     }
 }
@@ -111,6 +113,8 @@ const char* const kPredtiskDetailKeg = "SELECT * FROM VIEW_PRUVODKA_PREDTISK_ROW
 const char* const kDodlistMaster = "SELECT * FROM VIEW_DODLIST_HEAD %1 ORDER BY ID";
 const char* const kDodlistDetail = "SELECT * FROM VIEW_DODLIST_ROWS WHERE ID_HEAD = :ID ORDER BY PORADI_TYP_BALENI,"
                                    "RADEK_A COLLATE PXW_CSY";
+const char* const kViniceMaster = "SELECT * FROM VIEW_VINICE_HEAD %1 ORDER BY VINICE_NAZEV COLLATE PXW_CSY, ID";
+const char* const kViniceDetail = "SELECT * FROM VIEW_VINICE_ROWS WHERE ID_HEAD = :ID ORDER BY CISLO_RADEK_VINICE, CISLO_RADEK, ID";
 const char* const kPokladniKniha = "SELECT * FROM VIEW_POKLADNI_KNIHA %1 ORDER BY DATUM,KOD_POHYB ";
 // The dispatch journal over its list's filter, by the first day of dispatch.
 const char* const kExpedicniDenik = "SELECT * FROM VIEW_EXPEDICNI_DENIK %1 ORDER BY DATUM_EXPEDICE_OD,ID";
@@ -151,6 +155,7 @@ const std::vector<RadekRozpisu> kRozpis = {
     {501, DruhSestavy::Jednoducha, kPokladniKniha, nullptr, "pokladnikniha_01.fr3", "Pokladní kniha 1"},
     {511, DruhSestavy::Jednoducha, kSaldokonto, nullptr, "saldokonto01.fr3", "Saldokonto"},
     {521, DruhSestavy::Jednoducha, kExpedicniDenik, nullptr, "expedicnidenik_01.fr3", "Expediční deník"},
+    {601, DruhSestavy::Pruvodka, kViniceMaster, kViniceDetail, "vinice_01.fr3", nullptr},
 };
 
 QString u8(const char* s) { return s ? QString::fromUtf8(s) : QString(); }

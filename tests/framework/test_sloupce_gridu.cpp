@@ -134,7 +134,7 @@ TEST_F(SloupceGridu, EveryFactoryColumnIsAColumnOfItsViewInTheShippedDatabase)
             EXPECT_GT(s.sirka, 0);
         }
     }
-    EXPECT_EQ(sRozlozenim, 27);   // every list of the program has its layout
+    EXPECT_EQ(sRozlozenim, 28);   // every list of the program has its layout
 }
 
 TEST_F(SloupceGridu, StoredSettingsGiveTheGridColumns)

@@ -34,11 +34,12 @@ TEST(Katalog, GroupsHoldTheirEntriesInCatalogueOrder)
         QList<int> cisla;
     };
     const Pripad pripady[] = {
-        {-1, {301, 302, 303, 304, 305, 401, 402, 403, 404, 71, 72, 73, 51, 52, 53, 54, 61, 62, 511}},
+        {-1, {301, 302, 303, 304, 305, 401, 402, 403, 404, 71, 72, 73, 51, 52, 53, 54, 61, 62, 511, 601}},
         {2, {301, 302, 303, 304, 305}},
         {3, {401, 402, 403, 404}},
         {5, {51, 52, 53, 54, 61, 62, 511}},
         {7, {71, 72, 73}},
+        {6, {601}},
         {1, {}},
         {4, {}},
     };
@@ -96,6 +97,7 @@ TEST(Katalog, GroupNames)
 {
     EXPECT_EQ(TSeznamSestav::GetNazevSkupiny(1), "Sk1");
     EXPECT_EQ(TSeznamSestav::GetNazevSkupiny(2), "Průvodní listy");
+    EXPECT_EQ(TSeznamSestav::GetNazevSkupiny(6), "Vinice");
     for (short s : {-1, 0, 3, 5, 7}) EXPECT_EQ(TSeznamSestav::GetNazevSkupiny(s), QString()) << s;
 }
 
@@ -180,6 +182,8 @@ TEST_F(Tisk, EveryNumberRunsItsStatementsTemplateDatasetsAndName)
          "", zdroj, "Saldokonto"},
         {521, "expedicnidenik_01.fr3", "SELECT * FROM VIEW_EXPEDICNI_DENIK  WHERE ID =7  ORDER BY DATUM_EXPEDICE_OD,ID", "", zdroj,
          "Expediční deník"},
+        {601, "vinice_01.fr3", "SELECT * FROM VIEW_VINICE_HEAD  WHERE ID =7  ORDER BY VINICE_NAZEV COLLATE PXW_CSY, ID",
+         "SELECT * FROM VIEW_VINICE_ROWS WHERE ID_HEAD = :ID ORDER BY CISLO_RADEK_VINICE, CISLO_RADEK, ID", pruvodka, jmeno},
     };
     for (const Pripad& p : pripady) {
         SCOPED_TRACE(p.cislo);

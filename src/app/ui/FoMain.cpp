@@ -14,6 +14,7 @@
 #include "codebooks/ui/FoParamGlobal.h"
 #include "codebooks/ui/CisFinancni.h"
 #include "codebooks/ui/CisObecne.h"
+#include "codebooks/ui/CisOdrudy.h"
 #include "codebooks/ui/CisAdresar.h"
 #include "codebooks/ui/CisSklady.h"
 #include "codebooks/ui/CisUzivatele.h"
@@ -27,6 +28,7 @@
 #include "documents/ui/FoPruvodniList.h"
 #include "labels/ui/FoSimpleStitky.h"
 #include "labels/ui/FoUzivStitky.h"
+#include "labels/ui/FoVinice.h"
 #include "data/Prava.h"
 #include "maintenance/VerzeStruktury.h"
 #include "maintenance/ui/FoInsertSysCiselniky.h"
@@ -86,6 +88,7 @@ const PrikazModulu kModuly[] = {
     {"ActCisExpedicniSkupiny", "Expediční skupiny", MC_CIS_OBECNE, VytvoritExpedicniSkupinyView},
     {"ActCisZakazkaView", "Zakázky", MC_CIS_OBECNE, VytvoritZakazkyView},
     {"ActObaly", "Druhy obalů a distribučních balení", MC_CIS_OBECNE, VytvoritObalyView},
+    {"ActCisOdrudy", "Odrůdy", MC_CIS_OBECNE, VytvoritOdrudyView},
     {"ActCisBankovniUcty", "Bankovní účty", MC_CIS_OBECNE, VytvoritBankovniUctyView},
     {"ActCisDokladovaPravidla", "Dokladová pravidla", MC_CIS_OBECNE, VytvoritDokladovaPravidlaView},
     {"ActCisFinDruhPohView", "Finanční druhy pohybů", MC_CIS_OBECNE, VytvoritFinDruhPohView},
@@ -99,7 +102,7 @@ const PrikazModulu kModuly[] = {
     {"ActExpedicniDenik", "Expediční deník", MC_CIS_OBECNE, VytvoritExpedicniDenikView},
     {"ActStitkyUziv", "Oborové štítky (víno)", MC_CIS_OBECNE, VytvoritUzivStitkyView},
     {"ActStitkySimple", "Základní  štítky (obecné)", MC_CIS_OBECNE, VytvoritSimpleStitkyView},
-    {"ActSeznamvinic", "Seznam vinic", MC_CIS_OBECNE, nullptr},
+    {"ActSeznamvinic", "Seznam vinic", MC_CIS_OBECNE, VytvoritViniceView},
     {"ActSqlUserReport", "Sql Report", MC_CIS_OBECNE, VytvoritSestavyUserView},
     {"ActPohodaDataImport", "Pohoda Import", MC_CIS_OBECNE, VytvoritPohodaDataImport},
     {"ActPrintDialogPohodaPrehled", "Přehledy skladových pohybů (systém Pohoda)", MC_CIS_OBECNE,
@@ -257,12 +260,13 @@ void TFoMain::vytvoritMenu()
     mb->addAction(akce("ActFakturaVydanaView"));
     mb->addAction(akce("ActStitkySimple"));
     mb->addAction(akce("ActStitkyUziv"));
+    mb->addAction(akce("ActSeznamvinic"));
     mb->addAction(akce("ActPokladniKnihaView"));
     mb->addAction(akce("ActExpedicniDenik"));
     mb->addAction(akce("ActPruvodka2015"));
     polozky(podmenu(QStringLiteral("Číselníky"), "MenuCiselniky"),
             {"ActCisAdresarView", "ActCisVystavce", "ActCisZboziView", "ActCisMerneJednotkyView", "|", "ActCisTrasy",
-             "ActCisExpedicniSkupiny", "ActCisZakazkaView", "ActObaly", "|", "ActCisBankovniUcty",
+             "ActCisExpedicniSkupiny", "ActCisZakazkaView", "ActObaly", "ActCisOdrudy", "|", "ActCisBankovniUcty",
              "ActCisDokladovaPravidla", "ActCisFinDruhPohView", "|", "ActCisUzivatele", "ActCisUserReport"});
     m_menuNastroje = podmenu(QStringLiteral("   Nástroje   "), "MenuNastroje");
     polozky(m_menuNastroje, {"ActPohodaDataImport"});
@@ -305,7 +309,7 @@ void TFoMain::vytvoritNavigaci()
         l->addStretch();
         bar->addItem(w, nazev);
     };
-    skupina(QStringLiteral("Moduly"), {"ActStitkySimple", "ActStitkyUziv", "ActPokladniKnihaView", "ActExpedicniDenik"});
+    skupina(QStringLiteral("Moduly"), {"ActStitkySimple", "ActStitkyUziv", "ActSeznamvinic", "ActPokladniKnihaView", "ActExpedicniDenik"});
     skupina(QStringLiteral("Číselníky"), {"ActCisUserReport", "ActCisVystavce"});
     bar->setFixedWidth(200);
     m_navigace = bar;

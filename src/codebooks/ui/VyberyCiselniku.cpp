@@ -1,6 +1,7 @@
 #include "VyberyCiselniku.h"
 
 #include "CisAdresar.h"
+#include "CisOdrudy.h"
 #include "CisZbozi.h"
 #include "framework/ui/VyberZaznamu.h"
 
@@ -14,5 +15,6 @@ void InstalovatVyberyCiselniku()
         return VybratZbozi(karta, podminka, hledat, rodic);
     };
     v.novaKartaZbozi = [](TInfoCZbozi& karta, QWidget* rodic) { return NovaKartaZbozi(karta, rodic); };
+    v.odruda = [](QWidget* rodic, int& idOdrudy, QString* nazevOdrudy) { return VybratOdrudu(rodic, idOdrudy, nazevOdrudy); };
     NastavitVyberyZaznamu(std::move(v));
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The codebooks' lists as the editors' pick lists (partner, goods), and the
+// The codebooks' lists as the editors' pick lists (partner, goods, grape
+// variety), and the
 // goods editor for a card made from a document.
 
-// Installs the address book and the goods list as the pick lists of
+// Installs the address book, the goods list and the grape varieties as the pick lists of
 // framework/ui/VyberZaznamu.h.
 void InstalovatVyberyCiselniku();

@@ -24,3 +24,8 @@ bool NovaKartaZboziZEditoru(TInfoCZbozi& karta, QWidget* rodic)
 {
     return g_vybery.novaKartaZbozi && g_vybery.novaKartaZbozi(karta, rodic);
 }
+
+bool VybratOdruduZeSeznamu(QWidget* rodic, int& idOdrudy, QString* nazevOdrudy)
+{
+    return g_vybery.odruda && g_vybery.odruda(rodic, idOdrudy, nazevOdrudy);
+}

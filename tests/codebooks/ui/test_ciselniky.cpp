@@ -12,11 +12,14 @@
 #include "codebooks/ui/CisAdresar.h"
 #include "codebooks/ui/CisFinancni.h"
 #include "codebooks/ui/CisObecne.h"
+#include "codebooks/ui/CisOdrudy.h"
+#include "codebooks/ui/VyberyCiselniku.h"
 #include "codebooks/ui/CisUzivatele.h"
 #include "codebooks/ui/CisZbozi.h"
 #include "data/Prava.h"
 #include "framework/ModelMrizky.h"
 #include "framework/ui/OvladaceTarn.h"
+#include "framework/ui/VyberZaznamu.h"
 
 #include <gtest/gtest.h>
 
@@ -550,6 +553,114 @@ TEST_F(VyberZbozi, ChoosingGoodsForADocument)
     EXPECT_EQ(dialogy.texty(), QStringList{"Nemáte právo k prohlížení požadovaného objektu (MC_CIS_ZBOZI)"});
 }
 
+// The grape varieties are the user's: a new one goes after the last, a name
+// another variety bears is refused with the typing kept, a variety that a
+// vineyard names is not deleted, an unused one is.
+TEST_F(Ciselniky, GrapeVarietiesAreKeptInTheirCodebook)
+{
+    ZaznamDialogu dialogy;
+    std::unique_ptr<QWidget> w(VytvoritOdrudyView(nullptr, MC_CIS_OBECNE));
+    auto* o = qobject_cast<TFoBasedView*>(w.get());
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->windowTitle(), "Odrůdy");
+    ASSERT_EQ(o->BaseDataSet->rowCount(), 20);
+    EXPECT_EQ(o->aktualniHodnota("NAZEV_ODRUDA").toString(), "Müller Thurgau");   // in the codebook's order
+    auto napsat = [&](const QString& nazev, const QString& zkratka, bool zavrit) {
+        return [=, &dialogy](QDialog* e) {
+            EXPECT_EQ(e->windowTitle(), "Úprava odrůdy");
+            e->findChild<TKDBEditTarn*>("EdNazevOdrudy")->setText(nazev);
+            e->findChild<TKDBEditTarn*>("EdZkratkaOdrudy")->setText(zkratka);
+            ulozit(e);
+            if (zavrit && e->isVisible()) {
+                EXPECT_EQ(e->findChild<TKDBEditTarn*>("EdNazevOdrudy")->text(), nazev);   // the typing stays
+                dialogy.odpovedi = {Odpoved::Ano};
+                e->reject();
+            }
+        };
+    };
+    sModalnim([&] { o->Novy(); }, napsat("Hibernal", "HI", false));
+    EXPECT_EQ(jedna("SELECT PORADI FROM C_ODRUDY WHERE NAZEV_ODRUDA = 'Hibernal' AND ZKRATKA_ODRUDA = 'HI'").toInt(), 21);
+    EXPECT_EQ(o->aktualniHodnota("NAZEV_ODRUDA").toString(), "Hibernal");
+    EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join("|").toStdString();
+
+    for (const char* jmeno : {" ryzlink RÝNSKÝ ", "", "   "}) {
+        SCOPED_TRACE(jmeno);
+        dialogy.volani.clear();
+        sModalnim([&] { o->Novy(); }, napsat(QString::fromUtf8(jmeno), "X", true));
+        ASSERT_GE(dialogy.texty().size(), 1);
+        EXPECT_EQ(dialogy.texty()[0], QString::fromUtf8(QString::fromUtf8(jmeno).trimmed().isEmpty()
+                                                          ? "Název odrůdy musí být vyplněn."
+                                                          : "Odrůda \"Ryzlink rýnský\" už v číselníku je."));
+        EXPECT_EQ(pocet("C_ODRUDY"), 21);
+    }
+    // A copy keeps the name until the user gives it another.
+    dialogy.volani.clear();
+    sModalnim([&] { o->Kopirovat(); }, napsat("Hibernal", "HI", true));
+    EXPECT_EQ(dialogy.texty()[0], "Odrůda \"Hibernal\" už v číselníku je.");
+    sModalnim([&] { o->Kopirovat(); }, napsat("Hibernal klon 2", "H2", false));
+    EXPECT_EQ(pocet("C_ODRUDY"), 22);
+    sModalnim([&] { o->Editovat(); }, napsat("Hibernal klon 3", "H3", false));
+    EXPECT_EQ(pocet("C_ODRUDY", "NAZEV_ODRUDA = 'Hibernal klon 3'"), 1);
+    EXPECT_EQ(pocet("C_ODRUDY"), 22);
+
+    // Deleting: a variety a vineyard names stays, an unused one goes.
+    dm->db().ProvestPrikaz("INSERT INTO VINICE_HEAD (ID, ID_ODRUDA, VINICE_NAZEV) VALUES (1, 5, 'Pod Sklepem')");
+    o->ViewDataGridMain->setCurrentIndex(o->BaseDataSet->index(o->BaseDataSet->najdiId(5), 1));
+    dialogy.volani.clear();
+    dialogy.odpovedi = {Odpoved::Ano};
+    o->Smazat();
+    EXPECT_EQ(dialogy.texty(), QStringList{"Odrůdu \"Sauvignon\" nelze smazat, uvádějí ji vinice nebo oborové štítky."});
+    EXPECT_EQ(pocet("C_ODRUDY", "ID = 5"), 1);
+    o->ViewDataGridMain->setCurrentIndex(o->BaseDataSet->index(o->BaseDataSet->najdiId(6), 1));
+    dialogy.volani.clear();
+    dialogy.odpovedi = {Odpoved::Ano};
+    o->Smazat();
+    EXPECT_EQ(dialogy.texty(), QStringList{"Smazat položku s názvem \"Chardonnay\"  ?"});
+    EXPECT_EQ(pocet("C_ODRUDY", "ID = 6"), 0);
+    EXPECT_EQ(pocet("C_ODRUDY"), 21);
+}
+
+// The pick other windows use (a vineyard's or a label's variety): it opens
+// on the variety given, Enter chooses and hands over its ID and name;
+// closing hands over nothing; without the view right it only says so.
+TEST_F(Ciselniky, PickingAGrapeVarietyHandsOverItsId)
+{
+    InstalovatVyberyCiselniku();
+    ZaznamDialogu dialogy;
+    int id = 3;
+    QString nazev = "beze změny";
+    bool vybrano = false;
+    sModalnim([&] { vybrano = VybratOdruduZeSeznamu(nullptr, id, &nazev); },
+              [&](QDialog* d) {
+                  auto* o = qobject_cast<TFoOdrudyView*>(d);
+                  ASSERT_NE(o, nullptr);
+                  EXPECT_EQ(o->aktualniHodnota("ID").toInt(), 3);
+                  for (const char* a : {"ActCopyZaznamInNew", "ActDeleteZaznam", "ActNewZaznam", "ActOpenEditForm"})
+                      EXPECT_FALSE(o->akce(a)->isEnabled()) << a;
+                  o->Novy();
+                  o->Smazat();
+                  EXPECT_EQ(QApplication::activeModalWidget(), d);
+                  QTest::keyClick(o->ViewDataGridMain, Qt::Key_Down);
+                  EXPECT_FALSE(o->akce("ActOpenEditForm")->isEnabled());
+                  QTest::keyClick(o->ViewDataGridMain, Qt::Key_Return);
+              });
+    ASSERT_TRUE(vybrano);
+    EXPECT_EQ(id, 4);
+    EXPECT_EQ(nazev, "Ryzlink vlašský");
+    EXPECT_EQ(pocet("C_ODRUDY"), 20);
+    EXPECT_TRUE(dialogy.volani.isEmpty());
+
+    sModalnim([&] { vybrano = VybratOdruduZeSeznamu(nullptr, id, &nazev); }, [](QDialog* d) { d->reject(); });
+    EXPECT_FALSE(vybrano);
+    EXPECT_EQ(id, 4);
+    EXPECT_EQ(nazev, "Ryzlink vlašský");
+
+    zakazat(MC_CIS_OBECNE, AC_VIEW_REC);
+    EXPECT_FALSE(VybratOdruduZeSeznamu(nullptr, id));
+    EXPECT_EQ(dialogy.texty(), QStringList{"Nemáte právo k prohlížení požadovaného objektu (MC_CIS_OBECNE)"});
+    EXPECT_EQ(id, 4);
+}
+
 TEST_F(Ciselniky, ParameterEditorSavesAndTheProgramSeesItAtOnce)
 {
     dm->db().ProvestPrikaz("UPDATE PARAM_GLOBAL SET IU_OBCHODNI_JMENO = 'Vinařství U Sklepa', IU_ICO = '12345678', "
@@ -618,6 +729,7 @@ TEST_F(Ciselniky, TheMainWindowOpensEachCodebookAndTheParameters)
         {"ActCisExpedicniSkupiny", "Expediční skupiny", "Expediční skupiny", "MC_CIS_OBECNE"},
         {"ActCisZakazkaView", "Zakázky", "Zakázky", "MC_CIS_OBECNE"},
         {"ActObaly", "Druhy obalů a distribučních balení", "Distribuční balení a obaly", "MC_CIS_OBECNE"},
+        {"ActCisOdrudy", "Odrůdy", "Odrůdy", "MC_CIS_OBECNE"},
         {"ActCisBankovniUcty", "Bankovní účty", "Bankovní účty", "MC_CIS_OBECNE"},
         {"ActCisDokladovaPravidla", "Dokladová pravidla", "Dokladová pravidla", "MC_CIS_OBECNE"},
         {"ActCisFinDruhPohView", "Finanční druhy pohybů", "Finanční pohyby", "MC_CIS_OBECNE"},
