@@ -444,10 +444,11 @@ void DokumentNavrhu::obnovit(const Sablona& s, const VyberObjektu& vyber, int pa
 {
     m_sablona = s;
     m_stranka = std::clamp(m_stranka, 0, int(m_sablona.stranky.size()) - 1);
+    const bool jinyVyber = m_vyber != vyber || m_pas != pas;
     m_vyber = vyber;
     m_pas = pas < m_sablona.stranky[m_stranka].pasy.size() ? pas : -1;
     emit zmenenaSablona();
-    emit zmenenVyber();
+    if (jinyVyber) emit zmenenVyber();
 }
 
 void DokumentNavrhu::nastavitVyber(const VyberObjektu& vyber)

@@ -455,7 +455,8 @@ void PlochaNavrhu::nastavitTazene(const QVector<QRectF>& obdelniky, const QStrin
         if (!o || QRectF(o->x, o->y, o->sirka, o->vyska) != obdelniky[i]) stejne = false;
     }
     if (stejne) return;
-    const bool stitek = m_rozvrh.pasStitku >= 0 && std::any_of(tazene.begin(), tazene.end(), [this](const MistoObjektu& m) {
+    // An object of a label that repeats on the sheet repaints the sheet.
+    const bool stitek = !m_rozvrh.stitky.isEmpty() && std::any_of(tazene.begin(), tazene.end(), [this](const MistoObjektu& m) {
                             return m.pas == m_rozvrh.pasStitku;
                         });
     m_castecne = stitek ? QRegion() : oblastVyberu();
@@ -863,8 +864,6 @@ NavrharSablon::NavrharSablon(Sestava& sestava, SpoustecSestavy::UlozitSablonu ul
     auto* nic = new QLabel(QStringLiteral("Vyberte objekt nebo pás."));
     nic->setAlignment(Qt::AlignCenter);
     m_vlastnosti->addWidget(nic);
-    m_vlastnosti->addWidget(vytvoritVlastnosti());
-    m_vlastnosti->addWidget(vytvoritPanelPasu());
 
     m_nahled = new QLabel;
     m_nahled->setObjectName(QStringLiteral("nahled"));
@@ -962,7 +961,8 @@ NavrharSablon::NavrharSablon(Sestava& sestava, SpoustecSestavy::UlozitSablonu ul
     nacistVlastnosti();
     resize(VelikostNaPlose(QSize(1400, 900)));
     m_plocha->setFocus();
-    obnovitNahled();
+    // The preview reads the report's data: after the design page is up.
+    m_casovac->start();
 }
 
 NavrharSablon::~NavrharSablon() = default;
@@ -1455,7 +1455,11 @@ void NavrharSablon::nacistVlastnosti()
     if (!vyber.isEmpty()) {
         const Objekt* o = m_dok->objekt(vyber.first());
         if (!o) return;
-        m_vlastnosti->setCurrentIndex(1);
+        if (!m_panelObjektu) {
+            m_panelObjektu = vytvoritVlastnosti();
+            m_vlastnosti->addWidget(m_panelObjektu);
+        }
+        m_vlastnosti->setCurrentWidget(m_panelObjektu);
         if (m_nazev->text() != o->nazev) m_nazev->setText(o->nazev);
         m_x->setValue(o->x);
         m_y->setValue(o->y);
@@ -1509,7 +1513,11 @@ void NavrharSablon::nacistVlastnosti()
         return;
     }
     const Pas& p = st.pasy[pas];
-    m_vlastnosti->setCurrentIndex(2);
+    if (!m_panelPasu) {
+        m_panelPasu = vytvoritPanelPasu();
+        m_vlastnosti->addWidget(m_panelPasu);
+    }
+    m_vlastnosti->setCurrentWidget(m_panelPasu);
     m_pasTyp->setText(jmenoTypuPasu(p.typ));
     m_pasNazev->setText(p.nazev);
     m_pasVyska->setValue(p.vyska);

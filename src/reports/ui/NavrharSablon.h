@@ -174,6 +174,8 @@ private:
     bool m_nacitam = false;
 
     // object properties
+    QWidget* m_panelObjektu = nullptr;   // made when first needed
+    QWidget* m_panelPasu = nullptr;
     QFormLayout* m_formObjektu = nullptr;
     QLineEdit* m_nazev;
     QDoubleSpinBox *m_x, *m_y, *m_sirka, *m_vyska;

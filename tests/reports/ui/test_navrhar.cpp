@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QDate>
 
 using namespace sestavy;
 
@@ -468,6 +469,57 @@ TEST(NavrharSablon, AlignAndDistribute)
     EXPECT_EQ(o.objekt(0, 2).x, 0);
 }
 
+// Sample rows for every dataset a template reads, its fields as it names
+// them (with `cisla` every field a number as a text, which both texts and
+// sums take); any other name it uses is its own name as a text.
+void vzorovaData(Sestava& s, bool cisla = false)
+{
+    QMap<QString, QStringList> pole;
+    static const QRegularExpression re(QStringLiteral("([A-Za-z_]+)\\.\"([^\"]+)\""));
+    for (const Stranka& st : s.data().sablona->stranky)
+        for (const Pas& b : st.pasy) {
+            if (!b.dataset.isEmpty()) pole[b.dataset];
+            for (const Objekt& o : b.objekty)
+                for (auto it = re.globalMatch(o.obsah + ' ' + o.viditelnost + ' ' + b.viditelnost); it.hasNext();) {
+                    const auto m = it.next();
+                    pole[m.captured(1)] << m.captured(2);
+                }
+        }
+    for (auto it = pole.begin(); it != pole.end(); ++it) {
+        it->removeDuplicates();
+        s.pridatZpetneVolani(it.key(), it.key() == "Vazenak" ? 14 : 3, [cisla](int radek, const QString& j) -> QVariant {
+            if (j.startsWith("DATUM")) return QDate(2024, 3, 5);
+            if (j.startsWith("EAN_13") || j == "EAN13") return QStringLiteral("859400123456");
+            if (j.startsWith("EAN_128") || j.contains("EAN128")) return QString();
+            if (cisla) return QString::number((radek + 1) * 121);
+            if (j.startsWith("KC_") || j.startsWith("CENA") || j.startsWith("MNOZSTVI") || j.startsWith("DPH") || j.startsWith("SLEVA"))
+                return QVariant::fromValue(qint64(radek + 1) * 121);
+            if (j.startsWith("DATUM")) return QDate(2024, 3, 5);
+            if (j.startsWith("EAN_13") || j == "EAN13") return QStringLiteral("859400123456");
+            if (j.startsWith("EAN_128") || j.contains("EAN128")) return QString();
+            return j == "NAZEV_VYROBEK_1" ? QStringLiteral("Ryzlink rýnský") : QStringLiteral("%1 %2").arg(j.toLower()).arg(radek + 1);
+        });
+    }
+    s.nastavHodnotuNeznamych([](const QString& j) -> std::optional<QVariant> { return QVariant(j); });
+}
+
+// Every placed item as "name x y w h: text", or the fault of the layout.
+QStringList rozvrzeni(Sestava& s)
+{
+    QStringList out;
+    try {
+        const Vystup v = pomoc::rozvrhnout(s);
+        for (int i = 0; i < v.stranky.size(); ++i)
+            for (const PrvekStranky& p : v.stranky[i].prvky)
+                out << QStringLiteral("%1 %2 %3 %4 %5 %6: %7").arg(i).arg(p.objekt->nazev).arg(p.mm.x()).arg(p.mm.y())
+                           .arg(p.mm.width()).arg(p.mm.height()).arg(p.text);
+    } catch (const ChybaSablony& e) {
+        // The line a fault names is that of the text laid out.
+        out << e.zprava().section(QStringLiteral(": "), 1);
+    }
+    return out;
+}
+
 // Every shipped template opens in the designer and, saved without a change,
 // is the same template: what the engine writes of it, byte for byte, with its
 // own name and variables (not those of the print run), laid out the same.
@@ -488,6 +540,7 @@ TEST(DodaneSablonyVNavrhari, EveryShippedTemplateSavesUnchanged)
         s.smazatPromenne();
         s.pridatPromennou("Subjekt", "Subjekt-ObchodniJmeno", "'Vinařství Šťastný s.r.o.'");
         s.nastavNazev("Korbato 2019");
+        QByteArray ulozeno;
         {
             Okno o(s);
             EXPECT_FALSE(o.navrhar.dokument().zmeneno());
@@ -495,6 +548,7 @@ TEST(DodaneSablonyVNavrhari, EveryShippedTemplateSavesUnchanged)
             o.plocha->render(&obraz);   // painted by the engine without a fault
             o.akce("acUlozit")->trigger();
             ASSERT_EQ(o.ulozeni, 1);
+            ulozeno = o.ulozeno;
             EXPECT_EQ(o.ulozeno, zapsatSablonu(puvodni));
             const Sablona zpet = nacistSablonu(o.ulozeno);
             EXPECT_EQ(zpet.nazev, puvodni.nazev);
@@ -513,11 +567,52 @@ TEST(DodaneSablonyVNavrhari, EveryShippedTemplateSavesUnchanged)
                 }
             }
         }
+        // Laid out over the same rows, the saved template prints the same.
+        Sestava pred, po;
+        pred.nacistZeSouboru(cesta);
+        po.nacistZDat(ulozeno);
+        vzorovaData(pred, true);
+        vzorovaData(po, true);
+        const QStringList a = rozvrzeni(pred), b = rozvrzeni(po);
+        EXPECT_GT(a.size(), 1) << a.join('\n').toStdString();
+        EXPECT_EQ(a, b);
         // The run keeps its own name and variables after the save.
         EXPECT_EQ(s.nazev(), "Korbato 2019");
         EXPECT_TRUE(s.vyrazPromenne("Subjekt-ObchodniJmeno").has_value());
     }
     EXPECT_GE(sablon, 20);
+}
+
+// KORBATO_SNIMKY=<folder>: the designer with the wine label sheet and with an
+// invoice, over sample rows, shown on the display and saved as PNG to look at.
+TEST(NavrharSablon, Snimky)
+{
+    const QString slozka = qEnvironmentVariable("KORBATO_SNIMKY");
+    if (slozka.isEmpty()) GTEST_SKIP() << "KORBATO_SNIMKY not set";
+    const struct {
+        const char* soubor;
+        const char* png;
+    } pripady[] = {{"USERS/vino_etiketa_01.fr3", "navrhar_etiketa.png"}, {"Faktura_01.fr3", "navrhar_faktura.png"}};
+    for (const auto& p : pripady) {
+        Sestava s;
+        s.nacistZeSouboru(QStringLiteral(KORBATO_REPORTS "/") + QLatin1String(p.soubor));
+        vzorovaData(s);
+        NavrharSablon okno(s, [](Sestava&) { return true; });
+        okno.showMaximized();
+        okno.obnovitNahled();
+        okno.plocha()->setFocus();
+        okno.dokument().nastavitVyber({{0, okno.dokument().sablona().stranky[0].pasy.size() > 1 ? 1 : 0, 0}});
+        for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_TRUE(okno.grab().save(QDir(slozka).filePath(QLatin1String(p.png))));
+        // KORBATO_SNIMKY_CEKAT: the window stays up until "<png>.dal" appears
+        // (whoever takes the screen's picture creates it).
+        if (qEnvironmentVariableIsSet("KORBATO_SNIMKY_CEKAT")) {
+            const QString cesta = QDir(slozka).filePath(QLatin1String(p.png));
+            QFile(cesta + QStringLiteral(".hotovo")).open(QIODevice::WriteOnly);
+            while (!QFile::exists(cesta + QStringLiteral(".dal"))) QApplication::processEvents(QEventLoop::AllEvents, 100);
+        }
+        okno.dokument().historie()->setClean();
+    }
 }
 
 } // namespace
