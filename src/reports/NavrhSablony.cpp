@@ -618,6 +618,57 @@ void DokumentNavrhu::zarovnat(Zarovnani jak)
     });
 }
 
+void DokumentNavrhu::prevestDoPasu(const RozvrhNavrhu& r, int slouceni)
+{
+    struct Presun {
+        MistoObjektu z;
+        int cil;
+    };
+    QVector<Presun> presuny;
+    for (const MistoObjektu& m : m_vyber) {
+        const Objekt* o = objekt(m);
+        if (!o || m.stranka != m_stranka || m.pas >= r.pasy.size()) continue;
+        const int cil = r.pasNaPozici(r.pasy[m.pas].y() + o->y + o->vyska / 2);
+        if (cil >= 0 && cil != m.pas) presuny.append({m, cil});
+    }
+    if (presuny.isEmpty()) return;
+    zmenit(QStringLiteral("Posun"), [&](Sablona& s, VyberObjektu& v) {
+        Stranka& st = s.stranky[m_stranka];
+        const VyberObjektu puvodni = v;
+        auto presunut = [&](const MistoObjektu& m) {
+            for (const Presun& p : presuny)
+                if (p.z == m) return p.cil;
+            return -1;
+        };
+        // Taken out from the last index down, so the others keep theirs.
+        QVector<Presun> serazene = presuny;
+        std::sort(serazene.begin(), serazene.end(),
+                  [](const Presun& a, const Presun& b) { return std::tie(a.z.pas, a.z.objekt) > std::tie(b.z.pas, b.z.objekt); });
+        QHash<int, Objekt> vyjmute;   // by position in presuny
+        for (const Presun& p : serazene) {
+            Objekt o = st.pasy[p.z.pas].objekty.takeAt(p.z.objekt);
+            o.x = zaokrouhlitMm(o.x + r.pasy[p.z.pas].x() - r.pasy[p.cil].x());
+            o.y = zaokrouhlitMm(o.y + r.pasy[p.z.pas].y() - r.pasy[p.cil].y());
+            for (int i = 0; i < presuny.size(); ++i)
+                if (presuny[i].z == p.z) vyjmute.insert(i, o);
+        }
+        v.clear();
+        for (const MistoObjektu& m : puvodni) {
+            const int cil = presunut(m);
+            if (cil >= 0) {
+                for (int i = 0; i < presuny.size(); ++i)
+                    if (presuny[i].z == m) st.pasy[cil].objekty.append(vyjmute.value(i));
+                v.append({m.stranka, cil, int(st.pasy[cil].objekty.size()) - 1});
+                continue;
+            }
+            int posun = 0;
+            for (const Presun& p : presuny)
+                if (p.z.pas == m.pas && p.z.objekt < m.objekt) ++posun;
+            v.append({m.stranka, m.pas, m.objekt - posun});
+        }
+    }, slouceni);
+}
+
 void DokumentNavrhu::pridatPas(TypPasu typ, int zaPas)
 {
     zmenit(QStringLiteral("Přidání pásu"), [&](Sablona& s, VyberObjektu& v) {

@@ -150,6 +150,9 @@ public:
     void smazat(const VyberObjektu& vyber);
     void vlozit(int pas, const QVector<Objekt>& objekty, double posunMm);
     void zarovnat(Zarovnani jak);
+    // Objects whose middle lies on another band after a move go over to that
+    // band at the same place of the page (joined with step `slouceni`).
+    void prevestDoPasu(const RozvrhNavrhu& rozvrh, int slouceni);
     void pridatPas(TypPasu typ, int zaPas);
     void odebratPas(int pas);
     void presunoutPas(int pas, int smer);

@@ -552,6 +552,8 @@ void PlochaNavrhu::mouseReleaseEvent(QMouseEvent* e)
         m_dok.nastavitVyber(vyber);
     } else if (m_tah == Tah::Vyber) {
         m_dok.nastavitVyber({});
+    } else if (m_tah == Tah::Posun && m_pohnuto) {
+        m_dok.prevestDoPasu(m_rozvrh, m_slouceni);
     }
     m_tah = Tah::Zadny;
     m_tazene.clear();

@@ -179,6 +179,26 @@ TEST(NavrharSablon, MouseAndKeysPlaceMoveAndSizeObjectsAndTheSavedTemplatePrints
     EXPECT_EQ(kody, 3);
 }
 
+// An object dragged with its middle onto another band goes over to it, at the
+// place of the page it was dropped on; undo takes it back in one step.
+TEST(NavrharSablon, DraggedOntoAnotherBandTheObjectBelongsToIt)
+{
+    Sestava s;
+    naplnit(s);
+    Okno o(s);
+    o.tah(o.px(10 + 5, 10 + 4), o.px(10 + 5, 10 + 4 + 15.2));
+    EXPECT_EQ(o.objektu(0), 0);
+    ASSERT_EQ(o.objektu(1), 2);
+    EXPECT_EQ(o.objekt(1, 1).nazev, "Nadpis");
+    ocekavatObdelnik(obdelnik(o.objekt(1, 1)), 0, 5, 190, 8);
+    EXPECT_EQ(o.navrhar.dokument().vyber(), VyberObjektu({{0, 1, 1}}));
+    EXPECT_EQ(o.navrhar.dokument().historie()->count(), 1);
+    QTest::keyClick(o.plocha, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(o.objektu(0), 1);
+    ocekavatObdelnik(obdelnik(o.objekt(0, 0)), 0, 0, 190, 8);
+    EXPECT_EQ(o.objektu(1), 1);
+}
+
 TEST(NavrharSablon, CopyPasteDeleteAndThePropertyPanelAreStepsOfTheHistory)
 {
     Sestava s;
