@@ -140,7 +140,26 @@ StrankaVystupu ObrazNavrhu::stranka(const Stranka& st, const RozvrhNavrhu& r, co
         pr.objekt = &o;
         pr.mm = mm;
         switch (o.druh) {
-        case DruhObjektu::Text: pr.text = o.obsah; break;
+        case DruhObjektu::Text:
+            pr.text = o.obsah;
+            // A shrinking text shows its expression as it would shrink.
+            if (o.zmensit && !o.obsah.isEmpty()) {
+                const QString klic = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                                         .arg(o.obsah, o.pismo.rodina)
+                                         .arg(o.pismo.velikost)
+                                         .arg(o.sirka)
+                                         .arg(o.vyska)
+                                         .arg(o.pismo.tucne)
+                                         .arg(o.pismo.kurziva)
+                                         .arg(o.zalamovat);
+                auto it = m_velikosti.find(klic);
+                if (it == m_velikosti.end()) {
+                    if (m_velikosti.size() > 5000) m_velikosti.clear();
+                    it = m_velikosti.insert(klic, velikostVejdeSe(o, o.obsah));
+                }
+                if (*it < o.pismo.velikost) pr.velikostPisma = *it;
+            }
+            break;
         case DruhObjektu::CarovyKod: pr.kod = kod(o); break;
         case DruhObjektu::Obrazek: pr.obrazek = obrazek(o); break;
         case DruhObjektu::Cara:

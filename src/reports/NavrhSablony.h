@@ -62,6 +62,7 @@ private:
     QImage obrazek(const Objekt& o);
     QHash<QString, std::shared_ptr<const SymbolKodu>> m_kody;
     QHash<QString, QImage> m_obrazky;
+    QHash<QString, double> m_velikosti;   // shrinking texts: the size their text fits at
 };
 
 // ---- grid, alignment ---------------------------------------------------------
