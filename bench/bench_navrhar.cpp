@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
@@ -100,7 +102,15 @@ void dokudNeni(const std::function<bool()>& podminka)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen on a screen large enough for the window to show the whole page.
+    QTemporaryDir slozka;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        QFile f(slozka.filePath(QStringLiteral("obrazovka.json")));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"({"screens": [{"name": "Velka", "x": 0, "y": 0, "width": 2560, "height": 1600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        f.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + f.fileName().toUtf8());
+    }
     QApplication app(argc, argv);
     const int behu = argc > 1 ? std::max(3, atoi(argv[1])) : 30;
     const QByteArray xml = sablona500();
@@ -130,6 +140,7 @@ int main(int argc, char** argv)
 
     NavrharSablon okno(s, [](Sestava&) { return true; });
     okno.show();
+    std::printf("designer window %dx%d, its page %dx%d\n", okno.width(), okno.height(), okno.plocha()->width(), okno.plocha()->height());
     PlochaNavrhu* plocha = okno.plocha();
     Malby malby;
     plocha->installEventFilter(&malby);

@@ -5,6 +5,7 @@
 // template opened and saved unchanged.
 
 #include "../test_engine_pomoc.h"
+#include "ModalniOkno.h"
 
 #include "reports/NavrhSablony.h"
 #include "reports/engine/Malovani.h"
@@ -398,6 +399,27 @@ TEST(NavrharSablon, BandsAreAddedRemovedReorderedAndSized)
     Sestava znovu;
     naplnit(znovu, o.ulozeno);
     EXPECT_EQ(znovu.data().sablona->stranky[0].pasy[1].vyska, 42);
+}
+
+// The reports' way of opening a template for editing (the windows, the
+// preview's edit) brings up the designer, whose save goes to the caller's hook.
+TEST(NavrharSablon, TheReportsDesignCommandOpensTheDesigner)
+{
+    Sestava s;
+    naplnit(s);
+    SpoustecSestavyOkna okna;
+    QByteArray ulozeno;
+    sModalnim<NavrharSablon>([&] { okna.navrh(s, [&](Sestava& x) { ulozeno = x.ulozitDoDat(); return true; }); },
+                             [](NavrharSablon* n) {
+                                 PlochaNavrhu* p = n->plocha();
+                                 QTest::mouseClick(p, Qt::LeftButton, {}, p->naPx(QPointF(10 + 5, 20 + 3)).toPoint());
+                                 QTest::keyClick(p, Qt::Key_Right);
+                                 EXPECT_TRUE(n->ulozit());
+                                 n->reject();
+                             });
+    ASSERT_FALSE(ulozeno.isEmpty());
+    EXPECT_EQ(nacistSablonu(ulozeno).stranky[0].pasy[1].objekty[0].x, 1);
+    EXPECT_EQ(s.data().sablona->stranky[0].pasy[1].objekty[0].x, 1) << "the report prints the saved template";
 }
 
 // The ready-made sheets set the page so that the engine prints exactly their
