@@ -5,3 +5,9 @@
 add_executable(bench_stitky bench_stitky.cpp)
 target_link_libraries(bench_stitky PRIVATE korbato_sestavy)
 target_compile_definitions(bench_stitky PRIVATE KORBATO_REPORTS="${CMAKE_SOURCE_DIR}/Reports")
+
+# The visual template designer over 500 objects: its repaint after a move and
+# its opening to the first paint, against the engine's paint and its load,
+# layout and paint of the same page.
+add_executable(bench_navrhar bench_navrhar.cpp)
+target_link_libraries(bench_navrhar PRIVATE korbato_sestavy_ui)

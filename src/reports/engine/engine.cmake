@@ -28,3 +28,8 @@ add_library(korbato_sestavy_ui STATIC
 )
 target_link_libraries(korbato_sestavy_ui PUBLIC korbato_sestavy Qt6::Widgets Qt6::PrintSupport)
 target_compile_options(korbato_sestavy_ui PRIVATE -Wall -Wextra)
+
+# The visual template designer: its logic over the template model beside the
+# engine, its window beside the others.
+target_sources(korbato_sestavy PRIVATE reports/NavrhSablony.cpp)
+target_sources(korbato_sestavy_ui PRIVATE reports/ui/NavrharSablon.cpp)

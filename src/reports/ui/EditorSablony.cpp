@@ -136,6 +136,19 @@ void EditorSablony::reject()
 
 void EditorSablony::nastavitText(const QString& text) { m_text->setPlainText(text); }
 
+void EditorSablony::vlozitDoNavrhare()
+{
+    setWindowFlags(Qt::Widget);
+    for (const char* jmeno : {"tlUlozit", "tlZavrit"})
+        if (auto* t = findChild<QPushButton*>(QLatin1String(jmeno))) t->hide();
+}
+
+void EditorSablony::prevzitText(const QString& text)
+{
+    if (text != m_text->toPlainText()) m_text->setPlainText(text);
+    m_text->document()->setModified(false);
+}
+
 std::optional<Sablona> EditorSablony::precist(QString& chyba) const
 {
     try {

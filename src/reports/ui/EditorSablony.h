@@ -23,6 +23,11 @@ public:
 
     QString text() const;
     void nastavitText(const QString& text);
+    // The text view inside the visual designer: the designer hands over the
+    // template's text (prevzitText) and takes back what was typed (text());
+    // its own "Uložit" and "Zavřít" give way to the designer's.
+    void vlozitDoNavrhare();
+    void prevzitText(const QString& text);
     // "Kontrola": true when the template is right; faults go to the list.
     bool kontrola();
     // "Uložit": loads the text into the report and calls the save hook.

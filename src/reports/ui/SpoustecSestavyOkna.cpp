@@ -1,6 +1,6 @@
 #include "reports/ui/SpoustecSestavyOkna.h"
 
-#include "reports/ui/EditorSablony.h"
+#include "reports/ui/NavrharSablon.h"
 #include "reports/ui/NahledSestavy.h"
 #include "reports/ui/TiskTiskarna.h"
 
@@ -32,7 +32,7 @@ void SpoustecSestavyOkna::tisk(Sestava& sestava, const QString& tiskarna)
 
 void SpoustecSestavyOkna::navrh(Sestava& sestava, UlozitSablonu ulozit)
 {
-    EditorSablony okno(sestava, std::move(ulozit), rodicOken());
+    NavrharSablon okno(sestava, std::move(ulozit), rodicOken());
     okno.exec();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The program's way of running a report: the preview window, a named printer
-// without a dialog, the template editor.
+// without a dialog, the template designer.
 
 #include "reports/engine/Sestava.h"
 
