@@ -447,7 +447,8 @@ void TFoPruvodniDokladPredtiskView::EditovatSub()
 
 // The row editor saves against the set as it is stored when the row is
 // opened; a saved row moved the set's stamp, so the list reads the set again
-// (its close and reopen go with the stamp the list shows).
+// (its close and reopen go with the stamp the list shows) with the saved row
+// focused.
 void TFoPruvodniDokladPredtiskView::sVerziSady(const std::function<void()>& upravaRadku)
 {
     if (aktualniRadek() < 0) return;
@@ -457,7 +458,10 @@ void TFoPruvodniDokladPredtiskView::sVerziSady(const std::function<void()>& upra
     editor->VerzeSady = VerzePredtisku(DM1().db(), id);
     const QVariant pred = editor->VerzeSady.razitko;
     upravaRadku();
-    if (!StejneRazitko(pred, editor->VerzeSady.razitko)) otevritZnovuANajit(id);
+    if (StejneRazitko(pred, editor->VerzeSady.razitko)) return;
+    otevritZnovuANajit(id);
+    const int r = BaseDataSetSub->najdiId(editor->BaseMemTaEdit.hodnota(QStringLiteral("ID")));
+    if (r >= 0) ViewDataGridSub->setCurrentIndex(BaseDataSetSub->index(r, 0));
 }
 
 void TFoPruvodniDokladPredtiskView::SmazatSub()
