@@ -554,6 +554,18 @@ void Databaze::ProvestPrikaz(Transakce& tr, const QString& sql, const Parametry&
 VerzeZaznamu Databaze::UlozitSloupce(const QString& tabulka, const QVariant& id, const VerzeZaznamu& verze,
                                      const Parametry& sloupce) const
 {
+    VerzeZaznamu nova;
+    sHlidanimKonfliktu([&] {
+        Transakce tr(m_spojeni, Transakce::Druh::Zapis);
+        nova = UlozitSloupce(tr, tabulka, id, verze, sloupce);
+        tr.commit();
+    });
+    return nova;
+}
+
+VerzeZaznamu Databaze::UlozitSloupce(Transakce& tr, const QString& tabulka, const QVariant& id,
+                                     const VerzeZaznamu& verze, const Parametry& sloupce) const
+{
     const DefiniceTabulky& t = Katalog::tabulka(tabulka);
     const QString nazev = fb::overIdentifikator(QLatin1String(t.nazev));
     QStringList jmena, parametry, prirazeni;
@@ -565,7 +577,6 @@ VerzeZaznamu Databaze::UlozitSloupce(const QString& tabulka, const QVariant& id,
     }
     VerzeZaznamu nova;
     sHlidanimKonfliktu([&] {
-        Transakce tr(m_spojeni, Transakce::Druh::Zapis);
         const auto [existuje, ulozene] = zamknoutRadek(tr, t, id);
         QString sql;
         if (!verze.ulozen) {
@@ -589,7 +600,6 @@ VerzeZaznamu Databaze::UlozitSloupce(const QString& tabulka, const QVariant& id,
             r.provest();
             nova.razitko = r.hodnota(0);
         }
-        tr.commit();
         nova.ulozen = true;
     });
     return nova;

@@ -175,6 +175,10 @@ public:
     // Returns the version now stored. Refusals are ChybaSoubehu.
     VerzeZaznamu UlozitSloupce(const QString& tabulka, const QVariant& id, const VerzeZaznamu& verze,
                                const Parametry& sloupce) const;
+    // The same inside the caller's transaction (not committed): a record
+    // saved together with another, such as a set row that changes its set.
+    VerzeZaznamu UlozitSloupce(fb::Transakce& tr, const QString& tabulka, const QVariant& id,
+                               const VerzeZaznamu& verze, const Parametry& sloupce) const;
     qint64 DalsiIdTabulky(const QString& tabulka) const;
     QString DalsiHodnotaGeneratoru(const QString& generator) const;
     // The key rule: the catalogue's generator, or the table's highest ID + 1.

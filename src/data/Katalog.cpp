@@ -232,7 +232,7 @@ const DefinicePole kPruvodkaPredtiskHead[] = {
     {"PREFIX_REF_CISLO", Text, 20}, {"REFERENCNI_CISLO", Text, 40}, {"POZNAMKA_PRUVODKA", Text, 240},
     {"LOCKED", Bool}, {"TAG", Int}, {"ID_ZMENIL", Int}, {"ID_VLASTNIK", Int}, {"ID_CREATOR", Int},
     {"HIDE_ROW", Bool}, {"COLOR_ROW", Int}, {"CISLO_RADEK", Int}, {"CISLO_PRUVODKA", Text, 40},
-    {"DATUM_PLATNOST_OD", Date}, {"ID_GUID", Text, 36}, {"USER_NAME", Text, 10},
+    {"DATUM_PLATNOST_OD", Date}, {"ID_GUID", Text, 36}, {"USER_NAME", Text, 10}, {"CASOVE_RAZITKO_ZMENA", Stamp},
 };
 
 const DefinicePole kPruvodkaPredtiskRows[] = {

@@ -51,9 +51,12 @@ const char* const kProceduraHlavicky = R"(CREATE OR ALTER PROCEDURE PRUVODKA_PRE
     CISLO_PRUVODKA    VARCHAR(40),
     DATUM_PLATNOST_OD DATE,
     ID_GUID           VARCHAR(36),
-    USER_NAME         VARCHAR(10))
+    USER_NAME         VARCHAR(10),
+    CASOVE_RAZITKO_ZMENA TIMESTAMP)
 AS
 BEGIN
+  /* CASOVE_RAZITKO_ZMENA is the stamp the set was loaded with: the program
+     compares it before the save; the stored stamp is the database's own. */
   UPDATE OR INSERT INTO PRUVODKA_PREDTISK_HEAD (
       ID, NAZEV_SADA, SEZNAM_KN, SEZNAM_SPZ, PREFIX_REF_CISLO, REFERENCNI_CISLO,
       POZNAMKA_PRUVODKA, LOCKED, TAG, ID_ZMENIL, ID_VLASTNIK, ID_CREATOR, HIDE_ROW, COLOR_ROW,
@@ -74,11 +77,46 @@ QString PrefixReferencnihoCisla(const QDate& datum)
 
 QString NovyGuidZaznamu() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
 
-void NastavitUzavreniPredtisku(const Databaze& db, const QVariant& idHead, bool uzavrit)
+VerzeZaznamu NastavitUzavreniPredtisku(const Databaze& db, const QVariant& idHead, const VerzeZaznamu& verze,
+                                       bool uzavrit)
 {
-    db.ProvestPrikaz(uzavrit ? QStringLiteral("UPDATE PRUVODKA_PREDTISK_HEAD SET LOCKED=1  WHERE ID =:ID")
-                             : QStringLiteral("UPDATE PRUVODKA_PREDTISK_HEAD SET LOCKED=0  WHERE ID =:ID"),
-                     {{kId, idHead}});
+    return db.UlozitSloupce(QLatin1String(kTabulkaPredtiskHead), idHead, verze,
+                            {{QStringLiteral("LOCKED"), uzavrit ? 1 : 0}});
+}
+
+VerzeZaznamu VerzePredtisku(const Databaze& db, const QVariant& idHead)
+{
+    VerzeZaznamu v;
+    v.ulozen = true;   // a set that is gone refuses the save of its rows
+    auto tr = db.NovaCteciTransakce();
+    Prikaz q(*tr, QStringLiteral("SELECT CASOVE_RAZITKO_ZMENA FROM PRUVODKA_PREDTISK_HEAD WHERE ID = :ID"));
+    q.nastav(kId, idHead);
+    q.otevrit();
+    if (q.dalsi()) v.razitko = q.hodnota(0);
+    q.zavrit();
+    tr->commit();
+    return v;
+}
+
+const char* const kTextSadaSmazanaJinde =
+    "Sadu předtisku mezitím smazal jiný uživatel. Řádek nebyl uložen a zůstává v editoru.";
+
+VerzeZaznamu UlozitRadekPredtisku(const Databaze& db, MemTable& radek, const VerzeZaznamu& verzeSady)
+{
+    const QVariant idHead = radek.hodnota(QStringLiteral("ID_HEAD"));
+    VerzeZaznamu nova;
+    db.UlozitZaznam(radek, QLatin1String(kTabulkaPredtiskRows), false, [&](Transakce& tr) {
+        // The set must still be as it was when the row was opened; writing
+        // its stamp back makes the database move it.
+        try {
+            nova = db.UlozitSloupce(tr, QLatin1String(kTabulkaPredtiskHead), idHead, verzeSady,
+                                    {{QStringLiteral("CASOVE_RAZITKO_ZMENA"), verzeSady.razitko}});
+        } catch (const ChybaSoubehu& e) {
+            if (e.druh() != ChybaSoubehu::Druh::Smazan) throw;
+            throw ChybaSoubehu(ChybaSoubehu::Druh::ZmenenJinde, QString::fromUtf8(kTextSadaSmazanaJinde));
+        }
+    });
+    return nova;
 }
 
 const char* const kTextPredtiskUzavren = "Průvodní doklad je uzavřen, jeho údaje ani řádky nelze měnit.";
@@ -169,9 +207,10 @@ bool DoplnitUlozeniPredtisku(fb::Spojeni& spojeni)
         Transakce tr(spojeni, Transakce::Druh::Cteni);
         Prikaz q(tr, QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURE_PARAMETERS "
                                     "WHERE RDB$PROCEDURE_NAME = 'PRUVODKA_PREDTISK_HEAD_IU' AND RDB$PARAMETER_TYPE = 0 "
-                                    "AND RDB$PARAMETER_NAME IN ('TAG', 'ID_VLASTNIK', 'HIDE_ROW', 'CISLO_RADEK', 'USER_NAME')"));
+                                    "AND RDB$PARAMETER_NAME IN ('TAG', 'ID_VLASTNIK', 'HIDE_ROW', 'CISLO_RADEK', 'USER_NAME', "
+                                    "'CASOVE_RAZITKO_ZMENA')"));
         q.provest();
-        const bool uplna = q.hodnota(0).toInt() == 5;
+        const bool uplna = q.hodnota(0).toInt() == 6;
         tr.commit();
         if (uplna) return false;
     }

@@ -21,8 +21,25 @@ QString PrefixReferencnihoCisla(const QDate& datum);
 // (upper case, 36 characters, without braces, as the GUID columns hold it).
 QString NovyGuidZaznamu();
 
-// Closes (LOCKED 1) or reopens (LOCKED 0) a preprint set; only that column changes.
-void NastavitUzavreniPredtisku(const Databaze& db, const QVariant& idHead, bool uzavrit);
+// Closes (LOCKED 1) or reopens (LOCKED 0) a preprint set; only that column
+// changes, and only while the set still carries the change stamp of `verze`
+// (the set as the list shows it): a set another workstation changed
+// meanwhile is refused (ChybaSoubehu). Returns the set's version now stored.
+VerzeZaznamu NastavitUzavreniPredtisku(const Databaze& db, const QVariant& idHead, const VerzeZaznamu& verze,
+                                       bool uzavrit);
+
+// The stored set's version (its change stamp) as it is now: what a row
+// opened from the list is saved against.
+VerzeZaznamu VerzePredtisku(const Databaze& db, const QVariant& idHead);
+
+// One row of a set saved from the list's row editor (Databaze::UlozitZaznam
+// with its checks), as a change of its set: in the same transaction the set
+// must still carry the stamp of `verzeSady`, and the stamp moves on, so that
+// an editor of the set opened before is refused, and the row is refused when
+// the set changed (or was deleted) meanwhile; the row keeps what the user
+// typed. Returns the set's version after the save.
+VerzeZaznamu UlozitRadekPredtisku(const Databaze& db, MemTable& radek, const VerzeZaznamu& verzeSady);
+extern const char* const kTextSadaSmazanaJinde;
 
 // Whether the stored set is closed (a set that is not stored is not).
 bool JePredtiskUzavren(const Databaze& db, const QVariant& idHead);
@@ -44,7 +61,8 @@ qint64 ZkopirovatCelouPruvodku(const Databaze& db, const QVariant& idZdroj);
 SeznamVyberu TypyBaleniPredtisku(const Databaze& db);
 
 // A database built before the set's save procedure took every column of its
-// head (TAG, ID_VLASTNIK, HIDE_ROW, CISLO_RADEK, USER_NAME) gets the
+// head (TAG, ID_VLASTNIK, HIDE_ROW, CISLO_RADEK, USER_NAME) and the change
+// stamp the set was loaded with (CASOVE_RAZITKO_ZMENA) gets the
 // procedure of the structure. True when it was written anew. A database
 // error propagates.
 bool DoplnitUlozeniPredtisku(fb::Spojeni& spojeni);

@@ -315,6 +315,13 @@ bool TFoPruvodkaPredtiskRowsEdit::KontrolaPredUlozenim()
     return true;
 }
 
+bool TFoPruvodkaPredtiskRowsEdit::ZapsatZaznam()
+{
+    VerzeSady = UlozitRadekPredtisku(DM1().db(), BaseMemTaEdit, VerzeSady);
+    accept();
+    return true;
+}
+
 // ---------------------------------------------------------------- the list
 
 TFoPruvodniDokladPredtiskView::TFoPruvodniDokladPredtiskView(QWidget* parent)
@@ -425,17 +432,36 @@ void TFoPruvodniDokladPredtiskView::Smazat()
 
 void TFoPruvodniDokladPredtiskView::NovySub()
 {
-    if (!Uzavreno()) TFoBasedViewDuo::NovySub();
+    if (!Uzavreno()) sVerziSady([this] { TFoBasedViewDuo::NovySub(); });
 }
 
 void TFoPruvodniDokladPredtiskView::KopirovatSub()
 {
-    if (!Uzavreno()) TFoBasedViewDuo::KopirovatSub();
+    if (!Uzavreno()) sVerziSady([this] { TFoBasedViewDuo::KopirovatSub(); });
 }
 
 void TFoPruvodniDokladPredtiskView::EditovatSub()
 {
-    if (!Uzavreno()) TFoBasedViewDuo::EditovatSub();
+    if (!Uzavreno()) sVerziSady([this] { TFoBasedViewDuo::EditovatSub(); });
+}
+
+// The row editor saves against the set as it is stored when the row is
+// opened; a saved row moved the set's stamp, so the list reads the set again
+// (its close and reopen go with the stamp the list shows) with the saved row
+// focused.
+void TFoPruvodniDokladPredtiskView::sVerziSady(const std::function<void()>& upravaRadku)
+{
+    if (aktualniRadek() < 0) return;
+    VytvoritEditorDetailu();
+    auto* editor = static_cast<TFoPruvodkaPredtiskRowsEdit*>(EditMemFormSub);
+    const QVariant id = aktualniHodnota(QStringLiteral("ID"));
+    editor->VerzeSady = VerzePredtisku(DM1().db(), id);
+    const QVariant pred = editor->VerzeSady.razitko;
+    upravaRadku();
+    if (StejneRazitko(pred, editor->VerzeSady.razitko)) return;
+    otevritZnovuANajit(id);
+    const int r = BaseDataSetSub->najdiId(editor->BaseMemTaEdit.hodnota(QStringLiteral("ID")));
+    if (r >= 0) ViewDataGridSub->setCurrentIndex(BaseDataSetSub->index(r, 0));
 }
 
 void TFoPruvodniDokladPredtiskView::SmazatSub()
@@ -462,8 +488,7 @@ void TFoPruvodniDokladPredtiskView::UzavritDoklad()
                           QStringLiteral("Upozornění"), Odpoved::Ne))
         return;
     const QVariant id = aktualniHodnota(QStringLiteral("ID"));
-    NastavitUzavreniPredtisku(DM1().db(), id, true);
-    otevritZnovuANajit(id);
+    zmenitUzavreni(id, true);
 }
 
 void TFoPruvodniDokladPredtiskView::OtevritDoklad()
@@ -475,7 +500,22 @@ void TFoPruvodniDokladPredtiskView::OtevritDoklad()
     }
     if (!dialogy().otazka(QStringLiteral("Skutečně odemknout záznam ?"), QStringLiteral("Upozornění"), Odpoved::Ne)) return;
     const QVariant id = aktualniHodnota(QStringLiteral("ID"));
-    NastavitUzavreniPredtisku(DM1().db(), id, false);
+    zmenitUzavreni(id, false);
+}
+
+// The set is closed or reopened as the list shows it: when another
+// workstation changed it meanwhile nothing is written, the user is told, and
+// the list shows the set as it is stored now.
+void TFoPruvodniDokladPredtiskView::zmenitUzavreni(const QVariant& id, bool uzavrit)
+{
+    VerzeZaznamu verze;
+    verze.ulozen = true;
+    verze.razitko = aktualniHodnota(QStringLiteral("CASOVE_RAZITKO_ZMENA"));
+    try {
+        NastavitUzavreniPredtisku(DM1().db(), id, verze, uzavrit);
+    } catch (const ChybaSoubehu& e) {
+        dialogy().upozorneni(e.zprava(), QString::fromUtf8(kTitulAplikace));
+    }
     otevritZnovuANajit(id);
 }
 

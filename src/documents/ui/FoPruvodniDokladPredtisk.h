@@ -7,6 +7,8 @@
 #include "framework/ui/BasedMemEditRadky.h"
 #include "framework/ui/BasedViewerDuo.h"
 
+#include <functional>
+
 class QPushButton;
 class TDBCheckboxMy;
 class TDBEditDateTarn;
@@ -68,9 +70,14 @@ public:
     TKDBEditTarn* EdPoznamkaRadek = nullptr;
     TKDBEditTarn* EdPoradi = nullptr;
 
+    // The set's version when the row was opened (set by the list): a row is
+    // saved as a change of its set (UlozitRadekPredtisku).
+    VerzeZaznamu VerzeSady;
+
 protected:
     bool KontrolaZaznamu() override { return true; }
     bool KontrolaPredUlozenim() override;
+    bool ZapsatZaznam() override;
     void NastavNovyZaznam() override;
     void PriVytvoreni() override;
 };
@@ -107,6 +114,8 @@ protected:
 
 private:
     void podleUzavreni();
+    void sVerziSady(const std::function<void()>& upravaRadku);
+    void zmenitUzavreni(const QVariant& id, bool uzavrit);
 };
 
 // The main window's maker for the command "Předtisky průvodních dokladů".
