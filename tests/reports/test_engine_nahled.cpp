@@ -34,7 +34,7 @@ std::unique_ptr<Sestava> dlouhaSestava(int radku = 100, bool skupiny = false)
     return s;
 }
 
-TEST(NahledSestavy, FindLocatesATextOnPageThreeAndStepsThroughHitsBothWays)
+TEST(PripravenaSestava, FindLocatesATextOnPageThreeAndStepsThroughHitsBothWays)
 {
     auto s = dlouhaSestava();
     const sestavy::Vystup v = pomoc::rozvrhnout(*s);
@@ -71,7 +71,7 @@ TEST(NahledSestavy, FindLocatesATextOnPageThreeAndStepsThroughHitsBothWays)
     EXPECT_TRUE(sestavy::NajitText(v, QStringLiteral("  ")).isEmpty());
 }
 
-TEST(NahledSestavy, PageSetupLaysTheReportOutAgain)
+TEST(PripravenaSestava, PageSetupLaysTheReportOutAgain)
 {
     // Printable height less the page header and footer, over 10 mm rows.
     const struct {
@@ -115,7 +115,7 @@ TEST(NahledSestavy, PageSetupLaysTheReportOutAgain)
     }
 }
 
-TEST(NahledSestavy, OutlineListsTheGroupsWithTheirPagesOrThePages)
+TEST(PripravenaSestava, OutlineListsTheGroupsWithTheirPagesOrThePages)
 {
     auto s = dlouhaSestava(100, true);
     const sestavy::Vystup v = pomoc::rozvrhnout(*s);
@@ -139,7 +139,7 @@ TEST(NahledSestavy, OutlineListsTheGroupsWithTheirPagesOrThePages)
     EXPECT_EQ(strany[3].stranka, 3);
 }
 
-TEST(NahledSestavy, PreparedReportFileOpensAsItWasLaidOut)
+TEST(PripravenaSestava, PreparedReportFileOpensAsItWasLaidOut)
 {
     QTemporaryDir dir;
     Sestava s;
