@@ -199,7 +199,7 @@ QString TextHodnotyExportu(const QVariant& v)
 ZapisExportu::ZapisExportu(TypExportu typ, Oddelovac oddelovac, const QStringList& titulky, QIODevice& cil)
     : m_typ(typ), m_oddelovac(oddelovacZnak(oddelovac)), m_sloupcu(int(titulky.size())), m_cil(cil)
 {
-    if (typ == TypExportu::Xlsx) throw std::logic_error("XLSX is not a text export");
+    if (typ == TypExportu::Xlsx || typ == TypExportu::Ods) throw std::logic_error("spreadsheets are no text export");
     m_buf.resize(kVelikostBufferu + 64 * 1024);
     if (typ == TypExportu::Xml) {
         for (const QString& t : titulky) m_znacky << codec1250().fromUnicode(XmlZnacka(t));
@@ -368,8 +368,8 @@ constexpr qint64 kRadkuListu = LXW_ROW_MAX;
 // then one row per record with each value by its column's type.
 class ZapisXlsx {
 public:
-    ZapisXlsx(const QString& cesta, const QVector<SloupecExportu>& sloupce)
-        : m_sesit(NovySesit(DruhSesitu::Xlsx, cesta))
+    ZapisXlsx(const QString& cesta, const QVector<SloupecExportu>& sloupce, DruhSesitu druh)
+        : m_sesit(NovySesit(druh, cesta))
     {
         for (int c = 0; c < sloupce.size(); ++c) m_sesit->sirkaSloupce(c, std::max(sloupce[c].sirka, 0));
         for (int c = 0; c < sloupce.size(); ++c) m_sesit->text(0, c, sloupce[c].titulek, true);
@@ -452,14 +452,14 @@ VysledekExportu ExportovatDoSouboru(fb::Transakce& tr, const QString& select, Ty
     }
     const auto pokracovat = [&](qint64 n) { return !prubeh || prubeh(n); };
     try {
-        if (typ == TypExportu::Xlsx) {
+        if (typ == TypExportu::Xlsx || typ == TypExportu::Ods) {
             std::vector<fb::TypSloupce> typy;
             std::vector<int> mista;
             for (int i : indexy) {
                 typy.push_back(i < 0 ? fb::TypSloupce::Jiny : q->typSloupce(i));
                 mista.push_back(i < 0 ? 0 : q->desetinnaMistaSloupce(i));
             }
-            ZapisXlsx x(cast.cesta, sloupce);
+            ZapisXlsx x(cast.cesta, sloupce, typ == TypExportu::Ods ? DruhSesitu::Ods : DruhSesitu::Xlsx);
             if (!pokracovat(0)) return {0, true};
             while (q && q->dalsi()) {
                 x.dalsiRadek();
