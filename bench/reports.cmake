@@ -5,3 +5,8 @@
 add_executable(bench_stitky bench_stitky.cpp)
 target_link_libraries(bench_stitky PRIVATE korbato_sestavy)
 target_compile_definitions(bench_stitky PRIVATE KORBATO_REPORTS="${CMAKE_SOURCE_DIR}/Reports")
+
+# A 1,000-page overview exported to XLSX, ODS and PDF against libxlsxwriter
+# and a bare zip + XML writer writing the same cells, and today's PDF export.
+add_executable(bench_export_sestav bench_export_sestav.cpp)
+target_link_libraries(bench_export_sestav PRIVATE korbato_sestavy xlsxwriter)

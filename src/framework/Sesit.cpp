@@ -61,6 +61,17 @@ QString Sesit::textBunky(const QString& s)
 
 QByteArray XmlText(QStringView s)
 {
+    // Most texts need nothing replaced: printable characters without markup.
+    bool prosty = s.size() <= kZnakuBunky;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == u'&' || u == u'<' || u == u'>' || u == u'"' || (u >= 0x7F && u <= 0x9F) || QChar::isSurrogate(u) ||
+            u >= 0xFFFE) {
+            prosty = false;
+            break;
+        }
+    }
+    if (prosty) return s.toUtf8();
     const QString cisty = Sesit::textBunky(s.toString());
     QString out;
     out.reserve(cisty.size() + 8);
@@ -136,20 +147,29 @@ private:
     lxw_format* format(const QByteArray& f, bool tucne)
     {
         if (f.isEmpty() && !tucne) return nullptr;
+        // Cells of a column come with the same format one after another.
+        if (m_posledni && tucne == m_posledniTucne && f == m_posledniKod) return m_posledni;
         const QByteArray klic = f + (tucne ? "|b" : "|");
         auto it = m_formaty.find(klic);
-        if (it != m_formaty.end()) return *it;
-        lxw_format* x = workbook_add_format(m_wb);
-        if (!f.isEmpty()) format_set_num_format(x, f.constData());
-        if (tucne) format_set_bold(x);
-        m_formaty.insert(klic, x);
-        return x;
+        if (it == m_formaty.end()) {
+            lxw_format* x = workbook_add_format(m_wb);
+            if (!f.isEmpty()) format_set_num_format(x, f.constData());
+            if (tucne) format_set_bold(x);
+            it = m_formaty.insert(klic, x);
+        }
+        m_posledni = *it;
+        m_posledniKod = f;
+        m_posledniTucne = tucne;
+        return m_posledni;
     }
 
     QString m_cesta;
     lxw_workbook* m_wb = nullptr;
     lxw_worksheet* m_ws = nullptr;
     QHash<QByteArray, lxw_format*> m_formaty;
+    lxw_format* m_posledni = nullptr;
+    QByteArray m_posledniKod;
+    bool m_posledniTucne = false;
 };
 
 // ---- ODS ------------------------------------------------------------------------
@@ -374,6 +394,16 @@ private:
 
     QByteArray styl(const QByteArray& format, bool tucne)
     {
+        // The few formats of a report's columns, looked up without building a key.
+        for (const Nedavny& n : m_nedavne)
+            if (n.tucne == tucne && n.format == format) return n.jmeno;
+        const QByteArray jmeno = stylPodleKlice(format, tucne);
+        if (m_nedavne.size() < 8) m_nedavne.append({format, tucne, jmeno});
+        return jmeno;
+    }
+
+    QByteArray stylPodleKlice(const QByteArray& format, bool tucne)
+    {
         const QByteArray klic = format + (tucne ? "|b" : "|");
         auto it = m_styly.find(klic);
         if (it != m_styly.end()) return *it;
@@ -404,6 +434,12 @@ private:
     QHash<QByteArray, QByteArray> m_styly;   // format|bold → cell style
     QHash<QByteArray, QByteArray> m_daty;    // format → data style
     QByteArray m_datoveStyly, m_bunkoveStyly;
+    struct Nedavny {
+        QByteArray format;
+        bool tucne;
+        QByteArray jmeno;
+    };
+    QVector<Nedavny> m_nedavne;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -236,15 +237,26 @@ void exportSesit(const Vystup& v, DruhSesitu druh, const QString& cesta)
     std::unique_ptr<Sesit> s = NovySesit(druh, cesta, QStringLiteral("Sestava"));
     for (int c = 0; c < sl.sirky.size(); ++c) s->sirkaSloupce(c, sl.sirky[c] * 96.0 / 25.4);
     int r = 0;
+    // A column's cells share their mask: each mask is turned into a format code once.
+    QHash<QString, QByteArray> kody;
+    auto kod = [&](const BunkaTabulky& b) -> const QByteArray& {
+        const bool sCasem = b.hodnota.metaType().id() == QMetaType::QDateTime && b.hodnota.toDateTime().time() != QTime(0, 0);
+        const int mista = b.hodnota.userType() == qMetaTypeId<Decimal>() ? b.hodnota.value<Decimal>().scale() : -1;
+        const QString klic = b.format + u'|' + QString::number(b.hodnota.userType()) + u'|' + QString::number(mista) +
+                             (sCasem ? QStringLiteral("t") : QString());
+        auto it = kody.find(klic);
+        if (it == kody.end()) it = kody.insert(klic, FormatTabulky(b.format, b.hodnota));
+        return *it;
+    };
     for (int i = 0; i < v.stranky.size(); ++i) {
         for (const RadekTabulky& radek : RadkyStranky(v, i, sl)) {
             for (int c = 0; c < radek.bunky.size(); ++c) {
                 const BunkaTabulky& b = radek.bunky[c];
                 if (b.text.isEmpty()) continue;
                 if (jeDatumHodnota(b.hodnota))
-                    s->datum(r, c, b.hodnota.toDateTime(), FormatTabulky(b.format, b.hodnota), b.tucne);
+                    s->datum(r, c, b.hodnota.toDateTime(), kod(b), b.tucne);
                 else if (b.hodnota.isValid() && jeCislo(b.hodnota))
-                    s->cislo(r, c, naDouble(b.hodnota), FormatTabulky(b.format, b.hodnota), b.tucne, b.text);
+                    s->cislo(r, c, naDouble(b.hodnota), kod(b), b.tucne, b.text);
                 else
                     s->text(r, c, b.text, b.tucne);
             }
