@@ -16,7 +16,11 @@
 // much the export adds to the peak of the layout alone (the export holds a
 // page's rows at a time, so this stays small whatever the report's length).
 //
-//   bench_export_sestav [pages] [work folder]
+// Each variant runs three times (the machine is shared); the medians are shown.
+//
+//   bench_export_sestav [pages] [work folder] [runs]
+
+#include "Spolecne.h"
 
 #include "data/Decimal.h"
 #include "framework/Sesit.h"
@@ -189,7 +193,7 @@ struct Vysledek {
     double souborMb = 0;
 };
 
-Vysledek spustit(const QString& jmeno, int stran, const QString& slozka)
+Vysledek spustitJednou(const QString& jmeno, int stran, const QString& slozka)
 {
     const QString pripona = jmeno.section(u'-', 0, 0) == u"layout" ? QStringLiteral("none") : jmeno.section(u'-', 0, 0);
     const QString cesta = QDir(slozka).filePath(jmeno + u'.' + pripona);
@@ -211,6 +215,20 @@ Vysledek spustit(const QString& jmeno, int stran, const QString& slozka)
     return v;
 }
 
+int s_behu = 3;
+
+// The medians of the runs.
+Vysledek spustit(const QString& jmeno, int stran, const QString& slozka)
+{
+    std::vector<Vysledek> v;
+    for (int i = 0; i < s_behu; ++i) v.push_back(spustitJednou(jmeno, stran, slozka));
+    Vysledek m = v.front();
+    m.export_ = bench::median(v, [](const Vysledek& x) { return x.export_; });
+    m.celkem = bench::median(v, [](const Vysledek& x) { return x.celkem; });
+    m.mb = bench::median(v, [](const Vysledek& x) { return x.mb; });
+    return m;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -221,9 +239,11 @@ int main(int argc, char** argv)
     if (a.size() >= 5 && a[1] == u"--varianta") return varianta(a[2], a[3].toInt(), a[4]);
     const int stran = a.size() > 1 ? a[1].toInt() : 1000;
     QTemporaryDir docasna;
-    const QString slozka = a.size() > 2 ? a[2] : docasna.path();
+    const QString slozka = a.size() > 2 && !a[2].isEmpty() ? a[2] : docasna.path();
+    if (a.size() > 3) s_behu = std::max(1, a[3].toInt());
     QDir().mkpath(slozka);
-    std::printf("Overview of %d pages (%d rows), each variant in its own process\n", stran, stran * kRadkuNaStranu);
+    std::printf("Overview of %d pages (%d rows), each variant in its own process, medians of %d runs\n", stran,
+                stran * kRadkuNaStranu, s_behu);
     const Vysledek layout = spustit(QStringLiteral("layout"), stran, slozka);
     std::printf("  layout only                 total %7.2f s   peak RSS %7.1f MB   (%d pages)\n", layout.celkem, layout.mb, layout.stran);
     const struct {

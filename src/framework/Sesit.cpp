@@ -35,6 +35,16 @@ double Sesit::zlomekDne(const QTime& t) { return t.isValid() ? t.msecsSinceStart
 
 QString Sesit::textBunky(const QString& s)
 {
+    // Most cells hold nothing to change: the text as it is.
+    bool prosty = s.size() <= kZnakuBunky;
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\t' && u != u'\n') || (u >= 0x7F && u <= 0x9F) || QChar::isSurrogate(u) || u >= 0xFFFE) {
+            prosty = false;
+            break;
+        }
+    }
+    if (prosty) return s;
     QString out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size();) {
