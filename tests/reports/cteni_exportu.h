@@ -175,8 +175,7 @@ inline Precteno odf(const QString& soubor)
         else if (r.isStartElement() && r.name() == u"table-row") {
             radek.clear();
         } else if (r.isEndElement() && r.name() == u"table-row") {
-            const int opakovani = std::max(1, 0);
-            for (int i = 0; i < opakovani; ++i) out.radky.append(radek);
+            out.radky.append(radek);
         } else if (r.isStartElement() && (r.name() == u"table-cell" || r.name() == u"covered-table-cell")) {
             const auto a = r.attributes();
             Bunka b;

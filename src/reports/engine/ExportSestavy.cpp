@@ -237,16 +237,23 @@ void exportSesit(const Vystup& v, DruhSesitu druh, const QString& cesta)
     std::unique_ptr<Sesit> s = NovySesit(druh, cesta, QStringLiteral("Sestava"));
     for (int c = 0; c < sl.sirky.size(); ++c) s->sirkaSloupce(c, sl.sirky[c] * 96.0 / 25.4);
     int r = 0;
-    // A column's cells share their mask: each mask is turned into a format code once.
-    QHash<QString, QByteArray> kody;
+    // A column's cells share their mask: each mask is turned into a format
+    // code once, and found again without building a key.
+    struct Kod {
+        QString maska;
+        int typ, mista;
+        bool sCasem;
+        QByteArray kod;
+    };
+    QVector<Kod> kody;
     auto kod = [&](const BunkaTabulky& b) -> const QByteArray& {
-        const bool sCasem = b.hodnota.metaType().id() == QMetaType::QDateTime && b.hodnota.toDateTime().time() != QTime(0, 0);
-        const int mista = b.hodnota.userType() == qMetaTypeId<Decimal>() ? b.hodnota.value<Decimal>().scale() : -1;
-        const QString klic = b.format + u'|' + QString::number(b.hodnota.userType()) + u'|' + QString::number(mista) +
-                             (sCasem ? QStringLiteral("t") : QString());
-        auto it = kody.find(klic);
-        if (it == kody.end()) it = kody.insert(klic, FormatTabulky(b.format, b.hodnota));
-        return *it;
+        const int typ = b.hodnota.userType();
+        const bool sCasem = typ == QMetaType::QDateTime && b.hodnota.toDateTime().time() != QTime(0, 0);
+        const int mista = typ == qMetaTypeId<Decimal>() ? b.hodnota.value<Decimal>().scale() : -1;
+        for (const Kod& k : kody)
+            if (k.typ == typ && k.mista == mista && k.sCasem == sCasem && k.maska == b.format) return k.kod;
+        kody.append({b.format, typ, mista, sCasem, FormatTabulky(b.format, b.hodnota)});
+        return kody.last().kod;
     };
     for (int i = 0; i < v.stranky.size(); ++i) {
         for (const RadekTabulky& radek : RadkyStranky(v, i, sl)) {
