@@ -11,3 +11,8 @@ target_compile_definitions(bench_stitky PRIVATE KORBATO_REPORTS="${CMAKE_SOURCE_
 # layout and paint of the same page.
 add_executable(bench_navrhar bench_navrhar.cpp)
 target_link_libraries(bench_navrhar PRIVATE korbato_sestavy_ui)
+# A 1,000-page overview exported to XLSX, ODS and PDF against libxlsxwriter
+# and a bare zip + XML writer writing the same cells, and today's PDF export.
+add_executable(bench_export_sestav bench_export_sestav.cpp)
+target_link_libraries(bench_export_sestav PRIVATE korbato_sestavy xlsxwriter)
+target_include_directories(bench_export_sestav PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

@@ -2,6 +2,7 @@
 
 #include "data/Decimal.h"
 #include "data/fb/Fb.h"
+#include "framework/Sesit.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -198,7 +199,7 @@ QString TextHodnotyExportu(const QVariant& v)
 ZapisExportu::ZapisExportu(TypExportu typ, Oddelovac oddelovac, const QStringList& titulky, QIODevice& cil)
     : m_typ(typ), m_oddelovac(oddelovacZnak(oddelovac)), m_sloupcu(int(titulky.size())), m_cil(cil)
 {
-    if (typ == TypExportu::Xlsx) throw std::logic_error("XLSX is not a text export");
+    if (typ == TypExportu::Xlsx || typ == TypExportu::Ods) throw std::logic_error("spreadsheets are no text export");
     m_buf.resize(kVelikostBufferu + 64 * 1024);
     if (typ == TypExportu::Xml) {
         for (const QString& t : titulky) m_znacky << codec1250().fromUnicode(XmlZnacka(t));
@@ -362,75 +363,17 @@ namespace {
 
 // The most rows a sheet holds, the caption row included.
 constexpr qint64 kRadkuListu = LXW_ROW_MAX;
-constexpr qsizetype kZnakuBunky = 32767;
 
-double seriovyDen(const QDate& d)
-{
-    // Day 1 is 1 January 1900; the spreadsheet counts a 29 February 1900 that
-    // never was, so from March 1900 on the serial number is one higher.
-    static const QDate nula(1899, 12, 30);
-    qint64 n = nula.daysTo(d);
-    if (d < QDate(1900, 3, 1)) --n;
-    return double(n);
-}
-
-double zlomekDne(const QTime& t) { return t.msecsSinceStartOfDay() / 86400000.0; }
-
-// The text of a cell: line breaks as the spreadsheet's "\n", other control
-// characters and what XML cannot carry left out.
-QByteArray textBunky(const QString& s)
-{
-    QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size();) {
-        const char16_t c = s[i].unicode();
-        if (c == u'\r') {
-            out += u'\n';
-            i += (i + 1 < s.size() && s[i + 1] == u'\n') ? 2 : 1;
-        } else if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode())) {
-            out += s[i];
-            out += s[i + 1];
-            i += 2;
-        } else {
-            ++i;
-            if (QChar::isSurrogate(c) || (jeRidici(c) && c != u'\t' && c != u'\n') || c == 0xFFFE || c == 0xFFFF) continue;
-            out += QChar(c);
-        }
-    }
-    if (out.size() > kZnakuBunky) {
-        out.truncate(kZnakuBunky);
-        if (out.back().isHighSurrogate()) out.chop(1);
-    }
-    return out.toUtf8();
-}
-
+// The grid's rows into the shared spreadsheet writer: the bold caption row,
+// then one row per record with each value by its column's type.
 class ZapisXlsx {
 public:
-    ZapisXlsx(const QString& cesta, const QVector<SloupecExportu>& sloupce) : m_cesta(QFile::encodeName(cesta))
+    ZapisXlsx(const QString& cesta, const QVector<SloupecExportu>& sloupce, DruhSesitu druh)
+        : m_sesit(NovySesit(druh, cesta))
     {
-        lxw_workbook_options o{};
-        o.constant_memory = LXW_TRUE;   // rows go to a temporary file as they come
-        m_wb = workbook_new_opt(m_cesta.constData(), &o);
-        if (!m_wb) throw ChybaZapisu();
-        m_ws = workbook_add_worksheet(m_wb, "List1");
-        m_tucne = workbook_add_format(m_wb);
-        format_set_bold(m_tucne);
-        m_datum = formatCisla("d.m.yyyy");
-        m_casoveRazitko = formatCisla("d.m.yyyy h:mm:ss");
-        m_cas = formatCisla("h:mm:ss");
-        for (int c = 0; c < sloupce.size(); ++c)
-            worksheet_set_column_pixels(m_ws, lxw_col_t(c), lxw_col_t(c), std::max(sloupce[c].sirka, 0), nullptr);
-        for (int c = 0; c < sloupce.size(); ++c) {
-            const QByteArray t = textBunky(sloupce[c].titulek);
-            if (!t.isEmpty()) worksheet_write_string(m_ws, 0, lxw_col_t(c), t.constData(), m_tucne);
-        }
+        for (int c = 0; c < sloupce.size(); ++c) m_sesit->sirkaSloupce(c, std::max(sloupce[c].sirka, 0));
+        for (int c = 0; c < sloupce.size(); ++c) m_sesit->text(0, c, sloupce[c].titulek, true);
     }
-    ~ZapisXlsx()
-    {
-        if (m_wb) lxw_workbook_free(m_wb);   // an unfinished workbook: nothing is written
-    }
-    ZapisXlsx(const ZapisXlsx&) = delete;
-    ZapisXlsx& operator=(const ZapisXlsx&) = delete;
 
     void dalsiRadek()
     {
@@ -443,70 +386,42 @@ public:
     void bunka(int c, const QVariant& v, fb::TypSloupce typ, int mista)
     {
         if (!v.isValid() || v.isNull()) return;
-        const lxw_row_t r = lxw_row_t(m_radek);
-        const lxw_col_t col = lxw_col_t(c);
+        const int r = int(m_radek);
         switch (typ) {
         case fb::TypSloupce::Cele:
-        case fb::TypSloupce::VelkeCele: worksheet_write_number(m_ws, r, col, double(v.toLongLong()), nullptr); return;
-        case fb::TypSloupce::Realne: worksheet_write_number(m_ws, r, col, v.toDouble(), nullptr); return;
-        case fb::TypSloupce::Desetinne:
-            worksheet_write_number(m_ws, r, col, v.value<Decimal>().toDouble(), formatDesetinny(mista));
-            return;
-        case fb::TypSloupce::Logicky: worksheet_write_boolean(m_ws, r, col, v.toBool(), nullptr); return;
+        case fb::TypSloupce::VelkeCele: m_sesit->cislo(r, c, double(v.toLongLong())); return;
+        case fb::TypSloupce::Realne: m_sesit->cislo(r, c, v.toDouble()); return;
+        case fb::TypSloupce::Desetinne: m_sesit->cislo(r, c, v.value<Decimal>().toDouble(), formatDesetinny(mista)); return;
+        case fb::TypSloupce::Logicky: m_sesit->logicka(r, c, v.toBool()); return;
         case fb::TypSloupce::Datum: {
             const QDate d = v.toDate();
             if (d.year() < 1900 || d.year() > 9999) break;
-            worksheet_write_number(m_ws, r, col, seriovyDen(d), m_datum);
+            m_sesit->datum(r, c, QDateTime(d, QTime(0, 0)), "d.m.yyyy");
             return;
         }
         case fb::TypSloupce::CasoveRazitko: {
             const QDateTime dt = v.toDateTime();
             if (dt.date().year() < 1900 || dt.date().year() > 9999) break;
-            worksheet_write_number(m_ws, r, col, seriovyDen(dt.date()) + zlomekDne(dt.time()), m_casoveRazitko);
+            m_sesit->datum(r, c, dt, "d.m.yyyy h:mm:ss");
             return;
         }
-        case fb::TypSloupce::Cas: worksheet_write_number(m_ws, r, col, zlomekDne(v.toTime()), m_cas); return;
+        case fb::TypSloupce::Cas: m_sesit->cislo(r, c, Sesit::zlomekDne(v.toTime()), "h:mm:ss"); return;
         default: break;
         }
-        const QByteArray t = textBunky(TextHodnotyExportu(v));
-        if (!t.isEmpty()) worksheet_write_string(m_ws, r, col, t.constData(), nullptr);
+        m_sesit->text(r, c, TextHodnotyExportu(v));
     }
 
-    void dokoncit()
-    {
-        lxw_workbook* wb = m_wb;
-        m_wb = nullptr;
-        if (workbook_close(wb) != LXW_NO_ERROR) throw ChybaZapisu();
-    }
+    void dokoncit() { m_sesit->dokoncit(); }
 
 private:
-    lxw_format* formatCisla(const char* f)
-    {
-        lxw_format* x = workbook_add_format(m_wb);
-        format_set_num_format(x, f);
-        return x;
-    }
     // Money (four places) with two; other NUMERIC columns with their own places.
-    lxw_format* formatDesetinny(int mista)
+    static QByteArray formatDesetinny(int mista)
     {
         if (mista < 0 || mista > 18) mista = 4;
-        if (!m_desetinne[size_t(mista)]) {
-            const QByteArray f = mista == 4 ? QByteArray("#,##0.00")
-                                 : mista == 0 ? QByteArray("0")
-                                              : "#,##0." + QByteArray(mista, '0');
-            m_desetinne[size_t(mista)] = formatCisla(f.constData());
-        }
-        return m_desetinne[size_t(mista)];
+        return mista == 4 ? QByteArray("#,##0.00") : mista == 0 ? QByteArray("0") : "#,##0." + QByteArray(mista, '0');
     }
 
-    QByteArray m_cesta;
-    lxw_workbook* m_wb = nullptr;
-    lxw_worksheet* m_ws = nullptr;
-    lxw_format* m_tucne = nullptr;
-    lxw_format* m_datum = nullptr;
-    lxw_format* m_casoveRazitko = nullptr;
-    lxw_format* m_cas = nullptr;
-    std::array<lxw_format*, 19> m_desetinne{};
+    std::unique_ptr<Sesit> m_sesit;
     qint64 m_radek = 0;
 };
 
@@ -537,14 +452,14 @@ VysledekExportu ExportovatDoSouboru(fb::Transakce& tr, const QString& select, Ty
     }
     const auto pokracovat = [&](qint64 n) { return !prubeh || prubeh(n); };
     try {
-        if (typ == TypExportu::Xlsx) {
+        if (typ == TypExportu::Xlsx || typ == TypExportu::Ods) {
             std::vector<fb::TypSloupce> typy;
             std::vector<int> mista;
             for (int i : indexy) {
                 typy.push_back(i < 0 ? fb::TypSloupce::Jiny : q->typSloupce(i));
                 mista.push_back(i < 0 ? 0 : q->desetinnaMistaSloupce(i));
             }
-            ZapisXlsx x(cast.cesta, sloupce);
+            ZapisXlsx x(cast.cesta, sloupce, typ == TypExportu::Ods ? DruhSesitu::Ods : DruhSesitu::Xlsx);
             if (!pokracovat(0)) return {0, true};
             while (q && q->dalsi()) {
                 x.dalsiRadek();
@@ -573,6 +488,8 @@ VysledekExportu ExportovatDoSouboru(fb::Transakce& tr, const QString& select, Ty
             if (f.error() != QFileDevice::NoError) throw ChybaZapisu();
         }
     } catch (const ChybaZapisu&) {
+        throw chybaSouboru(soubor);
+    } catch (const ChybaSesitu&) {
         throw chybaSouboru(soubor);
     }
     if (q) q->zavrit();

@@ -17,7 +17,8 @@
 // cannot hold) replaced by "_", prefixed by "_" when it would not start a
 // name, so the file is always well-formed.
 //
-// XLSX: one sheet, the bold caption row and one row per record; numbers are
+// XLSX and ODS (the OpenDocument spreadsheet, through the same writer): one
+// sheet, the bold caption row and one row per record; numbers are
 // numbers (NUMERIC with four places, money, shown with two; other NUMERIC
 // columns with their own places), dates and timestamps are spreadsheet dates
 // ("d.m.yyyy", "d.m.yyyy h:mm:ss"), texts are texts; column widths follow the
@@ -40,7 +41,7 @@ namespace fb {
 class Transakce;
 }
 
-enum class TypExportu { Csv, Txt, Xml, Xlsx };
+enum class TypExportu { Csv, Txt, Xml, Xlsx, Ods };
 enum class Oddelovac { Strednik, Tabelator, Pomlcka };
 
 // The whole file of the given rows in memory (CSV, TXT and XML).

@@ -359,15 +359,18 @@ void RunReport1(sestavy::Sestava& sestava, KontextTisku& k)
 {
     if (!k.spoustec) throw std::logic_error("print context without a runner");
     sestava.nastavPocetKopii(1);
+    // The designer saves the template back where it was loaded from.
+    const QString soubor = sestava.jmenoSouboru();
+    auto ulozit = [soubor](sestavy::Sestava& s) {
+        if (soubor.isEmpty()) return false;
+        s.ulozitDoSouboru(soubor);
+        return true;
+    };
     if (k.navrh) {
-        // The designer saves the template back where it was loaded from.
-        const QString soubor = sestava.jmenoSouboru();
-        k.spoustec->navrh(sestava, [soubor](sestavy::Sestava& s) {
-            if (soubor.isEmpty()) return false;
-            s.ulozitDoSouboru(soubor);
-            return true;
-        });
+        k.spoustec->navrh(sestava, ulozit);
     } else {
+        // Edit from the preview reaches the same designer with the same save.
+        if (k.muzeNavrhovat && !soubor.isEmpty()) sestava.nastavUlozeniNavrhu(ulozit);
         k.spoustec->nahled(sestava);
     }
 }
@@ -533,6 +536,9 @@ KontextTisku KontextProgramu(sestavy::SpoustecSestavy& spoustec)
     k.subjekt = NacistUdajeSubjektu(dm.db(), dm.parametry);
     k.vyber = VyberKTisku();
     k.navrh = rezimVyvojare().designer;
+    // Whoever may edit the codebooks that hold the user's print templates may
+    // edit a template from its preview.
+    k.muzeNavrhovat = k.navrh || dm.MuzeProvest(QLatin1String(MC_CIS_OBECNE), QLatin1String(AC_EDIT_REC));
     k.spoustec = &spoustec;
     k.volbaPrehledu = volbaPrehleduProgramu();
     return k;

@@ -158,6 +158,7 @@ struct KontextTisku {
     UdajeSubjektu subjekt;
     TVyberKTisku vyber;
     bool navrh = false;             // design mode: the template editor instead of the preview
+    bool muzeNavrhovat = false;     // the preview offers to edit the template (saved back to its file)
     sestavy::SpoustecSestavy* spoustec = nullptr;
     // The option of an overview (100, 101): -1 cancels. Without it an
     // overview prints nothing.

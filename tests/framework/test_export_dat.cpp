@@ -508,4 +508,65 @@ TEST_F(ExportSouboru, XlsxHoldsNumbersDatesAndTextsReadBack)
     EXPECT_NEAR(cols.at(0).toElement().attribute("width").toDouble() * 7, 220, 1);
 }
 
+// The same rows as an OpenDocument spreadsheet: numbers and dates as values
+// with their styles, texts as texts.
+TEST_F(ExportSouboru, OdsHoldsNumbersDatesAndTextsReadBack)
+{
+    const QString soubor = cesta("seznam.ods");
+    const VysledekExportu v =
+        ExportovatDoSouboru(*tr, kSelectDruhu, TypExportu::Ods, Oddelovac::Strednik, kSloupceDruhu, soubor);
+    EXPECT_EQ(v.pocet, 3);
+    EXPECT_FALSE(QFile::exists(soubor + ".part"));
+    EXPECT_EQ(castSouboru(soubor, "mimetype"), "application/vnd.oasis.opendocument.spreadsheet");
+    QDomDocument obsah, styly;
+    ASSERT_TRUE(obsah.setContent(castSouboru(soubor, "content.xml"), true));
+    ASSERT_TRUE(styly.setContent(castSouboru(soubor, "styles.xml"), true));
+    const QString tableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+    const QString officeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+    const QString styleNs = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
+    const QString numberNs = "urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0";
+    // Cells by row and column, repeated empty cells expanded.
+    QVector<QVector<QDomElement>> radky;
+    const QDomNodeList r = obsah.elementsByTagNameNS(tableNs, "table-row");
+    for (int i = 0; i < r.size(); ++i) {
+        QVector<QDomElement> bunky;
+        for (QDomElement c = r.at(i).firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+            const int n = std::max(1, c.attributeNS(tableNs, "number-columns-repeated").toInt());
+            for (int k = 0; k < n; ++k) bunky << c;
+        }
+        radky << bunky;
+    }
+    ASSERT_EQ(radky.size(), 4);
+    // The data style a cell's style names.
+    auto datovyStyl = [&](const QDomElement& c) {
+        const QString jmeno = c.attributeNS(tableNs, "style-name");
+        const QDomNodeList s = styly.elementsByTagNameNS(styleNs, "style");
+        for (int i = 0; i < s.size(); ++i)
+            if (s.at(i).toElement().attributeNS(styleNs, "name") == jmeno) {
+                const QString data = s.at(i).toElement().attributeNS(styleNs, "data-style-name");
+                for (QDomElement d = styly.documentElement().firstChildElement().firstChildElement(); !d.isNull(); d = d.nextSiblingElement())
+                    if (d.attributeNS(styleNs, "name") == data) return d;
+            }
+        return QDomElement();
+    };
+    EXPECT_EQ(radky[0][0].text(), QStringLiteral("Název"));
+    EXPECT_EQ(radky[1][0].text(), QStringLiteral("Vinotéka; Mikulov"));
+    EXPECT_EQ(radky[1][0].attributeNS(officeNs, "value-type"), "string");
+    EXPECT_EQ(radky[1][1].attributeNS(officeNs, "value-type"), "float");
+    EXPECT_EQ(radky[1][1].attributeNS(officeNs, "value"), "1");
+    EXPECT_EQ(radky[1][2].attributeNS(officeNs, "value"), "1234.5");
+    const QDomElement penize = datovyStyl(radky[1][2]);
+    ASSERT_EQ(penize.localName(), "number-style");
+    const QDomElement cislo = penize.firstChildElement();
+    EXPECT_EQ(cislo.attributeNS(numberNs, "decimal-places"), "2");
+    EXPECT_EQ(cislo.attributeNS(numberNs, "grouping"), "true");
+    EXPECT_EQ(datovyStyl(radky[1][3]).firstChildElement().attributeNS(numberNs, "decimal-places"), "3");
+    EXPECT_EQ(radky[1][4].attributeNS(officeNs, "value-type"), "date");
+    EXPECT_EQ(radky[1][4].attributeNS(officeNs, "date-value"), "2019-12-24");
+    EXPECT_EQ(datovyStyl(radky[1][4]).localName(), "date-style");
+    EXPECT_EQ(radky[1][5].attributeNS(officeNs, "date-value"), "2019-12-24T08:05:09");
+    EXPECT_EQ(radky[2][2].attributeNS(officeNs, "value"), "-0.01");
+    EXPECT_EQ(radky[3][4].attributeNS(officeNs, "date-value"), "1900-01-01");
+}
+
 } // namespace

@@ -7,6 +7,7 @@ add_executable(test_engine
   reports/test_engine_rozvrzeni.cpp
   reports/test_engine_kody.cpp
   reports/test_engine_db.cpp
+  reports/test_engine_nahled.cpp
 )
 target_link_libraries(test_engine PRIVATE korbato_testlib korbato_sestavy)
 target_compile_definitions(test_engine PRIVATE KORBATO_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")

@@ -8,6 +8,7 @@
 // the PDF), to look at them.
 
 #include "TestDb.h"
+#include "cteni_exportu.h"
 
 #include "codebooks/BankovniUcet.h"
 #include "data/Databaze.h"
@@ -15,6 +16,7 @@
 #include "documents/VypocetRadku.h"
 #include "session/Parametry.h"
 #include "reports/TiskSestav.h"
+#include "reports/engine/ExportSestavy.h"
 #include "reports/engine/Rozvrzeni.h"
 #include "reports/engine/Sestava.h"
 #include "reports/engine/SestavaData.h"
@@ -995,6 +997,182 @@ TEST_F(DodaneSablony, LabelSheetsPrintEveryLabel)
 }
 
 } // namespace
+
+// ---- exports of the laid-out report ------------------------------------------
+
+// The preview of a run: the report laid out, kept to be exported.
+class DoVystupu : public sestavy::SpoustecSestavy {
+public:
+    void nahled(sestavy::Sestava& s) override { vystup = sestavy::rozvrhnout(s.data(), *s.data().sablona); }
+    void tisk(sestavy::Sestava&, const QString&) override { ADD_FAILURE() << "printed to a printer"; }
+    void navrh(sestavy::Sestava&, UlozitSablonu) override { ADD_FAILURE() << "opened the template editor"; }
+    sestavy::Vystup vystup;
+};
+
+class ExportSestav : public DodaneSablony {
+protected:
+    sestavy::Vystup rozvrhnout(const Pripad& p, const QString& w)
+    {
+        DoPdf nepouzity(QString{});
+        DoVystupu spoustec;
+        KontextTisku k = kontext(nepouzity);
+        k.spoustec = &spoustec;
+        rInfoPrintReport report;
+        report.IDReport = p.cislo;
+        report.ReportNameForPrinter = QString::fromLatin1(p.nazev);
+        rSQL_String sql;
+        sql.SQL_WHERE_1 = w;
+        ProvedTiskReportu(report, sql, k);
+        return std::move(spoustec.vystup);
+    }
+
+    // Exports and reads the file back as its format allows.
+    cteni::Precteno exportovat(const sestavy::Vystup& v, sestavy::FormatExportu f, const QString& jmeno)
+    {
+        const QString cesta = m_dir.filePath(jmeno + u'.' + sestavy::InfoExportu(f).pripona);
+        // The file is replaced, never appended to.
+        QFile stary(cesta);
+        EXPECT_TRUE(stary.open(QIODevice::WriteOnly));
+        stary.write("stary obsah");
+        stary.close();
+        sestavy::Exportovat(v, f, cesta);
+        switch (f) {
+        case sestavy::FormatExportu::Xlsx: return cteni::xlsx(cesta);
+        case sestavy::FormatExportu::Ods:
+        case sestavy::FormatExportu::Odt: return cteni::odf(cesta);
+        case sestavy::FormatExportu::Docx: return cteni::docx(cesta);
+        case sestavy::FormatExportu::Html: return cteni::html(cesta);
+        case sestavy::FormatExportu::Csv: return cteni::csv(cesta);
+        case sestavy::FormatExportu::Pdf: break;
+        }
+        return {};
+    }
+};
+
+// How each format keeps a report: spreadsheets hold numbers as numbers, the
+// others the printed text; which of them count pages, and which keep the
+// report's lines as table rows.
+struct FormatPripadu {
+    sestavy::FormatExportu format;
+    bool cisla;       // amounts as numbers with their format
+    bool strany;      // pages counted (tables of a document, pages of HTML)
+    bool radky;       // one row per printed line of a band
+};
+const FormatPripadu kFormaty[] = {
+    {sestavy::FormatExportu::Xlsx, true, false, true},
+    {sestavy::FormatExportu::Ods, true, false, true},
+    {sestavy::FormatExportu::Odt, false, true, true},
+    {sestavy::FormatExportu::Docx, false, true, true},
+    {sestavy::FormatExportu::Html, false, true, false},
+    {sestavy::FormatExportu::Csv, false, false, true},
+};
+
+// A cell of a row holding an amount: the number (spreadsheets) with the
+// mask's grouping and places, or the Czech text.
+void drziCastku(const cteni::Radek& r, const FormatPripadu& f, double cislo, const QString& text, const char* popis)
+{
+    bool nalezeno = false;
+    QStringList videno;
+    for (const cteni::Bunka& b : r) {
+        videno << b.text + (b.cislo ? QStringLiteral("=%1 [%2]").arg(*b.cislo).arg(b.format) : QString());
+        if (f.cisla) {
+            if (!b.cislo || std::abs(*b.cislo - cislo) > 1e-9) continue;
+            // XLSX: the format code; ODS: the text shown beside the value.
+            if (f.format == sestavy::FormatExportu::Xlsx) {
+                EXPECT_TRUE(b.format.startsWith(QStringLiteral("#,##0.00"))) << popis << ": " << b.format.toStdString();
+                if (text.endsWith(QStringLiteral(" Kč"))) EXPECT_TRUE(b.format.contains(QStringLiteral("Kč\""))) << popis << ": " << b.format.toStdString();
+            } else {
+                EXPECT_EQ(b.format, text) << popis;
+            }
+            nalezeno = true;
+        } else if (b.text == text) {
+            nalezeno = true;
+        }
+    }
+    EXPECT_TRUE(nalezeno) << popis << ": no cell " << text.toStdString() << " in " << videno.join(" | ").toStdString();
+}
+
+TEST_F(ExportSestav, InvoiceExportsReadBackWithTextsAmountsAndPages)
+{
+    // All three invoices: each starts its own page.
+    const sestavy::Vystup v = rozvrhnout(pripad(51), QString());
+    ASSERT_EQ(v.stranky.size(), 3);
+    for (const FormatPripadu& f : kFormaty) {
+        const QString pripona = sestavy::InfoExportu(f.format).pripona;
+        SCOPED_TRACE(pripona.toStdString());
+        const cteni::Precteno p = exportovat(v, f.format, QStringLiteral("faktury"));
+        for (const char* t : {"FV2024/0042", "FV2024/0043", "FV2024/0044", "Vinotéka U Tří korunek s.r.o.",
+                              "Ryzlink rýnský 2021, pozdní sběr, suché, 0,75 l", "Pálava 2022, výběr z hroznů, polosladké, 0,75 l"})
+            EXPECT_TRUE(p.text.contains(QString::fromUtf8(t))) << t;
+        EXPECT_FALSE(p.text.contains(QStringLiteral("[FakturaHlavicka")));
+        if (f.strany) EXPECT_EQ(p.stran, 3);
+        if (!f.cisla) EXPECT_TRUE(p.text.contains(QStringLiteral("9 500,00 Kč"))) << p.text.toStdString();
+        if (!f.radky) continue;
+        // One row per invoice row, holding its unit price.
+        const auto ryzlink = cteni::radkySTextem(p, QStringLiteral("Ryzlink rýnský 2021, pozdní sběr"));
+        ASSERT_EQ(ryzlink.size(), 1);
+        drziCastku(ryzlink[0], f, 189, QStringLiteral("189,00"), "unit price");
+        const auto most = cteni::radkySTextem(p, QStringLiteral("Hroznový mošt Muškát moravský, 1 l"));
+        ASSERT_EQ(most.size(), 1);
+        drziCastku(most[0], f, 65, QStringLiteral("65,00"), "unit price of the must");
+        // The amount due of the first invoice, with its currency.
+        const auto celkem = cteni::radkySTextem(p, QStringLiteral("Celkem k úhradě"));
+        ASSERT_EQ(celkem.size(), 3);
+        drziCastku(celkem[0], f, 9500, QStringLiteral("9 500,00 Kč"), "amount due");
+    }
+}
+
+TEST_F(ExportSestav, OverviewExportsKeepOneRowPerMovementWithItsDateAndAmount)
+{
+    const sestavy::Vystup v = rozvrhnout(pripad("PokladniKniha"), QString());
+    ASSERT_EQ(v.stranky.size(), 1);
+    const struct {
+        const char* doklad;
+        const char* text;
+        QDate datum;
+        double castka;
+        const char* zobrazeni;
+    } pohyby[] = {
+        {"PPD-24-011", "Prodej ze dvora – degustace", QDate(2024, 2, 24), 3450, "3 450,00"},
+        {"VPD-24-004", "Korky a kapsle", QDate(2024, 2, 27), 1289.5, "1 289,50"},
+        {"PPD-24-012", "Částečná úhrada FV2024/0042", QDate(2024, 3, 8), 5000, "5 000,00"},
+        {"PPD-24-013", "Prodej ze dvora", QDate(2024, 3, 9), 1870, "1 870,00"},
+        {"PPD-24-014", "Úhrada FV2024/0044 v hotovosti", QDate(2024, 3, 12), 1154, "1 154,00"},
+        {"VPD-24-005", "Etikety – tiskárna Hustopeče", QDate(2024, 3, 15), 2420, "2 420,00"},
+    };
+    for (const FormatPripadu& f : kFormaty) {
+        SCOPED_TRACE(sestavy::InfoExportu(f.format).pripona.toStdString());
+        const cteni::Precteno p = exportovat(v, f.format, QStringLiteral("pokladna"));
+        if (f.strany) EXPECT_EQ(p.stran, 1);
+        for (const auto& m : pohyby) {
+            SCOPED_TRACE(m.doklad);
+            EXPECT_TRUE(p.text.contains(QString::fromUtf8(m.text)));
+            if (!f.radky) {
+                EXPECT_TRUE(p.text.contains(QString::fromUtf8(m.zobrazeni)));
+                continue;
+            }
+            const auto r = cteni::radkySTextem(p, QString::fromLatin1(m.doklad));
+            ASSERT_EQ(r.size(), 1) << "one row per movement";
+            drziCastku(r[0], f, m.castka, QString::fromUtf8(m.zobrazeni), "amount");
+            // The date: a spreadsheet date, or the printed one.
+            bool datum = false;
+            for (const cteni::Bunka& b : r[0]) {
+                if (f.format == sestavy::FormatExportu::Xlsx)
+                    datum |= b.cislo && *b.cislo == QDate(1899, 12, 30).daysTo(m.datum) && b.format.contains(u'y');
+                else if (f.format == sestavy::FormatExportu::Ods)
+                    datum |= b.typ == u"date" && b.format == m.datum.toString(Qt::ISODate);
+                else
+                    datum |= b.text == m.datum.toString(QStringLiteral("dd.MM.yyyy"));
+            }
+            EXPECT_TRUE(datum) << "date " << m.datum.toString().toStdString();
+        }
+        if (!f.radky) continue;
+        // The balance under the sums, with its own mask.
+        const auto zustatek = cteni::radkySTextem(p, QStringLiteral("Zůstatek"));
+        ASSERT_EQ(zustatek.size(), 1);
+        drziCastku(zustatek[0], f, 7764.5, QStringLiteral("7 764,50 Kč"), "balance");
+    }
+}
 
 // Laying out and painting need fonts: a QGuiApplication on the offscreen platform.
 int main(int argc, char** argv)

@@ -445,6 +445,36 @@ TEST_F(Tisk, DesignModeOpensTheEditorWhichSavesBackToTheTemplateFile)
     EXPECT_NO_THROW(zpet.nacistZeSouboru(soubor));
 }
 
+// Who may edit templates gets the edit in the preview, with the same save
+// back to the template file as the design mode; others get none.
+TEST_F(Tisk, PreviewOffersTheEditWithTheTemplatesSaveOnlyToWhoMayDesign)
+{
+    pripravitSablonu(sestavy, "saldokonto01.fr3", "jeden_dataset.fr3");
+    const QString soubor = sestavy + "saldokonto01.fr3";
+    for (const bool muze : {false, true}) {
+        SCOPED_TRACE(muze);
+        k.muzeNavrhovat = muze;
+        std::optional<bool> ulozeno;
+        behy.priBehu = [&](sestavy::Sestava& s) {
+            if (!s.ulozeniNavrhu()) return;
+            QFile::remove(soubor);
+            ulozeno = s.ulozeniNavrhu()(s);
+        };
+        rInfoPrintReport r;
+        r.IDReport = 511;
+        rSQL_String sql;
+        ProvedTiskReportu(r, sql, k);
+        ASSERT_FALSE(behy.behy.empty());
+        EXPECT_EQ(behy.behy.back().druh, "nahled");
+        EXPECT_EQ(ulozeno.has_value(), muze);
+        if (muze) {
+            EXPECT_EQ(ulozeno, std::optional<bool>(true));
+            sestavy::Sestava zpet;
+            EXPECT_NO_THROW(zpet.nacistZeSouboru(soubor));
+        }
+    }
+}
+
 TEST_F(Tisk, OneRecordPrint)
 {
     vsechnySablony();

@@ -37,7 +37,8 @@ TFoGriddataExport::TFoGriddataExport(QWidget* parent) : QDialog(parent)
     auto* f = new QFormLayout;
     m_typ = new QComboBox(this);
     m_typ->setObjectName(QStringLiteral("CBTypExportu"));
-    m_typ->addItems({QStringLiteral("CSV"), QStringLiteral("TXT"), QStringLiteral("XML"), QStringLiteral("Excel (XLSX)")});
+    m_typ->addItems({QStringLiteral("CSV"), QStringLiteral("TXT"), QStringLiteral("XML"), QStringLiteral("Excel (XLSX)"),
+                    QStringLiteral("OpenDocument tabulka (ODS)")});
     f->addRow(QStringLiteral("Typ exportního souboru"), m_typ);
     m_oddelovac = new QComboBox(this);
     m_oddelovac->setObjectName(QStringLiteral("CBSeparator"));
@@ -69,6 +70,7 @@ TypExportu TFoGriddataExport::typ() const
     case 1: return TypExportu::Txt;
     case 2: return TypExportu::Xml;
     case 3: return TypExportu::Xlsx;
+    case 4: return TypExportu::Ods;
     default: return TypExportu::Csv;
     }
 }
@@ -94,10 +96,12 @@ void TFoGriddataExport::Exportovat(const QString& soubor)
         const QString filtr = t == TypExportu::Xml    ? QStringLiteral("xml soubory (*.xml)")
                               : t == TypExportu::Txt  ? QStringLiteral("txt soubory (*.txt)")
                               : t == TypExportu::Xlsx ? QStringLiteral("Excel soubory (*.xlsx)")
+                              : t == TypExportu::Ods  ? QStringLiteral("OpenDocument tabulky (*.ods)")
                                                       : QStringLiteral("csv soubory (*.csv)");
         const QString pripona = t == TypExportu::Xml    ? QStringLiteral("xml")
                                 : t == TypExportu::Txt  ? QStringLiteral("txt")
                                 : t == TypExportu::Xlsx ? QStringLiteral("xlsx")
+                                : t == TypExportu::Ods  ? QStringLiteral("ods")
                                                         : QStringLiteral("csv");
         QFileDialog d(this, QString(), SlozkaDialogu(), filtr);
         d.setAcceptMode(QFileDialog::AcceptSave);

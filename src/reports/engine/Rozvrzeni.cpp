@@ -409,6 +409,7 @@ private:
     void pruchod()
     {
         m_vystup.stranky.clear();
+        m_umisteni = 0;
         m_agregaty.clear();
         m_radky.clear();
         m_obrazky.clear();
@@ -549,8 +550,10 @@ private:
     void vlozit(QVector<PrvekStranky>& prvky, double x, double y)
     {
         auto& cil = m_vystup.stranky.last().prvky;
+        ++m_umisteni;
         for (PrvekStranky& pr : prvky) {
             pr.mm.translate(x, y);
+            pr.umisteni = m_umisteni;
             cil.append(std::move(pr));
         }
     }
@@ -669,11 +672,12 @@ private:
                 }
                 PrvekStranky pr;
                 pr.objekt = &o;
+                pr.pas = &p;
                 pr.mm = QRectF(o.x, o.y, o.sirka, o.vyska);
                 double roste = 0;
                 switch (o.druh) {
                 case DruhObjektu::Text:
-                    pr.text = textObjektu(o, true);
+                    pr.text = textObjektu(o, true, &pr.hodnota);
                     if (o.zmensit) {
                         const double v = velikostVejdeSe(o, pr.text);
                         if (v < o.pismo.velikost) pr.velikostPisma = v;
@@ -765,9 +769,19 @@ private:
         throw ChybaSablony(zprava);
     }
 
-    QString textObjektu(const Objekt& o, bool sFormatem)
+    // hodnota, when given, takes the value of a text that is one number or
+    // date and nothing else.
+    QString textObjektu(const Objekt& o, bool sFormatem, QVariant* hodnota = nullptr)
     {
         if (o.casti.size() == 1 && !o.casti[0].vyraz) return o.casti[0].text;
+        if (hodnota && o.casti.size() == 1) {
+            m_zdroj = o.casti[0].text;
+            const QVariant v = vyhodnotit(*o.casti[0].vyraz, *this);
+            m_zdroj.clear();
+            const int typ = v.metaType().id();
+            if (jeCislo(v) || typ == QMetaType::QDate || typ == QMetaType::QDateTime) *hodnota = v;
+            return sFormatem ? formatovat(v, o.format) : zobrazit(v);
+        }
         QString out;
         for (const CastTextu& c : o.casti) {
             if (!c.vyraz) {
@@ -788,6 +802,7 @@ private:
     const Rozvrh* m_r = nullptr;
     Vystup m_vystup;
     int m_celkemStran = 0;
+    int m_umisteni = 0;
 
     double m_y = 0, m_mez = 0;
     int m_sloupec = 0;

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRectF>
+#include <QVariant>
 #include <QVector>
 
 #include <memory>
@@ -23,6 +24,9 @@ struct PrvekStranky {
     double velikostPisma = 0;          // a shrinking text: the points it fits at; 0 = the object's size
     QImage obrazek;                    // pictures
     std::shared_ptr<const SymbolKodu> kod;
+    const Pas* pas = nullptr;          // the band it was placed with
+    int umisteni = 0;                  // which placing of a band in the report (numbered from 1)
+    QVariant hodnota;                  // a text that is one number or date: that value (for spreadsheets)
 };
 
 struct StrankaVystupu {

@@ -224,5 +224,7 @@ void Sestava::nastavPocetKopii(int kopie) { m_d->kopie = std::max(1, kopie); }
 int Sestava::pocetKopii() const { return m_d->kopie; }
 void Sestava::nastavTiskarnu(const QString& tiskarna) { m_d->tiskarna = tiskarna; }
 QString Sestava::tiskarna() const { return m_d->tiskarna; }
+void Sestava::nastavUlozeniNavrhu(UlozeniNavrhu ulozit) { m_d->ulozeniNavrhu = std::move(ulozit); }
+const Sestava::UlozeniNavrhu& Sestava::ulozeniNavrhu() const { return m_d->ulozeniNavrhu; }
 
 } // namespace sestavy

@@ -111,6 +111,11 @@ public:
     // default printer).
     void nastavTiskarnu(const QString& tiskarna);
     QString tiskarna() const;
+    // Where the template goes when the user edits it from the preview (the
+    // same save the template editor gets); not set: the preview offers no edit.
+    using UlozeniNavrhu = std::function<bool(Sestava& sestava)>;
+    void nastavUlozeniNavrhu(UlozeniNavrhu ulozit);
+    const UlozeniNavrhu& ulozeniNavrhu() const;
 
     struct Data;
     Data& data() { return *m_d; }

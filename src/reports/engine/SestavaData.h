@@ -27,6 +27,7 @@ struct Sestava::Data {
     QString nazevDokumentu;
     int kopie = 1;
     QString tiskarna;   // the printer a print dialog starts on
+    Sestava::UlozeniNavrhu ulozeniNavrhu;   // edit from the preview
     std::vector<std::shared_ptr<ZdrojDat>> datasety;
     QVector<KategorieSablony> kategorie;     // variables, the template's and the caller's
     Sestava::HodnotaJmena neznamy;

@@ -13,6 +13,8 @@ add_library(korbato_sestavy STATIC
   reports/engine/Rozvrzeni.cpp
   reports/engine/CarovyKod.cpp
   reports/engine/Malovani.cpp
+  reports/engine/ExportSestavy.cpp
+  reports/engine/PripravenaSestava.cpp
 )
 target_include_directories(korbato_sestavy PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} PRIVATE ${ZINT_INCLUDE_DIR})
 target_link_libraries(korbato_sestavy PUBLIC korbato_core Qt6::Gui PRIVATE ${ZINT_LIBRARY})

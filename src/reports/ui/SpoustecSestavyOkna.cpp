@@ -19,6 +19,9 @@ QWidget* SpoustecSestavyOkna::rodicOken() const
 void SpoustecSestavyOkna::nahled(Sestava& sestava)
 {
     NahledSestavy okno(sestava, rodicOken());
+    // Edit from the preview: the same template editor and save as a run in design mode.
+    if (sestava.ulozeniNavrhu())
+        okno.nastavitUpravu([this, &sestava] { navrh(sestava, sestava.ulozeniNavrhu()); });
     if (poTiskuZNahledu)
         QObject::connect(&okno, &NahledSestavy::vytisknuto, &okno,
                          [this, &sestava](int kopie, int radku) { poTiskuZNahledu(sestava, kopie, radku); });

@@ -25,6 +25,12 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QToolButton>
+#include <QAction>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QDialogButtonBox>
 
 using namespace sestavy;
 
@@ -124,6 +130,206 @@ TEST(NahledSestavy, ExportProposesTheDocumentsNameAndSaysWhereItSaved)
                                d->reject();
                            });
     EXPECT_EQ(dialogy.texty().size(), 1);   // cancelled: nothing saved, nothing said
+}
+
+// The colour of the page image at a point of the page (millimetres).
+QColor barvaNa(NahledSestavy& okno, double xMm, double yMm)
+{
+    const QImage obraz = okno.findChild<QLabel*>("obrazStranky")->pixmap().toImage();
+    const double k = obraz.width() / 210.0;
+    return obraz.pixelColor(int(xMm * k), int(yMm * k));
+}
+
+TEST(NahledSestavy, FindShowsTheHitsPageWithTheHitMarkedAndStepsBothWays)
+{
+    Sestava s;
+    naplnit(s);
+    NahledSestavy okno(s);
+    okno.show();
+    auto* hledat = okno.findChild<QLineEdit*>("edHledat");
+    auto* stav = okno.findChild<QLabel*>("lbHledani");
+    auto tl = [&](const char* jmeno) { return okno.findChild<QToolButton*>(jmeno); };
+    ASSERT_TRUE(hledat && stav && tl("tlHledatDalsi") && tl("tlHledatPredchozi"));
+
+    // Row 55 stands on page 3 (26 rows a page): the preview goes there and
+    // marks it; the page shown before is left unmarked.
+    hledat->setText(QStringLiteral("víno č. 55"));
+    tl("tlHledatDalsi")->click();
+    EXPECT_EQ(okno.stranka(), 2);
+    EXPECT_EQ(stav->text(), QStringLiteral("Výskyt 1 z 1"));
+    ASSERT_EQ(okno.aktualniNalez(), 0);
+    const QRectF r = okno.nalezy()[0].mm;
+    // Inside the hit's box right of its text: white paper turned yellow.
+    const QColor oznaceno = barvaNa(okno, r.right() - 20, r.center().y());
+    EXPECT_GT(oznaceno.red(), 200);
+    EXPECT_LT(oznaceno.blue(), 80) << oznaceno.name().toStdString();
+    // Below the hit the paper is white.
+    EXPECT_EQ(barvaNa(okno, r.right() - 20, r.bottom() + 5), QColor(Qt::white));
+
+    // Eleven hits of "Víno č. 5": the first from the page shown, then back
+    // over the page break, and round from the first to the last.
+    hledat->setText(QStringLiteral("Víno č. 5"));
+    emit hledat->returnPressed();
+    EXPECT_EQ(stav->text(), QStringLiteral("Výskyt 5 z 11"));   // 53 is the first row of page 3
+    EXPECT_EQ(okno.stranka(), 2);
+    tl("tlHledatPredchozi")->click();
+    EXPECT_EQ(stav->text(), QStringLiteral("Výskyt 4 z 11"));
+    EXPECT_EQ(okno.stranka(), 1);
+    for (int i = 0; i < 3; ++i) tl("tlHledatPredchozi")->click();
+    EXPECT_EQ(okno.stranka(), 0);
+    tl("tlHledatPredchozi")->click();
+    EXPECT_EQ(stav->text(), QStringLiteral("Výskyt 11 z 11"));
+    EXPECT_EQ(okno.stranka(), 2);
+
+    hledat->setText(QStringLiteral("Ryzlink"));
+    tl("tlHledatDalsi")->click();
+    EXPECT_EQ(stav->text(), QStringLiteral("Text nenalezen"));
+    EXPECT_EQ(okno.stranka(), 2);
+}
+
+TEST(NahledSestavy, OutlineListsThePagesAndJumpsToOne)
+{
+    Sestava s;
+    naplnit(s);
+    NahledSestavy okno(s);
+    okno.show();
+    auto* strom = okno.findChild<QTreeWidget*>("stromOsnovy");
+    auto* tlacitko = okno.findChild<QToolButton*>("tlOsnova");
+    ASSERT_TRUE(strom && tlacitko);
+    EXPECT_FALSE(strom->isVisible());
+    tlacitko->click();
+    EXPECT_TRUE(strom->isVisible());
+    ASSERT_EQ(strom->topLevelItemCount(), 3);
+    EXPECT_EQ(strom->topLevelItem(1)->text(0), QStringLiteral("Strana 2"));
+    emit strom->itemClicked(strom->topLevelItem(1), 0);
+    EXPECT_EQ(okno.stranka(), 1);
+}
+
+TEST(NahledSestavy, PageSetupLaysTheReportOutAgainAndRefusesImpossibleMargins)
+{
+    Sestava s;
+    naplnit(s);
+    NahledSestavy okno(s);
+    okno.show();
+    ZaznamDialogu dialogy;
+    ASSERT_EQ(okno.pocetStran(), 3);
+    // Landscape: 180 mm under the header, 18 rows a page.
+    sModalnim<QDialog>([&] { okno.findChild<QToolButton*>("tlVzhledStranky")->click(); },
+                       [&](QDialog* d) {
+                           EXPECT_EQ(d->windowTitle(), QStringLiteral("Vzhled stránky"));
+                           EXPECT_TRUE(d->findChild<QRadioButton*>("rbNaVysku")->isChecked());
+                           d->findChild<QRadioButton*>("rbNaSirku")->setChecked(true);
+                           d->accept();
+                       });
+    EXPECT_EQ(okno.pocetStran(), 4);
+    EXPECT_GT(okno.vystup().stranky[0].sirka, okno.vystup().stranky[0].vyska);
+    EXPECT_TRUE(dialogy.texty().isEmpty());
+    // Margins that leave no room: a warning, the pages stay.
+    sModalnim<QDialog>([&] { okno.findChild<QToolButton*>("tlVzhledStranky")->click(); },
+                       [&](QDialog* d) {
+                           EXPECT_TRUE(d->findChild<QRadioButton*>("rbNaSirku")->isChecked());
+                           d->findChild<QDoubleSpinBox*>("edOkrajHorni")->setValue(100);
+                           d->findChild<QDoubleSpinBox*>("edOkrajDolni")->setValue(100);
+                           d->accept();
+                       });
+    EXPECT_EQ(okno.pocetStran(), 4);
+    EXPECT_EQ(dialogy.texty(), QStringList(QStringLiteral("Okraje jsou větší než papír: na tisk nezbývá místo.")));
+}
+
+TEST(NahledSestavy, ExportMenuAsksForTheFileAndQuickExportUsesTheLastFormat)
+{
+    QTemporaryDir nastaveni, cil;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nastaveni.path());
+    ZapamatovatSlozkuDialogu(QDir(cil.path()).filePath("posledni.pdf"));
+    Sestava s;
+    naplnit(s, 3);
+    NahledSestavy okno(s);
+    okno.show();
+    ZaznamDialogu dialogy;
+    auto* rychly = okno.findChild<QToolButton*>("tlRychlyExport");
+    ASSERT_TRUE(rychly);
+    EXPECT_EQ(rychly->text(), QStringLiteral("Rychlý export"));
+    auto* xlsx = okno.findChild<QAction*>("actExport_xlsx");
+    ASSERT_TRUE(xlsx);
+    const QString cesta = QDir(cil.path()).filePath("vina.xlsx");
+    sModalnim<QFileDialog>([&] { xlsx->trigger(); },
+                           [&](QFileDialog* d) {
+                               EXPECT_EQ(d->windowTitle(), QStringLiteral("Export do Excel (XLSX)"));
+                               EXPECT_EQ(QFileInfo(d->selectedFiles().value(0)).fileName(), QStringLiteral("Přehled vín.xlsx"));
+                               EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
+                               // The dialog asks before a file is replaced.
+                               EXPECT_FALSE(d->testOption(QFileDialog::DontConfirmOverwrite));
+                               d->selectFile(cesta);
+                               QMetaObject::invokeMethod(d, "accept");
+                           });
+    ASSERT_TRUE(QFile::exists(cesta));
+    EXPECT_EQ(dialogy.texty(), QStringList("Sestava byla uložena do souboru\n" + QDir::toNativeSeparators(cesta)));
+    EXPECT_EQ(rychly->text(), QStringLiteral("Rychlý export (XLSX)"));
+    // The quick export offers the same format straight away, also in the next preview.
+    NahledSestavy dalsi(s);
+    dalsi.show();
+    sModalnim<QFileDialog>([&] { dalsi.findChild<QToolButton*>("tlRychlyExport")->click(); },
+                           [&](QFileDialog* d) {
+                               EXPECT_EQ(d->windowTitle(), QStringLiteral("Export do Excel (XLSX)"));
+                               EXPECT_TRUE(d->selectedFiles().value(0).endsWith(QStringLiteral(".xlsx")));
+                               d->reject();
+                           });
+    EXPECT_EQ(dialogy.texty().size(), 1);
+}
+
+TEST(NahledSestavy, APreparedReportIsSavedAndOpenedWithoutItsData)
+{
+    QTemporaryDir dir;
+    Sestava s;
+    naplnit(s);
+    const QString soubor = dir.filePath("prehled.kbs");
+    {
+        NahledSestavy okno(s);
+        okno.ulozitPripravenou(soubor);
+    }
+    Sestava jina;
+    naplnit(jina, 3);
+    jina.nastavNazev("Jiná");
+    NahledSestavy okno(jina);
+    okno.show();
+    ASSERT_EQ(okno.pocetStran(), 1);
+    okno.otevritPripravenou(soubor);
+    EXPECT_EQ(okno.pocetStran(), 3);
+    EXPECT_EQ(okno.windowTitle(), QStringLiteral("Přehled vín"));
+    EXPECT_EQ(okno.findChild<QLabel*>("lbStrana")->text(), QStringLiteral("Strana 1 z 3"));
+    // Its pages are found in and exported; only laying out again needs the data.
+    EXPECT_EQ(okno.najit(QStringLiteral("Víno č. 60")), 0);
+    EXPECT_EQ(okno.stranka(), 2);
+    EXPECT_FALSE(okno.findChild<QToolButton*>("tlVzhledStranky")->isEnabled());
+    EXPECT_THROW(okno.nastavitStranku({}), ChybaSablony);
+    okno.exportovatDo(dir.filePath("z.pdf"));
+    EXPECT_EQ(pomoc::textPdf(dir.filePath("z.pdf")).size(), 3);
+}
+
+TEST(NahledSestavy, EditFromThePreviewIsOfferedOnlyWithASaveAndLaysOutAgain)
+{
+    Sestava s;
+    naplnit(s);
+    NahledSestavy bez(s);
+    bez.show();
+    EXPECT_FALSE(bez.findChild<QToolButton*>("tlUpravit")->isVisible());
+
+    NahledSestavy okno(s);
+    okno.show();
+    int upraveno = 0;
+    okno.nastavitUpravu([&] {
+        ++upraveno;
+        // The designer changed the rows to 20 mm.
+        QByteArray t = prehled;
+        t.replace("height=\"10\"><Text x=\"0\" y=\"0\" width=\"190\" height=\"10\">Víno", "height=\"20\"><Text x=\"0\" y=\"0\" width=\"190\" height=\"10\">Víno");
+        s.nacistZDat(t);
+    });
+    auto* upravit = okno.findChild<QToolButton*>("tlUpravit");
+    ASSERT_TRUE(upravit->isVisible());
+    EXPECT_EQ(upravit->text(), QStringLiteral("Upravit šablonu"));
+    upravit->click();
+    EXPECT_EQ(upraveno, 1);
+    EXPECT_EQ(okno.pocetStran(), 5);   // 13 rows a page
 }
 
 TEST(NahledSestavy, AFaultyTemplateOpensNoWindow)
