@@ -227,9 +227,15 @@ QHash<QString, QVariant> TiskoveHodnotyEu(const Databaze& db, const HodnotaPole&
     eu.ulozit();
     const QVariant id = stitek(QStringLiteral("ID"));
     const VerzeEu verze = NacistEuDoStitku(db, id, eu);
+    QHash<QString, QVariant> out;
+    // A label without EU data prints none of their lines (not even an
+    // energy from its alcohol alone).
+    if (!verze.ulozen) {
+        for (const QString& pole : SloupceTiskuEu()) out.insert(pole, QString());
+        return out;
+    }
     const HodnotaPole h = [&eu](const QString& pole) { return eu.maPole(pole) ? eu.hodnota(pole) : QVariant(); };
     const HodnotyEu v = VyhodnotitEu(h, stitek);
-    QHash<QString, QVariant> out;
     out.insert(QStringLiteral("ENERGIE_RADEK"), v.energie ? RadekEnergie(*v.energie) : QString());
     out.insert(QStringLiteral("CUKERNATOST"), v.cukernatost);
     out.insert(QStringLiteral("KATEGORIE_RADEK"), v.oznaceni);
@@ -237,8 +243,6 @@ QHash<QString, QVariant> TiskoveHodnotyEu(const Databaze& db, const HodnotaPole&
     out.insert(QStringLiteral("PLNITEL_RADEK"), v.plnitel);
     // A label with EU data has its page; the templates fall back on a link
     // typed in "Uživatelský text 3" by themselves.
-    out.insert(QStringLiteral("E_ETIKETA"), verze.ulozen ? AdresaEEtikety(zakladniAdresa, SouborEEtikety(id),
-                                                                         eu.text(QStringLiteral("EU_ADRESA")))
-                                                         : QString());
+    out.insert(QStringLiteral("E_ETIKETA"), AdresaEEtikety(zakladniAdresa, SouborEEtikety(id), eu.text(QStringLiteral("EU_ADRESA"))));
     return out;
 }

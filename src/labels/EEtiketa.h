@@ -47,7 +47,8 @@ QString VytvoritEEtiketu(const Databaze& db, const QVariant& idStitku, const QSt
 // ENERGIE_RADEK ("E (100 ml) = … kJ / … kcal"), CUKERNATOST, KATEGORIE_RADEK
 // (category and designation), ALERGENY_RADEK (the EU allergens),
 // PLNITEL_RADEK and E_ETIKETA (the page's address for the QR code). Each is
-// empty when the label gives nothing for it; the shipped templates then print
+// empty when the label gives nothing for it, all of them for a label without
+// EU data; the shipped templates then print
 // the older conventions ("Uživatelský text 2" as the allergen line, a link in
 // "Uživatelský text 3" as the QR code).
 QHash<QString, QVariant> TiskoveHodnotyEu(const Databaze& db, const HodnotaPole& stitek, const QString& zakladniAdresa);
