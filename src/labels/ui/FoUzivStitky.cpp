@@ -83,7 +83,12 @@ TFoUzivStitkyEdit::TFoUzivStitkyEdit(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Úprava záznamu"));
     // The EU data travel in the label's memory record under their own names.
-    PridatPoleEu(BaseMemTaEdit);
+    {
+        const bool otevreno = BaseMemTaEdit.jeOtevreno();   // still without rows here
+        BaseMemTaEdit.zavrit();
+        PridatPoleEu(BaseMemTaEdit);
+        if (otevreno) BaseMemTaEdit.otevrit();
+    }
     auto* hl = new QVBoxLayout(plocha());
     hl->setContentsMargins(8, 8, 8, 8);
     Stranky = new QTabWidget(plocha());
@@ -727,7 +732,8 @@ bool TFoUzivStitkyView::NastaveniEEtiket()
 
 int TFoUzivStitkyView::vytvoritEEtikety(const QVariantList& idStitku)
 {
-    if (!PravoExport()) return 0;
+    // The page is the label's output as a print is: the print right.
+    if (!PravoTisk()) return 0;
     NastaveniEEtikety n = NacistNastaveniEEtikety(DM1().slozky().program());
     if (n.slozka.isEmpty()) {
         if (!NastaveniEEtiket()) return 0;
