@@ -224,6 +224,11 @@ TEST_F(EuStitek, TheElectronicLabelPageCarriesEveryFieldAndNothingFromElsewhere)
     QFile f(cesta);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(f.readAll());
+    if (const QString cil = qEnvironmentVariable("KORBATO_SNIMKY"); !cil.isEmpty()) {
+        QDir().mkpath(cil);
+        QFile::remove(cil + "/etiketa-5.html");
+        QFile::copy(cesta, cil + "/etiketa-5.html");
+    }
 
     QXmlStreamReader xml(html);
     QString text;
@@ -295,6 +300,12 @@ TEST_F(EuStitek, ThePrintedLabelCarriesTheLinesAndTheQrLeadsToThePage)
     QTemporaryDir d;
     const QString png = d.filePath("stitek.png");
     ASSERT_TRUE(sestavy::obrazStranky(v.stranky.at(0), 300).save(png));
+    // KORBATO_SNIMKY=<folder>: the painted sheet is kept there to be looked at.
+    if (const QString cil = qEnvironmentVariable("KORBATO_SNIMKY"); !cil.isEmpty()) {
+        QDir().mkpath(cil);
+        QFile::remove(cil + "/vino_arch_eu.png");
+        QFile::copy(png, cil + "/vino_arch_eu.png");
+    }
     QProcess p;
     p.start("zbarimg", {"--quiet", "--raw", "-Sdisable", "-Sqrcode.enable", png});
     ASSERT_TRUE(p.waitForStarted(10000)) << "zbarimg is missing (scripts/install-deps installs zbar-tools)";

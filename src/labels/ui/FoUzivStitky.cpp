@@ -339,18 +339,11 @@ TFoUzivStitkyEdit::TFoUzivStitkyEdit(QWidget* parent)
                       {QString::number(kDruhVinaTiche), QString::number(kDruhVinaSumive)});
     svazat(m_euDruh, QStringLiteral("EU_DRUH_VINA"));
     connect(m_euDruh, &QComboBox::currentIndexChanged, this, &TFoUzivStitkyEdit::ObnovitVypocetEu);
-    auto* rozbor = new QGridLayout;
-    rozbor->setHorizontalSpacing(8);
-    rozbor->addWidget(new QLabel(QStringLiteral("Alkohol (% obj.)"), m_stranaEu), 0, 0);
-    rozbor->addWidget(m_euAlkohol, 1, 0);
-    rozbor->addWidget(new QLabel(QStringLiteral("Zbytkový cukr (g/l)"), m_stranaEu), 0, 1);
-    rozbor->addWidget(m_euCukr, 1, 1);
-    rozbor->addWidget(new QLabel(QStringLiteral("Kyseliny (g/l)"), m_stranaEu), 0, 2);
-    rozbor->addWidget(m_euKyseliny, 1, 2);
-    rozbor->addWidget(new QLabel(QStringLiteral("Druh vína"), m_stranaEu), 0, 3);
-    rozbor->addWidget(m_euDruh, 1, 3);
-    rozbor->setColumnStretch(4, 1);
-    ef->addRow(QStringLiteral("Rozbor"), rozbor);
+    m_euDruh->setMaximumWidth(180);
+    ef->addRow(QStringLiteral("Alkohol (% obj.)"), m_euAlkohol);
+    ef->addRow(QStringLiteral("Zbytkový cukr (g/l)"), m_euCukr);
+    ef->addRow(QStringLiteral("Kyseliny (g/l)"), m_euKyseliny);
+    ef->addRow(QStringLiteral("Druh vína"), m_euDruh);
 
     m_euCukernatost = new TDBComboTextTarn(m_stranaEu);
     m_euCukernatost->setObjectName(QStringLiteral("CbEuCukernatost"));
@@ -377,16 +370,15 @@ TFoUzivStitkyEdit::TFoUzivStitkyEdit(QWidget* parent)
     connect(m_euRucne, &QCheckBox::toggled, this, &TFoUzivStitkyEdit::ObnovitVypocetEu);
     m_euKj = cislo("EdEuEnergieKj", "EU_ENERGIE_KJ", 70);
     m_euKcal = cislo("EdEuEnergieKcal", "EU_ENERGIE_KCAL", 70);
+    ef->addRow(QStringLiteral("Energie (100 ml)"), LblEnergie);
     auto* energie = new QHBoxLayout;
-    energie->addWidget(LblEnergie);
-    energie->addSpacing(12);
     energie->addWidget(m_euRucne);
     energie->addWidget(m_euKj);
     energie->addWidget(new QLabel(QStringLiteral("kJ"), m_stranaEu));
     energie->addWidget(m_euKcal);
     energie->addWidget(new QLabel(QStringLiteral("kcal"), m_stranaEu));
     energie->addStretch(1);
-    ef->addRow(QStringLiteral("Energie (100 ml)"), energie);
+    ef->addRow(QString(), energie);
 
     const struct {
         const char* jmeno;
@@ -401,10 +393,10 @@ TFoUzivStitkyEdit::TFoUzivStitkyEdit(QWidget* parent)
     zg->setHorizontalSpacing(8);
     for (int i = 0; i < 6; ++i) {
         m_euZiviny[i] = cislo(ziviny[i].jmeno, ziviny[i].pole, 80);
-        zg->addWidget(new QLabel(QString::fromUtf8(ziviny[i].popis), m_stranaEu), 0, i);
-        zg->addWidget(m_euZiviny[i], 1, i);
+        zg->addWidget(new QLabel(QString::fromUtf8(ziviny[i].popis), m_stranaEu), i / 2, (i % 2) * 2, Qt::AlignRight);
+        zg->addWidget(m_euZiviny[i], i / 2, (i % 2) * 2 + 1);
     }
-    zg->setColumnStretch(6, 1);
+    zg->setColumnStretch(4, 1);
     ef->addRow(popis(m_stranaEu, QStringLiteral("Výživové údaje"), QStringLiteral("g ve 100 ml; prázdné: z rozboru")), zg);
 
     auto* slozeni = memo(m_stranaEu, "MemoEuSlozeni", 46);
