@@ -60,6 +60,43 @@ CREATE TABLE STITKY_UZIV (
 );
 CREATE GENERATOR GEN_ID_STITEK;
 
+/* EU data of a wine label (category, designation, variety, analysis,
+   ingredients, allergens, nutrition per 100 ml, bottler, e-label address):
+   one row per label under the label's own ID, deleted with the label. */
+CREATE TABLE STITKY_UZIV_EU (
+    ID                    INTEGER NOT NULL,
+    EU_KATEGORIE          SMALLINT,
+    EU_CHOP               VARCHAR(120),
+    EU_ID_ODRUDA          INTEGER,
+    EU_ALKOHOL            NUMERIC(18,4),
+    EU_CUKR               NUMERIC(18,4),
+    EU_KYSELINY           NUMERIC(18,4),
+    EU_DRUH_VINA          SMALLINT,
+    EU_CUKERNATOST        VARCHAR(40),
+    EU_SLOZENI            VARCHAR(1000),
+    EU_SLOZENI_EN         VARCHAR(1000),
+    EU_ALERGENY           VARCHAR(240),
+    EU_ALERGENY_EN        VARCHAR(240),
+    EU_ENERGIE_KJ         INTEGER,
+    EU_ENERGIE_KCAL       INTEGER,
+    EU_ENERGIE_RUCNE      D_BOOL,
+    EU_TUKY               NUMERIC(18,4),
+    EU_NASYCENE           NUMERIC(18,4),
+    EU_SACHARIDY          NUMERIC(18,4),
+    EU_CUKRY              NUMERIC(18,4),
+    EU_BILKOVINY          NUMERIC(18,4),
+    EU_SUL                NUMERIC(18,4),
+    EU_PLNITEL            VARCHAR(240),
+    EU_ADRESA             VARCHAR(240),
+    ID_ZMENIL             INTEGER,
+    ID_VLASTNIK           INTEGER,
+    ID_CREATOR            INTEGER,
+    CASOVE_RAZITKO_CREATE TIMESTAMP,
+    CASOVE_RAZITKO_ZMENA  TIMESTAMP,
+    CONSTRAINT PK_STITKY_UZIV_EU PRIMARY KEY (ID),
+    CONSTRAINT FK_STITKY_UZIV_EU_STITEK FOREIGN KEY (ID) REFERENCES STITKY_UZIV (ID) ON DELETE CASCADE
+);
+
 CREATE TABLE STITEK_SIMPLE (
     ID                    INTEGER NOT NULL,
     TEXT60_01             VARCHAR(60),

@@ -52,7 +52,7 @@ int PocetPouzitiOdrudy(const Databaze& db, int id)
     int n = hodnota(db, QStringLiteral("SELECT COUNT(*) FROM VINICE_HEAD WHERE ID_ODRUDA = :ID"), {{QStringLiteral("ID"), id}}).toInt();
     // The labels' EU data may be missing in a database the program has not yet completed.
     if (maTabulku(db, QStringLiteral("STITKY_UZIV_EU")))
-        n += hodnota(db, QStringLiteral("SELECT COUNT(*) FROM STITKY_UZIV_EU WHERE ID_ODRUDA = :ID"), {{QStringLiteral("ID"), id}})
+        n += hodnota(db, QStringLiteral("SELECT COUNT(*) FROM STITKY_UZIV_EU WHERE EU_ID_ODRUDA = :ID"), {{QStringLiteral("ID"), id}})
                  .toInt();
     return n;
 }

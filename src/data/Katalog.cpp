@@ -273,6 +273,11 @@ const DefinicePole kStitkyUziv[] = {
     {"UZIV_MEMO_3000", Text, 3000}, {"VZOROVY_STITEK", Bool},
 };
 
+// EU data of a wine label under the label's own ID (no generator of its own).
+const DefinicePole kStitkyUzivEu[] = {
+    {"ID", Int}, {"EU_KATEGORIE", Small}, {"EU_CHOP", Text, 120}, {"EU_ID_ODRUDA", Int}, {"EU_ALKOHOL", Dec, 4}, {"EU_CUKR", Dec, 4}, {"EU_KYSELINY", Dec, 4}, {"EU_DRUH_VINA", Small}, {"EU_CUKERNATOST", Text, 40}, {"EU_SLOZENI", Text, 1000}, {"EU_SLOZENI_EN", Text, 1000}, {"EU_ALERGENY", Text, 240}, {"EU_ALERGENY_EN", Text, 240}, {"EU_ENERGIE_KJ", Int}, {"EU_ENERGIE_KCAL", Int}, {"EU_ENERGIE_RUCNE", Bool}, {"EU_TUKY", Dec, 4}, {"EU_NASYCENE", Dec, 4}, {"EU_SACHARIDY", Dec, 4}, {"EU_CUKRY", Dec, 4}, {"EU_BILKOVINY", Dec, 4}, {"EU_SUL", Dec, 4}, {"EU_PLNITEL", Text, 240}, {"EU_ADRESA", Text, 240}, {"ID_ZMENIL", Int}, {"ID_VLASTNIK", Int}, {"ID_CREATOR", Int}, {"CASOVE_RAZITKO_CREATE", Stamp}, {"CASOVE_RAZITKO_ZMENA", Stamp},
+};
+
 const DefinicePole kStitekSimple[] = {
     {"ID", Int}, {"TEXT60_01", Text, 60}, {"TEXT60_02", Text, 60}, {"TEXT60_03", Text, 60},
     {"TEXT60_04", Text, 60}, {"TEXT60_05", Text, 60}, {"TEXT120_01", Text, 120}, {"TEXT120_02", Text, 60},
@@ -370,6 +375,7 @@ const DefiniceTabulky kTabulky[] = {
     {"PRUVODKA_PREDTISK_ROWS", "PRUVODKA_PREDTISK_ROWS_IU", "PRUVODKA_PREDTISK_ROWS_DEL", "VIEW_PRUVODKA_PREDTISK_ROWS", "GEN_ID_PRUVODKA_ROWS", kPruvodkaPredtiskRows},
     {"EXPEDICNI_DENIK", "EXPEDICNI_DENIK_IU", "EXPEDICNI_DENIK_DEL", "VIEW_EXPEDICNI_DENIK", "GEN_EXPEDICNI_DENIK", kExpedicniDenik},
     {"STITKY_UZIV", "STITKY_UZIV_IU", "STITKY_UZIV_DEL", "VIEW_STITKY_UZIV", "GEN_ID_STITEK", kStitkyUziv},
+    {"STITKY_UZIV_EU", "STITKY_UZIV_EU_IU", "STITKY_UZIV_EU_DEL", nullptr, nullptr, kStitkyUzivEu},
     {"STITEK_SIMPLE", "STITEK_SIMPLE_IU", "STITEK_SIMPLE_DEL", "VIEW_STITEK_SIMPLE", "GEN_ID_SIMPLE_STITEK", kStitekSimple},
     {"C_ODRUDY", "C_ODRUDY_IU", "C_ODRUDY_DEL", "VIEW_C_ODRUDY", "GEN_C_ODRUDY", kCOdrudy},
     {"VINICE_HEAD", "VINICE_HEAD_IU", "VINICE_HEAD_DEL", "VIEW_VINICE_HEAD", "GEN_ID_VINICE", kViniceHead},

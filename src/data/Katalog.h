@@ -33,8 +33,9 @@ struct DefiniceTabulky {
     const char* pohled;      // list view or nullptr
     // Generator of new keys (one per table, so that workstations never take
     // the same key); nullptr: highest ID + 1, left only to the firm's one
-    // parameter record (always ID 1) and to the Pohoda tables, whose keys
-    // come from Pohoda's files.
+    // parameter record (always ID 1), to the Pohoda tables, whose keys
+    // come from Pohoda's files, and to a wine label's EU data, kept under
+    // the label's own ID.
     const char* generator;
     std::span<const DefinicePole> pole;
 

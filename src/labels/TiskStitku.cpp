@@ -1,6 +1,7 @@
 #include "TiskStitku.h"
 
 #include "codebooks/IdentitaFirmy.h"
+#include "labels/EEtiketa.h"
 #include "data/Databaze.h"
 #include "data/fb/Fb.h"
 #include "reports/engine/Sestava.h"
@@ -50,6 +51,13 @@ const Sloupec kSloupceVina[] = {
     {"UZIV_VYBER", TypPole::Bool, 0},
     {"DATUM_PLNENI", TypPole::Text, 30},
     {"UZIV_MEMO_3000", TypPole::Text, 3000},
+    // The EU data's lines (labels/EEtiketa.h, TiskoveHodnotyEu).
+    {"ENERGIE_RADEK", TypPole::Text, 60},
+    {"CUKERNATOST", TypPole::Text, 40},
+    {"KATEGORIE_RADEK", TypPole::Text, 240},
+    {"ALERGENY_RADEK", TypPole::Text, 240},
+    {"PLNITEL_RADEK", TypPole::Text, 240},
+    {"E_ETIKETA", TypPole::Text, 240},
 };
 
 // The columns of a wine label a print copies (USER_POPIS, SADA_STITEK stay empty).
@@ -58,6 +66,7 @@ const char* const kKopieVina[] = {
     "OBSAH_ALKOHOL", "NAZEV_ODRUDA", "POCET_STITKU", "UZIV_TEXT_1", "UZIV_TEXT_2", "UZIV_TEXT_3",
     "NAZEV_SESTAVA", "OZNACENI_SARZE", "ID_STYLE", "MISTO_PUVODU", "ROCNIK", "ZNACKA", "EAN13", "EAN128",
     "ROZMER_STITEK", "POZNAMKA_STITEK", "UZIV_VYBER", "EVID_CIS_JAKOSTI", "DATUM_PLNENI", "UZIV_MEMO_3000",
+    "ENERGIE_RADEK", "CUKERNATOST", "KATEGORIE_RADEK", "ALERGENY_RADEK", "PLNITEL_RADEK", "E_ETIKETA",
 };
 
 const Sloupec kSloupceSimple[] = {
@@ -247,7 +256,19 @@ std::unique_ptr<sestavy::Sestava> SestavaStitkuVina(const HodnotaZdroje& stitek,
                                                     const rVystavceInfo& vystavce, KontextTisku& k, const Databaze& db,
                                                     MemTable& t, rUserReportUdaje& udaje)
 {
-    NaplnitTiskVina(t, stitek, n.pocetStitku);
+    // The EU data's lines beside the label's own columns; a database the
+    // program could not complete prints the label without them.
+    QHash<QString, QVariant> eu;
+    try {
+        eu = TiskoveHodnotyEu(db, stitek, n.adresaEEtiket);
+    } catch (const fb::ChybaDatabaze&) {
+        for (const QString& pole : SloupceTiskuEu()) eu.insert(pole, QString());
+    }
+    const HodnotaZdroje sEu = [&](const QString& pole) {
+        const auto i = eu.constFind(pole);
+        return i != eu.constEnd() ? *i : stitek(pole);
+    };
+    NaplnitTiskVina(t, sEu, n.pocetStitku);
     auto s = NovaSestava(k);
     if (!NacistSablonuStitku(*s, SablonaZeZaznamu(stitek), k.slozkaSestav, db, udaje)) return nullptr;
     s->pridatTabulku(QLatin1String(kDatasetVazenak), t);

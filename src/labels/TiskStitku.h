@@ -99,6 +99,7 @@ struct NastaveniTisku {
     int pocetKopii = 1;
     QString tiskarna;         // empty: the system's default printer
     bool navrh = false;       // "Mod úprav"
+    QString adresaEEtiket;    // the web address the e-label pages are uploaded to (their QR codes)
 };
 
 // The report of a wine label print: template, work table, report variables

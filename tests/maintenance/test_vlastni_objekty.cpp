@@ -81,6 +81,7 @@ TEST(VlastniObjekty, AnOlderDatabaseGainsThemAsTheScriptsMakeThemAndKeepsItsRows
     auto ss = stara.pripojit();
     Databaze db(*ss);
     db.ProvestPrikaz("INSERT INTO VINICE_HEAD (ID, ID_ODRUDA, VINICE_NAZEV) VALUES (7, 3, 'Pod Sklepem')");
+    for (int id : {4, 9}) db.ProvestPrikaz(QString("INSERT INTO STITKY_UZIV (ID, NAZEV_VYROBEK_1) VALUES (%1, 'Víno %1')").arg(id));
     staraStruktura(*ss);
     ASSERT_EQ(JednaHodnota(*ss, "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'C_ODRUDY_IU'").toInt(), 0);
 
@@ -88,7 +89,7 @@ TEST(VlastniObjekty, AnOlderDatabaseGainsThemAsTheScriptsMakeThemAndKeepsItsRows
     for (const ObjektStruktury& o : VlastniObjektyStruktury()) vsechny << o.jmeno;
     EXPECT_EQ(DoplnitVlastniObjekty(*ss), vsechny);
     EXPECT_EQ(DoplnitGeneratoryARazitka(db).vytvoreneGeneratory, QStringList{"GEN_C_ODRUDY"});
-    for (const QString& jmeno : vsechny) {
+    for (const QString& jmeno : vsechny + QStringList{"STITKY_UZIV_EU_BU"}) {
         SCOPED_TRACE(jmeno.toStdString());
         EXPECT_EQ(popis(*ss, jmeno).toStdString(), popis(*sv, jmeno).toStdString());
     }
@@ -107,6 +108,14 @@ TEST(VlastniObjekty, AnOlderDatabaseGainsThemAsTheScriptsMakeThemAndKeepsItsRows
     db.UlozitZaznam(odruda, "C_ODRUDY");
     EXPECT_EQ(odruda.hodnota("ID").toInt(), 21);
     EXPECT_EQ(JednaHodnota(*ss, "SELECT NAZEV_ODRUDA FROM C_ODRUDY WHERE ID = 21").toString(), "Hibernal");
+
+    // Every label is kept; a label's EU data go in under its ID and go out with it.
+    EXPECT_EQ(JednaHodnota(*ss, "SELECT LIST(NAZEV_VYROBEK_1, '|') FROM (SELECT NAZEV_VYROBEK_1 FROM STITKY_UZIV ORDER BY ID)").toString(),
+              "Víno 4|Víno 9");
+    db.ProvestPrikaz("INSERT INTO STITKY_UZIV_EU (ID, EU_ALERGENY) VALUES (9, 'Obsahuje siřičitany')");
+    EXPECT_THROW(db.ProvestPrikaz("INSERT INTO STITKY_UZIV_EU (ID, EU_ALERGENY) VALUES (99, 'bez štítku')"), fb::ChybaDatabaze);
+    db.ProvestPrikaz("EXECUTE PROCEDURE STITKY_UZIV_DEL 9");
+    EXPECT_EQ(JednaHodnota(*ss, "SELECT COUNT(*) FROM STITKY_UZIV_EU").toInt(), 0);
 }
 
 } // namespace

@@ -36,7 +36,8 @@ const std::pair<const char*, int> kSloupce[] = {
     {"UZIV_TEXT_2", 240}, {"UZIV_TEXT_3", 240}, {"NAZEV_SESTAVA", 40}, {"OZNACENI_SARZE", 20}, {"USER_POPIS", 240},
     {"MISTO_PUVODU", 60}, {"SADA_STITEK", 30}, {"ZNACKA", 10}, {"EAN13", 15}, {"EAN128", 160},
     {"ROZMER_STITEK", 10}, {"POZNAMKA_STITEK", 60}, {"EVID_CIS_JAKOSTI", 40}, {"DATUM_PLNENI", 30},
-    {"UZIV_MEMO_3000", 3000},
+    {"UZIV_MEMO_3000", 3000}, {"ENERGIE_RADEK", 60}, {"CUKERNATOST", 40}, {"KATEGORIE_RADEK", 240},
+    {"ALERGENY_RADEK", 240}, {"PLNITEL_RADEK", 240}, {"E_ETIKETA", 240},
 };
 
 using Hodnoty = std::map<QString, QString>;
@@ -72,7 +73,7 @@ Hodnoty nejdelsi()
     Hodnoty h = ryzlink();
     for (const auto& [sloupec, delka] : kSloupce) {
         const QString s = QString::fromLatin1(sloupec);
-        if (s == u"EAN13" || s == u"EAN128" || s == u"UZIV_TEXT_3" || s == u"OZNACENI_SARZE") continue;
+        if (s == u"EAN13" || s == u"EAN128" || s == u"UZIV_TEXT_3" || s == u"E_ETIKETA" || s == u"OZNACENI_SARZE") continue;
         h[s] = QStringLiteral("ŠWM ").repeated(delka / 4 + 1).left(delka);
     }
     h["OZNACENI_SARZE"] = QStringLiteral("L2021-RR-0004-ABCDEF").left(20);

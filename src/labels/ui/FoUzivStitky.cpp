@@ -8,6 +8,10 @@
 #include "framework/ModelMrizky.h"
 #include "framework/ui/OvladaceTarn.h"
 #include "labels/TiskStitku.h"
+#include "labels/EEtiketa.h"
+#include "labels/KategorieCukernatosti.h"
+#include "codebooks/Odrudy.h"
+#include "framework/ui/VyberZaznamu.h"
 #include "reports/engine/Sestava.h"
 #include "session/DM1.h"
 #include "session/Dialogs.h"
@@ -19,6 +23,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDialog>
+#include <QDir>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -73,6 +82,13 @@ TFoUzivStitkyEdit::TFoUzivStitkyEdit(QWidget* parent)
     : TFoBasedMemEdit(parent, QStringLiteral("FoUzivStitkyEdit"), QStringLiteral("STITKY_UZIV"))
 {
     setWindowTitle(QStringLiteral("Úprava záznamu"));
+    // The EU data travel in the label's memory record under their own names.
+    {
+        const bool otevreno = BaseMemTaEdit.jeOtevreno();   // still without rows here
+        BaseMemTaEdit.zavrit();
+        PridatPoleEu(BaseMemTaEdit);
+        if (otevreno) BaseMemTaEdit.otevrit();
+    }
     auto* hl = new QVBoxLayout(plocha());
     hl->setContentsMargins(8, 8, 8, 8);
     Stranky = new QTabWidget(plocha());
@@ -103,6 +119,7 @@ TFoUzivStitkyEdit::TFoUzivStitkyEdit(QWidget* parent)
         auto* e = edit(zakladni, r.jmeno, r.sirka);
         svazat(e, QLatin1String(r.pole));
         f->addRow(QString::fromUtf8(r.popis), e);
+        if (QLatin1String(r.pole) == QLatin1String("OBSAH_ALKOHOL")) m_obsahAlkohol = e;
     }
     // What each user text is for on the shipped templates: the caption says
     // it, the empty field shows an example, the hint says how it prints.
@@ -257,6 +274,159 @@ TFoUzivStitkyEdit::TFoUzivStitkyEdit(QWidget* parent)
     nv->addStretch(1);
     Stranky->addTab(nastaveni, QStringLiteral("Nastavení "));
 
+    // Page "EU údaje".
+    auto* posuv = new QScrollArea(Stranky);
+    posuv->setObjectName(QStringLiteral("TabEu"));
+    posuv->setWidgetResizable(true);
+    posuv->setFrameShape(QFrame::NoFrame);
+    m_stranaEu = new QWidget(posuv);
+    posuv->setWidget(m_stranaEu);
+    auto* ef = new QFormLayout(m_stranaEu);
+    ef->setHorizontalSpacing(12);
+    ef->setLabelAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_euKategorie = new TJvDBComboBoxTarn(m_stranaEu);
+    m_euKategorie->setObjectName(QStringLiteral("CbEuKategorie"));
+    {
+        QStringList texty{QString()}, kody{QString()};
+        for (const KategorieVina& k : KategorieVinaEu()) {
+            texty << QString::fromUtf8(k.text);
+            kody << QString::number(k.kod);
+        }
+        m_euKategorie->naplnit(texty, kody);
+    }
+    m_euKategorie->setMinimumWidth(360);
+    svazat(m_euKategorie, QStringLiteral("EU_KATEGORIE"));
+    ef->addRow(QStringLiteral("Kategorie vína"), m_euKategorie);
+    auto* chop = edit(m_stranaEu, "EdEuChop", 420);
+    chop->setPlaceholderText(QStringLiteral("např. Chráněné označení původu Znojmo"));
+    svazat(chop, QStringLiteral("EU_CHOP"));
+    ef->addRow(QStringLiteral("Chráněné označení (CHOP/CHZO)"), chop);
+    m_odruda = new QLineEdit(m_stranaEu);
+    m_odruda->setObjectName(QStringLiteral("EdEuOdruda"));
+    m_odruda->setReadOnly(true);
+    m_odruda->setMinimumWidth(260);
+    auto* vybratOdrudu = new QPushButton(QStringLiteral("Vybrat…"), m_stranaEu);
+    vybratOdrudu->setObjectName(QStringLiteral("BtnVybratOdrudu"));
+    vybratOdrudu->setAutoDefault(false);
+    connect(vybratOdrudu, &QPushButton::clicked, this, &TFoUzivStitkyEdit::VybratOdrudu);
+    auto* zrusitOdrudu = new QPushButton(QStringLiteral("×"), m_stranaEu);
+    zrusitOdrudu->setObjectName(QStringLiteral("BtnZrusitOdrudu"));
+    zrusitOdrudu->setAutoDefault(false);
+    zrusitOdrudu->setFixedWidth(28);
+    zrusitOdrudu->setToolTip(QStringLiteral("Bez odrůdy"));
+    connect(zrusitOdrudu, &QPushButton::clicked, this, &TFoUzivStitkyEdit::ZrusitOdrudu);
+    auto* odrudaRadek = new QHBoxLayout;
+    odrudaRadek->addWidget(m_odruda);
+    odrudaRadek->addWidget(vybratOdrudu);
+    odrudaRadek->addWidget(zrusitOdrudu);
+    odrudaRadek->addStretch(1);
+    ef->addRow(QStringLiteral("Odrůda"), odrudaRadek);
+
+    auto cislo = [&](const char* jmeno, const char* pole, int sirka = 90) {
+        auto* e = edit(m_stranaEu, jmeno, sirka);
+        e->CommaToPoint = true;
+        svazat(e, QLatin1String(pole));
+        connect(e, &QLineEdit::textChanged, this, &TFoUzivStitkyEdit::ObnovitVypocetEu);
+        return e;
+    };
+    m_euAlkohol = cislo("EdEuAlkohol", "EU_ALKOHOL");
+    m_euAlkohol->setToolTip(QStringLiteral("Prázdné: číslo z údaje „Obsah alkohol“ na první straně"));
+    m_euCukr = cislo("EdEuCukr", "EU_CUKR");
+    m_euKyseliny = cislo("EdEuKyseliny", "EU_KYSELINY");
+    m_euDruh = new TJvDBComboBoxTarn(m_stranaEu);
+    m_euDruh->setObjectName(QStringLiteral("CbEuDruhVina"));
+    m_euDruh->naplnit({QStringLiteral("tiché víno"), QStringLiteral("šumivé víno")},
+                      {QString::number(kDruhVinaTiche), QString::number(kDruhVinaSumive)});
+    svazat(m_euDruh, QStringLiteral("EU_DRUH_VINA"));
+    connect(m_euDruh, &QComboBox::currentIndexChanged, this, &TFoUzivStitkyEdit::ObnovitVypocetEu);
+    m_euDruh->setMaximumWidth(180);
+    ef->addRow(QStringLiteral("Alkohol (% obj.)"), m_euAlkohol);
+    ef->addRow(QStringLiteral("Zbytkový cukr (g/l)"), m_euCukr);
+    ef->addRow(QStringLiteral("Kyseliny (g/l)"), m_euKyseliny);
+    ef->addRow(QStringLiteral("Druh vína"), m_euDruh);
+
+    m_euCukernatost = new TDBComboTextTarn(m_stranaEu);
+    m_euCukernatost->setObjectName(QStringLiteral("CbEuCukernatost"));
+    m_euCukernatost->addItems({QString(), QStringLiteral("suché"), QStringLiteral("polosuché"), QStringLiteral("polosladké"),
+                               QStringLiteral("sladké"), QStringLiteral("brut nature"), QStringLiteral("extra brut"),
+                               QStringLiteral("brut"), QStringLiteral("extra sec"), QStringLiteral("sec"),
+                               QStringLiteral("demi-sec"), QStringLiteral("doux")});
+    m_euCukernatost->setMinimumWidth(220);
+    svazat(m_euCukernatost, QStringLiteral("EU_CUKERNATOST"));
+    LblCukernatostNavrh = new QLabel(m_stranaEu);
+    LblCukernatostNavrh->setObjectName(QStringLiteral("LblCukernatostNavrh"));
+    auto* cukernatost = new QHBoxLayout;
+    cukernatost->addWidget(m_euCukernatost);
+    cukernatost->addWidget(LblCukernatostNavrh, 1);
+    ef->addRow(QStringLiteral("Cukernatost na etiketě"), cukernatost);
+
+    LblEnergie = new QLabel(m_stranaEu);
+    LblEnergie->setObjectName(QStringLiteral("LblEnergie"));
+    LblEnergie->setTextFormat(Qt::RichText);
+    m_euRucne = new TDBCheckboxMy(QStringLiteral("zadat ručně"), m_stranaEu);
+    m_euRucne->setObjectName(QStringLiteral("ChbEuEnergieRucne"));
+    m_euRucne->EnterIsTab = true;
+    svazat(m_euRucne, QStringLiteral("EU_ENERGIE_RUCNE"));
+    connect(m_euRucne, &QCheckBox::toggled, this, &TFoUzivStitkyEdit::ObnovitVypocetEu);
+    m_euKj = cislo("EdEuEnergieKj", "EU_ENERGIE_KJ", 70);
+    m_euKcal = cislo("EdEuEnergieKcal", "EU_ENERGIE_KCAL", 70);
+    ef->addRow(QStringLiteral("Energie (100 ml)"), LblEnergie);
+    auto* energie = new QHBoxLayout;
+    energie->addWidget(m_euRucne);
+    energie->addWidget(m_euKj);
+    energie->addWidget(new QLabel(QStringLiteral("kJ"), m_stranaEu));
+    energie->addWidget(m_euKcal);
+    energie->addWidget(new QLabel(QStringLiteral("kcal"), m_stranaEu));
+    energie->addStretch(1);
+    ef->addRow(QString(), energie);
+
+    const struct {
+        const char* jmeno;
+        const char* popis;
+        const char* pole;
+    } ziviny[] = {
+        {"EdEuTuky", "Tuky", "EU_TUKY"},         {"EdEuNasycene", "z toho nasycené MK", "EU_NASYCENE"},
+        {"EdEuSacharidy", "Sacharidy", "EU_SACHARIDY"}, {"EdEuCukry", "z toho cukry", "EU_CUKRY"},
+        {"EdEuBilkoviny", "Bílkoviny", "EU_BILKOVINY"}, {"EdEuSul", "Sůl", "EU_SUL"},
+    };
+    auto* zg = new QGridLayout;
+    zg->setHorizontalSpacing(8);
+    for (int i = 0; i < 6; ++i) {
+        m_euZiviny[i] = cislo(ziviny[i].jmeno, ziviny[i].pole, 80);
+        zg->addWidget(new QLabel(QString::fromUtf8(ziviny[i].popis), m_stranaEu), i / 2, (i % 2) * 2, Qt::AlignRight);
+        zg->addWidget(m_euZiviny[i], i / 2, (i % 2) * 2 + 1);
+    }
+    zg->setColumnStretch(4, 1);
+    ef->addRow(popis(m_stranaEu, QStringLiteral("Výživové údaje"), QStringLiteral("g ve 100 ml; prázdné: z rozboru")), zg);
+
+    auto* slozeni = memo(m_stranaEu, "MemoEuSlozeni", 46);
+    slozeni->setPlaceholderText(QStringLiteral("např. hrozny, konzervant: oxid siřičitý"));
+    svazat(slozeni, QStringLiteral("EU_SLOZENI"));
+    ef->addRow(QStringLiteral("Složení"), slozeni);
+    auto* alergeny = edit(m_stranaEu, "EdEuAlergeny", 420);
+    alergeny->setPlaceholderText(QStringLiteral("např. Obsahuje siřičitany"));
+    alergeny->setToolTip(QStringLiteral("Tiskne se tučně tak, jak je napsáno; na e-etiketě se tyto alergeny ve složení zvýrazní."));
+    svazat(alergeny, QStringLiteral("EU_ALERGENY"));
+    ef->addRow(QStringLiteral("Alergeny"), alergeny);
+    auto* slozeniEn = memo(m_stranaEu, "MemoEuSlozeniEn", 40);
+    slozeniEn->setPlaceholderText(QStringLiteral("e.g. grapes, preservative: sulphur dioxide"));
+    svazat(slozeniEn, QStringLiteral("EU_SLOZENI_EN"));
+    ef->addRow(QStringLiteral("Složení anglicky"), slozeniEn);
+    auto* alergenyEn = edit(m_stranaEu, "EdEuAlergenyEn", 420);
+    alergenyEn->setPlaceholderText(QStringLiteral("e.g. Contains sulphites"));
+    svazat(alergenyEn, QStringLiteral("EU_ALERGENY_EN"));
+    ef->addRow(QStringLiteral("Alergeny anglicky"), alergenyEn);
+    auto* plnitel = edit(m_stranaEu, "EdEuPlnitel", 420);
+    plnitel->setPlaceholderText(QStringLiteral("např. Plněno: Vinařství U Sklepa, Sklepní 1, 691 42 Valtice"));
+    svazat(plnitel, QStringLiteral("EU_PLNITEL"));
+    ef->addRow(QStringLiteral("Plnitel / dovozce"), plnitel);
+    m_euAdresa = edit(m_stranaEu, "EdEuAdresa", 420);
+    m_euAdresa->setToolTip(QStringLiteral("Prázdné: nastavená adresa e-etiket a název souboru štítku"));
+    svazat(m_euAdresa, QStringLiteral("EU_ADRESA"));
+    ef->addRow(QStringLiteral("Adresa e-etikety"), m_euAdresa);
+    Stranky->addTab(posuv, QStringLiteral("EU údaje"));
+    if (m_obsahAlkohol) connect(m_obsahAlkohol, &QLineEdit::textChanged, this, &TFoUzivStitkyEdit::ObnovitVypocetEu);
+
     connect(m_zdroj, &QComboBox::currentIndexChanged, this, &TFoUzivStitkyEdit::NastavitZdrojSablony);
     connect(m_typTiskarny, &QComboBox::currentIndexChanged, this, &TFoUzivStitkyEdit::NastavitZdrojSablony);
     volbaSouboru = [this](const QString& slozka) {
@@ -266,8 +436,103 @@ TFoUzivStitkyEdit::TFoUzivStitkyEdit(QWidget* parent)
     dokoncitVytvoreni();
 }
 
+void TFoUzivStitkyEdit::NacistEu(const QVariant& idStitku, bool kopie)
+{
+    m_verzeEu = NacistEuDoStitku(DM1().db(), idStitku, BaseMemTaEdit);
+    // A copy is a new label: its EU data are written as a new row under its new ID.
+    if (kopie) m_verzeEu = VerzeEu{};
+}
+
+void TFoUzivStitkyEdit::VybratOdrudu()
+{
+    int id = BaseMemTaEdit.cislo(QStringLiteral("EU_ID_ODRUDA"));
+    QString nazev;
+    if (!VybratOdruduZeSeznamu(this, id, &nazev)) return;
+    BaseMemTaEdit.upravit();
+    BaseMemTaEdit.nastavit(QStringLiteral("EU_ID_ODRUDA"), id);
+    // The label's own variety column prints it on the templates.
+    BaseMemTaEdit.nastavit(QStringLiteral("NAZEV_ODRUDA"), nazev);
+    BaseMemTaEdit.ulozit();
+    m_odruda->setText(nazev);
+}
+
+void TFoUzivStitkyEdit::ZrusitOdrudu()
+{
+    BaseMemTaEdit.upravit();
+    BaseMemTaEdit.vymazat(QStringLiteral("EU_ID_ODRUDA"));
+    BaseMemTaEdit.vymazat(QStringLiteral("NAZEV_ODRUDA"));
+    BaseMemTaEdit.ulozit();
+    m_odruda->clear();
+}
+
+void TFoUzivStitkyEdit::ObnovitVypocetEu()
+{
+    if (!LblEnergie || !BaseMemTaEdit.jeOtevreno() || BaseMemTaEdit.jePrazdna()) return;
+    // What the page holds now, not what was last posted.
+    const QHash<QString, QString> texty = {
+        {QStringLiteral("EU_ALKOHOL"), m_euAlkohol->text()},   {QStringLiteral("EU_CUKR"), m_euCukr->text()},
+        {QStringLiteral("EU_KYSELINY"), m_euKyseliny->text()}, {QStringLiteral("EU_ENERGIE_KJ"), m_euKj->text()},
+        {QStringLiteral("EU_ENERGIE_KCAL"), m_euKcal->text()}, {QStringLiteral("OBSAH_ALKOHOL"), m_obsahAlkohol->text()},
+    };
+    const HodnotaPole h = [&](const QString& pole) -> QVariant {
+        if (texty.contains(pole)) {
+            const QString t = texty.value(pole).trimmed();
+            return t.isEmpty() ? QVariant() : QVariant(t);
+        }
+        if (pole == QLatin1String("EU_DRUH_VINA")) return m_euDruh->GetAktualniHodnota().isEmpty() ? QVariant() : QVariant(m_euDruh->GetAktualniHodnota());
+        if (pole == QLatin1String("EU_ENERGIE_RUCNE")) return m_euRucne->isChecked();
+        return BaseMemTaEdit.maPole(pole) ? BaseMemTaEdit.hodnota(pole) : QVariant();
+    };
+    const HodnotyEu v = VyhodnotitEu(h, h);
+    m_euKj->setEnabled(m_euRucne->isChecked());
+    m_euKcal->setEnabled(m_euRucne->isChecked());
+    if (v.energieRucne)
+        LblEnergie->setText(QStringLiteral("<b>%1</b> <span style=\"color:#a04000\">(zadáno ručně%2)</span>")
+                                .arg(RadekEnergie(*v.energie).toHtmlEscaped(),
+                                     v.vypoctenaEnergie ? QStringLiteral(", vypočteno %1 kJ / %2 kcal")
+                                                              .arg(v.vypoctenaEnergie->kJ)
+                                                              .arg(v.vypoctenaEnergie->kcal)
+                                                        : QString()));
+    else if (v.energie)
+        LblEnergie->setText(QStringLiteral("<b>%1</b> (vypočteno)").arg(RadekEnergie(*v.energie).toHtmlEscaped()));
+    else
+        LblEnergie->setText(QStringLiteral("chybí obsah alkoholu"));
+    LblCukernatostNavrh->setText(v.cukernatostNavrh.isEmpty() ? QString()
+                                                              : QStringLiteral("podle cukru: %1").arg(v.cukernatostNavrh));
+    m_euCukernatost->lineEdit()->setPlaceholderText(v.cukernatostNavrh);
+    const Zivina druhy[] = {Zivina::Tuky, Zivina::Nasycene, Zivina::Sacharidy, Zivina::Cukry, Zivina::Bilkoviny, Zivina::Sul};
+    for (int i = 0; i < 6; ++i) m_euZiviny[i]->setPlaceholderText(ZaokrouhlenaZivina(druhy[i], v.zivina[i]));
+    const int idOdrudy = BaseMemTaEdit.cislo(QStringLiteral("EU_ID_ODRUDA"));
+    if (jeDM1()) m_odruda->setText(idOdrudy > 0 ? NazevOdrudy(DM1().db(), idOdrudy) : QString());
+    if (jeDM1())
+        m_euAdresa->setPlaceholderText(AdresaEEtikety(NacistNastaveniEEtikety(DM1().slozky().program()).zakladniAdresa,
+                                                      BaseMemTaEdit.jePrazdne(QStringLiteral("ID"))
+                                                          ? QStringLiteral("etiketa-….html")
+                                                          : SouborEEtikety(BaseMemTaEdit.hodnota(QStringLiteral("ID"))),
+                                                      QString()));
+}
+
+bool TFoUzivStitkyEdit::ZapsatZaznam()
+{
+    const Databaze& db = DM1().db();
+    const int uzivatel = DM1().uzivatel.ID_Uzivatel;
+    const VerzeEu verze = m_verzeEu;
+    db.UlozitZaznam(BaseMemTaEdit, tabulka(), false,
+                    [&](fb::Transakce& tr) { UlozitEuSeStitkem(db, tr, BaseMemTaEdit, verze, uzivatel); });
+    m_verzeEu = NacistEuDoStitku(db, BaseMemTaEdit.hodnota(QStringLiteral("ID")), BaseMemTaEdit);
+    accept();
+    return true;
+}
+
+void TFoUzivStitkyEdit::PripravitJakoNovy()
+{
+    TFoBasedMemEdit::PripravitJakoNovy();
+    m_verzeEu = VerzeEu{};
+}
+
 void TFoUzivStitkyEdit::NastavNovyZaznam()
 {
+    m_verzeEu = VerzeEu{};
     // A new label prints on the shipped 2 x 7 sheet until the user says otherwise.
     BaseMemTaEdit.nastavit(QStringLiteral("INDEX_REPORT_ZDROJ"), 1);
     BaseMemTaEdit.nastavit(QStringLiteral("ID_STYLE"), 1);
@@ -292,6 +557,13 @@ bool TFoUzivStitkyEdit::KontrolaZaznamu()
             m_ean13->setFocus();
             return false;
         }
+    // An energy given by hand needs its kJ.
+    if (BaseMemTaEdit.hodnota(QStringLiteral("EU_ENERGIE_RUCNE")).toBool() && BaseMemTaEdit.jePrazdne(QStringLiteral("EU_ENERGIE_KJ"))) {
+        dialogy().upozorneni(QStringLiteral("Energetická hodnota zadaná ručně musí mít vyplněné kJ."), QString());
+        Stranky->setCurrentWidget(Stranky->widget(2));
+        m_euKj->setFocus();
+        return false;
+    }
     // A template file is a name in the folder of the label templates.
     const QString soubor = BaseMemTaEdit.text(QStringLiteral("NAZEV_SESTAVA"));
     const QString slozkaSestav = DM1().slozky().sestavy();
@@ -357,6 +629,55 @@ TFoUzivStitkyView::TFoUzivStitkyView(QWidget* parent) : TFoBasedView(parent, QSt
     BtnUlozitJako->setVisible(false);
     BtnUlozitJako->setEnabled(false);
     PanelTisku->doplnky()->addWidget(BtnUlozitJako, 1, 2);
+    // The e-label pages.
+    auto* eEtiketa = new QPushButton(QStringLiteral("Vytvořit e-etiketu"), PanelTisku);
+    eEtiketa->setObjectName(QStringLiteral("BtnVytvoritEEtiketu"));
+    eEtiketa->setToolTip(QStringLiteral("Zapíše stránku elektronické etikety (složení a výživové údaje) zvoleného štítku"));
+    auto* eEtiketyVybranych = new QPushButton(QStringLiteral("E-etikety vybraných"), PanelTisku);
+    eEtiketyVybranych->setObjectName(QStringLiteral("BtnEEtiketyVybranych"));
+    eEtiketyVybranych->setToolTip(QStringLiteral("Zapíše stránky e-etiket všech štítků označených „Uživ. výběr“"));
+    auto* eNastaveni = new QPushButton(QStringLiteral("Nastavení e-etiket…"), PanelTisku);
+    eNastaveni->setObjectName(QStringLiteral("BtnNastaveniEEtiket"));
+    PanelTisku->doplnky()->addWidget(eEtiketa, 0, 3);
+    PanelTisku->doplnky()->addWidget(eEtiketyVybranych, 1, 3);
+    PanelTisku->doplnky()->addWidget(eNastaveni, 0, 4);
+    connect(eEtiketa, &QPushButton::clicked, this, [this] { VytvoritEEtiketu(); });
+    connect(eEtiketyVybranych, &QPushButton::clicked, this, [this] { VytvoritEEtiketyVybranych(); });
+    connect(eNastaveni, &QPushButton::clicked, this, [this] { NastaveniEEtiket(); });
+    dialogNastaveniEEtiket = [this](NastaveniEEtikety& n) {
+        QDialog d(this);
+        d.setObjectName(QStringLiteral("DlgNastaveniEEtiket"));
+        d.setWindowTitle(QStringLiteral("Nastavení e-etiket"));
+        auto* f = new QFormLayout(&d);
+        auto* adresa = new QLineEdit(n.zakladniAdresa, &d);
+        adresa->setObjectName(QStringLiteral("EdAdresaEEtiket"));
+        adresa->setMinimumWidth(380);
+        adresa->setPlaceholderText(QStringLiteral("https://vinarstvi.example.cz/e-etikety/"));
+        auto* slozka = new QLineEdit(n.slozka, &d);
+        slozka->setObjectName(QStringLiteral("EdSlozkaEEtiket"));
+        auto* vyber = new QPushButton(QStringLiteral("..."), &d);
+        vyber->setAutoDefault(false);
+        connect(vyber, &QPushButton::clicked, &d, [&] {
+            const QString s = QFileDialog::getExistingDirectory(&d, QStringLiteral("Složka e-etiket"), slozka->text());
+            if (!s.isEmpty()) slozka->setText(s);
+        });
+        auto* radek = new QHBoxLayout;
+        radek->addWidget(slozka);
+        radek->addWidget(vyber);
+        f->addRow(QStringLiteral("Webová adresa složky"), adresa);
+        f->addRow(QStringLiteral("Složka na tomto počítači"), radek);
+        f->addRow(new QLabel(QStringLiteral("Stránky se zapisují do složky; nahrajte její obsah na webovou adresu.\n"
+                                            "QR kód na štítku vede na adresu + název souboru (etiketa-<číslo štítku>.html)."),
+                             &d));
+        auto* tlacitka = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+        connect(tlacitka, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+        connect(tlacitka, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+        f->addRow(tlacitka);
+        if (d.exec() != QDialog::Accepted) return false;
+        n.zakladniAdresa = adresa->text().trimmed();
+        n.slozka = slozka->text().trimmed();
+        return true;
+    };
     connect(PanelTisku->ChbModUprav, &QCheckBox::toggled, BtnUlozitJako, &QWidget::setVisible);
     connect(BtnUlozitJako, &QPushButton::clicked, this, [this] { UlozitSablonuJako(); });
     auto* vl = new QVBoxLayout(GroupVrchniBox);
@@ -380,6 +701,76 @@ TFoUzivStitkyView::TFoUzivStitkyView(QWidget* parent) : TFoBasedView(parent, QSt
 void TFoUzivStitkyView::NastavitSqlSeznamu()
 {
     NastavitZakladniSql(QStringLiteral("VIEW_STITKY_UZIV"), QStringLiteral("STITKY_UZIV"), QStringLiteral("ORDER BY ID"));
+}
+
+void TFoUzivStitkyView::NacistZaznamDoEditoru()
+{
+    TFoBasedView::NacistZaznamDoEditoru();
+    auto* e = static_cast<TFoUzivStitkyEdit*>(EditMemForm);
+    e->NacistEu(aktualniHodnota(QStringLiteral("ID")), e->ModZaznamu == TCisEditMode::EmCopy);
+}
+
+bool TFoUzivStitkyView::NastaveniEEtiket()
+{
+    const QString program = DM1().slozky().program();
+    NastaveniEEtikety n = NacistNastaveniEEtikety(program);
+    if (!dialogNastaveniEEtiket || !dialogNastaveniEEtiket(n)) return false;
+    if (!ZapsatNastaveniEEtikety(program, n)) {
+        dialogy().upozorneni(QStringLiteral("Nastavení e-etiket nelze uložit do souboru %1nastaveni.ini").arg(program), titul());
+        return false;
+    }
+    return true;
+}
+
+int TFoUzivStitkyView::vytvoritEEtikety(const QVariantList& idStitku)
+{
+    // The page is the label's output as a print is: the print right.
+    if (!PravoTisk()) return 0;
+    NastaveniEEtikety n = NacistNastaveniEEtikety(DM1().slozky().program());
+    if (n.slozka.isEmpty()) {
+        if (!NastaveniEEtiket()) return 0;
+        n = NacistNastaveniEEtikety(DM1().slozky().program());
+        if (n.slozka.isEmpty()) return 0;
+    }
+    QStringList soubory;
+    try {
+        for (const QVariant& id : idStitku) soubory << ::VytvoritEEtiketu(DM1().db(), id, n.slozka, m_vystavce);
+    } catch (const std::runtime_error& e) {
+        dialogy().upozorneni(QString::fromUtf8(e.what()), titul());
+        return int(soubory.size());
+    }
+    const QString kam = n.zakladniAdresa.isEmpty()
+                            ? QStringLiteral("Nastavte webovou adresu složky, aby QR kód na štítku vedl na stránku.")
+                            : QStringLiteral("Nahrajte obsah složky na adresu %1").arg(n.zakladniAdresa);
+    if (soubory.size() == 1)
+        dialogy().informace(QStringLiteral("E-etiketa byla zapsána do souboru %1\r\n%2").arg(QDir::toNativeSeparators(soubory[0]), kam), titul());
+    else
+        dialogy().informace(QStringLiteral("Zapsáno e-etiket: %1 (složka %2)\r\n%3")
+                                .arg(soubory.size())
+                                .arg(QDir::toNativeSeparators(n.slozka), kam),
+                            titul());
+    return int(soubory.size());
+}
+
+int TFoUzivStitkyView::VytvoritEEtiketu()
+{
+    if (aktualniRadek() < 0) {
+        dialogy().informace(QStringLiteral("Není žádný záznam k tisku"), titul());
+        return 0;
+    }
+    return vytvoritEEtikety({aktualniHodnota(QStringLiteral("ID"))});
+}
+
+int TFoUzivStitkyView::VytvoritEEtiketyVybranych()
+{
+    QVariantList id;
+    for (int r = 0; r < BaseDataSet->rowCount(); ++r)
+        if (BaseDataSet->hodnota(r, QStringLiteral("UZIV_VYBER")).toBool()) id << BaseDataSet->hodnota(r, QStringLiteral("ID"));
+    if (id.isEmpty()) {
+        dialogy().informace(QStringLiteral("Žádný štítek není označen (Uživ. výběr)."), titul());
+        return 0;
+    }
+    return vytvoritEEtikety(id);
 }
 
 void TFoUzivStitkyView::VytvoritEditor()
@@ -444,7 +835,8 @@ bool TFoUzivStitkyView::tisk(bool primy)
     sestavy::SpoustecSestavy* spoustec = SpoustecStitku();
     if (!spoustec) return false;
     KontextTisku k = KontextProgramu(*spoustec);
-    const NastaveniTisku n = PanelTisku->nastaveni();
+    NastaveniTisku n = PanelTisku->nastaveni();
+    n.adresaEEtiket = NacistNastaveniEEtikety(DM1().slozky().program()).zakladniAdresa;
     k.navrh = n.navrh;
     const auto stitek = [this, r](const QString& pole) {
         return BaseDataSet->indexPole(pole) >= 0 ? BaseDataSet->hodnota(r, pole) : QVariant();

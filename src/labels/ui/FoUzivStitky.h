@@ -8,12 +8,17 @@
 #include "framework/ui/BasedViewer.h"
 #include "reports/UzivatelskeSestavy.h"
 #include "reports/engine/Sestava.h"
+#include "labels/EEtiketa.h"
 #include "labels/TiskStitku.h"
 
 #include <functional>
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QLineEdit;
+class TDBCheckboxMy;
+class TDBComboTextTarn;
 class QPushButton;
 class QTabWidget;
 class TJvDBComboBoxTarn;
@@ -35,13 +40,32 @@ public:
     // Enables the file or the database template controls by the source.
     void NastavitZdrojSablony();
 
+    // Page "EU údaje": reads the label's EU data (a copy takes them as new).
+    void NacistEu(const QVariant& idStitku, bool kopie);
+    // "Vybrat…": a variety from the codebook "Odrůdy"; "×" clears it.
+    void VybratOdrudu();
+    void ZrusitOdrudu();
+    // The computed energy, the sugar term offered and the nutrients, from
+    // what the page holds now.
+    void ObnovitVypocetEu();
+    QLabel* LblEnergie = nullptr;          // "E (100 ml) = … kJ / … kcal" and how it was obtained
+    QLabel* LblCukernatostNavrh = nullptr;
+
 protected:
     // Refuses an EAN-13 with a wrong check digit (naming the right one) and a
     // template file outside the label templates' folder; a new label starts
     // without print counters.
     bool KontrolaZaznamu() override;
-    void PoZobrazeni() override { NastavitZdrojSablony(); }
+    void PoZobrazeni() override
+    {
+        NastavitZdrojSablony();
+        ObnovitVypocetEu();
+    }
     void NastavNovyZaznam() override;
+    // The label and its EU data in one write transaction.
+    bool ZapsatZaznam() override;
+    // A copy saved as new takes its EU data along as new.
+    void PripravitJakoNovy() override;
 
 private:
     TKDBEditTarn* m_datumPlneni = nullptr;
@@ -51,6 +75,17 @@ private:
     TJvDBComboBoxTarn* m_zdroj = nullptr;
     TJvDBComboBoxTarn* m_typTiskarny = nullptr;
     TJvDBComboBoxTarn* m_sablonaDb = nullptr;
+    // Page "EU údaje".
+    VerzeEu m_verzeEu;
+    QWidget* m_stranaEu = nullptr;
+    TKDBEditTarn* m_obsahAlkohol = nullptr;
+    TKDBEditTarn *m_euAlkohol = nullptr, *m_euCukr = nullptr, *m_euKyseliny = nullptr;
+    TKDBEditTarn *m_euKj = nullptr, *m_euKcal = nullptr, *m_euAdresa = nullptr;
+    TKDBEditTarn* m_euZiviny[6] = {};
+    TJvDBComboBoxTarn *m_euKategorie = nullptr, *m_euDruh = nullptr;
+    TDBComboTextTarn* m_euCukernatost = nullptr;
+    TDBCheckboxMy* m_euRucne = nullptr;
+    QLineEdit* m_odruda = nullptr;
 };
 
 class TFoUzivStitkyView : public TFoBasedView {
@@ -79,12 +114,25 @@ public:
     bool UlozitSablonuJako();
     std::function<QString(const QString& slozka, const QString& navrh, const QString& filtry)> volbaSouboru;
 
+    // "Vytvořit e-etiketu": the page of the focused label into the e-label
+    // folder; "E-etikety vybraných": the pages of the labels marked "Uživ.
+    // výběr". Without a folder set, the settings are asked first. The number
+    // of pages written.
+    int VytvoritEEtiketu();
+    int VytvoritEEtiketyVybranych();
+    // "Nastavení e-etiket": the folder and the web address it is uploaded to.
+    bool NastaveniEEtiket();
+    // The settings dialog; tests replace it (false: cancelled).
+    std::function<bool(NastaveniEEtikety& n)> dialogNastaveniEEtiket;
+
 protected:
     void NastavitSqlSeznamu() override;
     void VytvoritEditor() override;
+    void NacistZaznamDoEditoru() override;
 
 private:
     bool tisk(bool primy);
+    int vytvoritEEtikety(const QVariantList& idStitku);
     void poZmeneZaznamu();
     void naplnitVystavce();
     void zvolitVystavce(int index, bool zUzivatele);

@@ -13,6 +13,9 @@
 #include "data/Prava.h"
 #include "framework/ModelMrizky.h"
 #include "framework/ui/OvladaceTarn.h"
+#include "framework/ui/VyberZaznamu.h"
+#include "labels/EEtiketa.h"
+#include "session/IniSoubor.h"
 #include "labels/TiskStitku.h"
 #include "labels/ui/FoSimpleStitky.h"
 #include "labels/ui/FoUzivStitky.h"
@@ -781,6 +784,103 @@ TEST_F(StitkyOkna, ACopiedLabelStartsWithEmptyPrintCounters)
                             "SELECT COALESCE(POCET_PRINT_STITKU_LAST, -1) || '/' || COALESCE(POCET_PRINT_STITKU_ALL, -1) || '/' "
                             "|| TRIM(IIF(DATUM_CAS_LAST_TISK IS NULL, 'nikdy', 'tisk')) FROM STITKY_UZIV ORDER BY ID"),
               QStringList({"14/42/tisk", "-1/-1/nikdy"}));
+}
+
+// The page "EU údaje": the energy computed as the analysis is typed, a given
+// energy marked, the variety picked from the codebook (and printed as the
+// label's variety); a copy of the label carries its EU data, a deleted label
+// takes them along; the e-label pages of the focused and of the marked labels.
+TEST_F(StitkyOkna, WineEditorsEuPageKeepsTheDataACopyCarriesThemAndTheElabelPagesAreWritten)
+{
+    vinnyStitek(1, "A", "14", "0");
+    VyberyZaznamu vybery;
+    vybery.odruda = [](QWidget*, int& id, QString* nazev) {
+        id = 3;
+        if (nazev) *nazev = "Ryzlink rýnský";
+        return true;
+    };
+    NastavitVyberyZaznamu(vybery);
+    std::unique_ptr<QWidget> w(VytvoritUzivStitkyView(nullptr, MC_CIS_OBECNE));
+    auto* o = qobject_cast<TFoUzivStitkyView*>(w.get());
+    vybratRadek(*o, 1);
+    ZaznamDialogu dialogy;
+    sModalnim([&] { o->Editovat(); }, [&](QWidget* okno) {
+        auto* e = qobject_cast<TFoUzivStitkyEdit*>(okno);
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->Stranky->tabText(2), "EU údaje");
+        e->Stranky->setCurrentIndex(2);
+        e->findChild<QComboBox*>("CbEuKategorie")->setCurrentIndex(7);
+        e->findChild<TKDBEditTarn*>("EdEuChop")->setText("CHOP Znojmo");
+        e->findChild<TKDBEditTarn*>("EdEuAlkohol")->setText("12");
+        e->findChild<TKDBEditTarn*>("EdEuCukr")->setText("2");
+        EXPECT_EQ(e->LblEnergie->text(), "<b>E (100 ml) = 278 kJ / 67 kcal</b> (vypočteno)");
+        e->findChild<TKDBEditTarn*>("EdEuKyseliny")->setText("6");
+        EXPECT_EQ(e->LblEnergie->text(), "<b>E (100 ml) = 286 kJ / 69 kcal</b> (vypočteno)");
+        EXPECT_EQ(e->LblCukernatostNavrh->text(), "podle cukru: suché");
+        e->findChild<QPushButton*>("BtnVybratOdrudu")->click();
+        EXPECT_EQ(e->findChild<QLineEdit*>("EdEuOdruda")->text(), "Ryzlink rýnský");
+        e->findChild<TKDBEditTarn*>("EdEuAlergeny")->setText("Obsahuje siřičitany");
+        e->findChild<QPlainTextEdit*>("MemoEuSlozeni")->setPlainText("hrozny, oxid siřičitý (siřičitany)");
+        e->findChild<TKDBEditTarn*>("EdEuPlnitel")->setText("Plněno: Vinařství U Sklepa");
+        e->resize(900, 760);
+        snimek(*e, "vino_editor_eu");
+        // Given by hand: marked, the computed value still shown.
+        e->findChild<QCheckBox*>("ChbEuEnergieRucne")->setChecked(true);
+        e->findChild<TKDBEditTarn*>("EdEuEnergieKj")->setText("290");
+        e->findChild<TKDBEditTarn*>("EdEuEnergieKcal")->setText("70");
+        EXPECT_EQ(e->LblEnergie->text(), "<b>E (100 ml) = 290 kJ / 70 kcal</b> <span style=\"color:#a04000\">(zadáno ručně, "
+                                         "vypočteno 286 kJ / 69 kcal)</span>");
+        snimek(*e, "vino_editor_eu_rucne");
+        e->findChild<QAction*>("ActDataSetPost")->trigger();
+    });
+    EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join("|").toStdString();
+    EXPECT_EQ(jedna("SELECT EU_KATEGORIE || '|' || EU_CHOP || '|' || EU_ID_ODRUDA || '|' || EU_ENERGIE_KJ || '|' || EU_ENERGIE_RUCNE "
+                    "|| '|' || EU_ALERGENY || '|' || EU_CUKR FROM STITKY_UZIV_EU WHERE ID = 1")
+                  .toString(),
+              "7|CHOP Znojmo|3|290|1|Obsahuje siřičitany|2.0000");
+    EXPECT_EQ(jedna("SELECT NAZEV_ODRUDA FROM STITKY_UZIV WHERE ID = 1").toString(), "Ryzlink rýnský");
+
+    // Opened again, the page shows what was saved; a copy saved takes it along.
+    vybratRadek(*o, 1);
+    sModalnim([&] { o->Kopirovat(); }, [&](QWidget* okno) {
+        auto* e = qobject_cast<TFoUzivStitkyEdit*>(okno);
+        EXPECT_EQ(e->findChild<TKDBEditTarn*>("EdEuAlergeny")->text(), "Obsahuje siřičitany");
+        EXPECT_EQ(e->findChild<QLineEdit*>("EdEuOdruda")->text(), "Ryzlink rýnský");
+        e->findChild<QAction*>("ActDataSetPost")->trigger();
+    });
+    EXPECT_TRUE(dialogy.texty().isEmpty()) << dialogy.texty().join("|").toStdString();
+    const int kopie = jedna("SELECT MAX(ID) FROM STITKY_UZIV").toInt();
+    ASSERT_NE(kopie, 1);
+    EXPECT_EQ(SloupecHodnot(dm->db().spojeni(), "SELECT ID || '|' || EU_CHOP || '|' || EU_ID_ODRUDA || '|' || EU_ENERGIE_KJ || '|' || "
+                                                "EU_SLOZENI FROM STITKY_UZIV_EU ORDER BY ID"),
+              QStringList({"1|CHOP Znojmo|3|290|hrozny, oxid siřičitý (siřičitany)",
+                           QString("%1|CHOP Znojmo|3|290|hrozny, oxid siřičitý (siřičitany)").arg(kopie)}));
+
+    // The pages: the focused label's, then those of the marked labels.
+    const QString cil = program.path() + "/e-etikety";
+    {
+        IniSoubor ini(slozka + "nastaveni.ini");
+        ASSERT_TRUE(ini.zapsat("E_ETIKETA", "SLOZKA", cil));
+        ASSERT_TRUE(ini.zapsat("E_ETIKETA", "ADRESA", "https://vinarstvi.example.cz/e"));
+    }
+    vybratRadek(*o, 1);
+    dialogy.volani.clear();
+    EXPECT_EQ(o->VytvoritEEtiketu(), 1);
+    EXPECT_TRUE(QFile::exists(cil + "/etiketa-1.html"));
+    EXPECT_EQ(dialogy.texty(), QStringList{QString("E-etiketa byla zapsána do souboru %1\r\nNahrajte obsah složky na adresu "
+                                                   "https://vinarstvi.example.cz/e")
+                                               .arg(QDir::toNativeSeparators(cil + "/etiketa-1.html"))});
+    sql(QString("UPDATE STITKY_UZIV SET UZIV_VYBER = 1 WHERE ID IN (1, %1)").arg(kopie));
+    o->GetNewSelectBase(o->BaseDataSet, o->BaseSqlSet, 0);
+    EXPECT_EQ(o->VytvoritEEtiketyVybranych(), 2);
+    EXPECT_TRUE(QFile::exists(QString("%1/etiketa-%2.html").arg(cil).arg(kopie)));
+
+    // The copy deleted: its EU data go with it, the first label keeps its own.
+    vybratRadek(*o, kopie);
+    dialogy.odpovedi = {Odpoved::Ano};
+    o->Smazat();
+    EXPECT_EQ(SloupecHodnot(dm->db().spojeni(), "SELECT ID FROM STITKY_UZIV_EU"), QStringList{"1"});
+    NastavitVyberyZaznamu({});
 }
 
 // With the firm's identity filled, a new winemaker's label list offers the
