@@ -20,6 +20,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace {
@@ -839,4 +841,26 @@ TEST(PrenosRadku, FillingTransactionKeepsNoUndoLog)
     dm.zavrit();
     auto s = novaDb.pripojit();
     EXPECT_EQ(SloupecHodnot(*s, "SELECT ID FROM C_MERJEDN ORDER BY ID"), (QStringList{"881", "882"}));
+}
+
+// A table the structure creates but the shipped update.xml does not name is
+// left behind by the next structure transfer: its rows are lost. Only the
+// tables whose one row belongs to the database itself stay out.
+TEST(PrevodStrukturyUpdateXml, EveryTableOfTheStructureIsTransferred)
+{
+    const QSet<QString> vlastniRadekDatabaze{QStringLiteral("SYSTEM_INFO"), QStringLiteral("ZALOHA_STAV")};
+    const QString update = QFileInfo(vzorovaDatabaze()).absoluteDir().absoluteFilePath(QStringLiteral("../Update/update.xml"));
+    rInfoXMLHead h;
+    TSeznamTabulek seznam;
+    ASSERT_EQ(NacistUpdateXml(update, h, seznam), NacteniXml::Ok) << update.toStdString();
+    QSet<QString> uvedene;
+    for (const rInfo_Tabulka& t : seznam) uvedene.insert(t.NAZEV.trimmed().toUpper());
+
+    TestDb db;
+    auto s = db.pripojit();
+    QStringList chybi;
+    for (const QString& t : SloupecHodnot(*s, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE "
+                                              "COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$VIEW_BLR IS NULL ORDER BY 1"))
+        if (!uvedene.contains(t) && !vlastniRadekDatabaze.contains(t)) chybi << t;
+    EXPECT_EQ(chybi, QStringList{});
 }
