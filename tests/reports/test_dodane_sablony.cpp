@@ -371,6 +371,13 @@ struct Pripad {
     const char* stitky;     // label sheets: the rows, each label as often as it is printed
 };
 
+// A wine label's print row also carries the lines of its EU data; a label
+// without them prints them empty.
+#define KORBATO_EU_RADKY                                                                                    \
+    "CAST('' AS VARCHAR(60)) AS ENERGIE_RADEK, CAST('' AS VARCHAR(40)) AS CUKERNATOST, "                   \
+    "CAST('' AS VARCHAR(240)) AS KATEGORIE_RADEK, CAST('' AS VARCHAR(240)) AS ALERGENY_RADEK, "          \
+    "CAST('' AS VARCHAR(240)) AS PLNITEL_RADEK, CAST('' AS VARCHAR(240)) AS E_ETIKETA "
+
 const Pripad kPripady[] = {
     {"Faktura01", 51, "Faktura_01.fr3", nullptr},
     {"Faktura02", 52, "Faktura_02.fr3", nullptr},
@@ -399,11 +406,11 @@ const Pripad kPripady[] = {
      "SELECT S.* FROM VIEW_STITEK_SIMPLE S CROSS JOIN N ORDER BY S.ID"},
     {"VinnaEtiketa", 0, "USERS/vino_etiketa_01.fr3",
      "WITH RECURSIVE N AS (SELECT 1 AS I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 14) "
-     "SELECT S.* FROM VIEW_STITKY_UZIV S CROSS JOIN N WHERE S.ID = 1"},
+     "SELECT S.*, " KORBATO_EU_RADKY "FROM VIEW_STITKY_UZIV S CROSS JOIN N WHERE S.ID = 1"},
     {"VinnaEtiketaEEtiketa", 0, "USERS/vino_etiketa_eetiketa_01.fr3",
      "WITH RECURSIVE N AS (SELECT 1 AS I FROM RDB$DATABASE UNION ALL SELECT I + 1 FROM N WHERE I < 14) "
-     "SELECT S.* FROM VIEW_STITKY_UZIV S CROSS JOIN N WHERE S.ID = 1"},
-    {"VinnaEtiketaRole", 0, "USERS/vino_etiketa_role_01.fr3", "SELECT S.* FROM VIEW_STITKY_UZIV S WHERE S.ID = 1"},
+     "SELECT S.*, " KORBATO_EU_RADKY "FROM VIEW_STITKY_UZIV S CROSS JOIN N WHERE S.ID = 1"},
+    {"VinnaEtiketaRole", 0, "USERS/vino_etiketa_role_01.fr3", "SELECT S.*, " KORBATO_EU_RADKY "FROM VIEW_STITKY_UZIV S WHERE S.ID = 1"},
 };
 
 void PrintTo(const Pripad& p, std::ostream* os) { *os << p.sablona; }

@@ -6,6 +6,7 @@
 
 #include "../test_engine_pomoc.h"
 #include "ModalniOkno.h"
+#include "Snimky.h"
 
 #include "reports/NavrhSablony.h"
 #include "reports/engine/Malovani.h"
@@ -629,8 +630,7 @@ TEST(DodaneSablonyVNavrhari, EveryShippedTemplateSavesUnchanged)
 // invoice, over sample rows, shown on the display and saved as PNG to look at.
 TEST(NavrharSablon, Snimky)
 {
-    const QString slozka = qEnvironmentVariable("KORBATO_SNIMKY");
-    if (slozka.isEmpty()) GTEST_SKIP() << "KORBATO_SNIMKY not set";
+    const QString slozka = SlozkaSnimku();
     const struct {
         const char* soubor;
         const char* png;
