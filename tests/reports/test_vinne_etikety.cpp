@@ -309,7 +309,8 @@ TEST(VinneEtikety, AlcoholGetsItsUnitOnlyWhenTypedAsANumber)
             SCOPED_TRACE(testing::Message() << sb.soubor << ": " << c.zadano);
             Hodnoty h = ryzlink();
             h["OBSAH_ALKOHOL"] = QString::fromUtf8(c.zadano);
-            const auto alkohol = prvky(rozvrhnout(sb, h), "Alkohol");
+            const sestavy::Vystup v = rozvrhnout(sb, h);   // the items point into it
+            const auto alkohol = prvky(v, "Alkohol");
             ASSERT_EQ(alkohol.size(), 1);
             EXPECT_EQ(alkohol[0]->text.trimmed().toStdString(), c.vytisteno);
         }
